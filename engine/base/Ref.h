@@ -1,0 +1,53 @@
+#pragma once
+// Intrusive reference counting shared by every engine object.
+#include <cstdint>
+#include <vector>
+
+namespace eng {
+
+// Base of every counted object. Starts with one reference owned by the creator.
+class Ref {
+public:
+    Ref() = default;
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+    virtual ~Ref();
+
+    void retain() { ++refCount_; }
+    // Drops one reference; deletes the object when none is left.
+    void release();
+    // Hands the creator's reference to the current autorelease pool, drained once per frame.
+    Ref* autorelease();
+    unsigned getReferenceCount() const { return refCount_; }
+
+private:
+    unsigned refCount_ = 1;
+};
+
+// Objects auto-released during a frame; drained by the scene manager after each frame.
+class AutoreleasePool {
+public:
+    static AutoreleasePool& current();
+    void add(Ref* object);
+    // Releases every object added since the last drain. Objects added while draining wait for the next drain.
+    void drain();
+    size_t size() const { return objects_.size(); }
+
+private:
+    std::vector<Ref*> objects_;
+    std::vector<Ref*> draining_;
+};
+
+// Two-phase creation helper: allocate, run init, auto-release or destroy.
+template <typename T, typename... Args>
+T* createAutoreleased(Args&&... args) {
+    T* object = new T();
+    if (object->init(static_cast<Args&&>(args)...)) {
+        object->autorelease();
+        return object;
+    }
+    delete object;
+    return nullptr;
+}
+
+}  // namespace eng

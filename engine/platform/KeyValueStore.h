@@ -1,0 +1,41 @@
+#pragma once
+// Persistent settings: int, float, bool and string values by key, in one file written atomically
+// (temporary file, fsync, rename). A missing or unreadable file yields an empty store; a corrupt
+// one is moved aside (".bad") and never crashes the game.
+#include <map>
+#include <string>
+
+namespace eng {
+
+class KeyValueStore {
+public:
+    static KeyValueStore& instance();
+
+    // Folder of the settings file: ZORVANTH_DATA_DIR, else $XDG_DATA_HOME/zorvanth,
+    // else ~/.local/share/zorvanth. Changing it reloads the store.
+    void setDirectory(const std::string& dir);
+    const std::string& getDirectory() const { return dir_; }
+    std::string getFilePath() const;
+
+    int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
+    float getFloatForKey(const std::string& key, float defaultValue = 0) const;
+    bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = "") const;
+    void setIntegerForKey(const std::string& key, int value);
+    void setFloatForKey(const std::string& key, float value);
+    void setBoolForKey(const std::string& key, bool value);
+    void setStringForKey(const std::string& key, const std::string& value);
+    bool hasKey(const std::string& key) const;
+    // Writes the store to disk atomically. Returns false when the write failed (the old file stays).
+    bool flush();
+    // Re-reads the file (tests; changing the directory).
+    void reload();
+    // Forgets every value in memory (tests).
+    void clearInMemory();
+
+private:
+    std::string dir_;
+    std::map<std::string, std::string> values_;
+};
+
+}  // namespace eng

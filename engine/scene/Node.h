@@ -1,0 +1,179 @@
+#pragma once
+// Scene-graph node: transform, children ordered by (z, arrival), timers and actions.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+
+namespace eng {
+
+class Action;
+class Renderer;
+class Scheduler;
+class ActionManager;
+class Touch;
+
+// Called with the frame time in seconds.
+using TimerCallback = std::function<void(float)>;
+// Repeat count meaning "until unscheduled".
+constexpr unsigned kRepeatForever = 0xFFFFFFFEu;
+constexpr int kInvalidTag = -1;
+
+class Node : public Ref {
+public:
+    static Node* create();
+    Node();
+    ~Node() override;
+    virtual bool init() { return true; }
+
+    // --- transform (rotation in degrees, clockwise) ---
+    virtual void setPosition(const Vec2& p);
+    void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    const Vec2& getPosition() const { return position_; }
+    float getPositionX() const { return position_.x; }
+    float getPositionY() const { return position_.y; }
+    void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
+    void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
+    virtual void setAnchorPoint(const Vec2& a);
+    const Vec2& getAnchorPoint() const { return anchorPoint_; }
+    // Anchor point in points (anchor x content size).
+    Vec2 getAnchorPointInPoints() const { return {anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height}; }
+    // When true (layers, scenes) the anchor does not offset the node.
+    void setIgnoreAnchorPointForPosition(bool v);
+    bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
+    virtual void setContentSize(const Size& s);
+    const Size& getContentSize() const { return contentSize_; }
+    virtual void setScale(float s) { setScaleX(s); setScaleY(s); }
+    virtual void setScaleX(float s);
+    virtual void setScaleY(float s);
+    // Scale when x and y agree (x otherwise).
+    float getScale() const { return scaleX_; }
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+    virtual void setRotation(float degrees);
+    float getRotation() const { return rotation_; }
+    virtual void setVisible(bool v) { visible_ = v; }
+    bool isVisible() const { return visible_; }
+    void setTag(int tag) { tag_ = tag; }
+    int getTag() const { return tag_; }
+    int getZOrder() const { return zOrder_; }
+    // Changes z within the parent; resorts lazily.
+    void setZOrder(int z);
+
+    // --- colour (used by sprites, labels, layers; plain nodes store it) ---
+    virtual void setColor(const Color3B& c) { color_ = c; }
+    virtual const Color3B& getColor() const { return color_; }
+    virtual void setOpacity(uint8_t o) { opacity_ = o; }
+    virtual uint8_t getOpacity() const { return opacity_; }
+
+    // --- hierarchy ---
+    virtual void addChild(Node* child);
+    virtual void addChild(Node* child, int z);
+    virtual void addChild(Node* child, int z, int tag);
+    // Removing during a traversal leaves a slot that is compacted afterwards.
+    virtual void removeChild(Node* child, bool cleanup = true);
+    void removeChildByTag(int tag, bool cleanup = true);
+    virtual void removeAllChildren(bool cleanup = true);
+    void removeFromParent(bool cleanup = true);
+    Node* getChildByTag(int tag) const;
+    // Live children in drawing order (sorted by z then arrival). Null slots are skipped.
+    const std::vector<Node*>& getChildren() const;
+    size_t getChildrenCount() const;
+    Node* getParent() const { return parent_; }
+    void setParent(Node* p) { parent_ = p; }
+    // Moves this node under another parent keeping it alive.
+    void reparent(Node* newParent, int z);
+    bool isRunning() const { return running_; }
+
+    // --- geometry conversions ---
+    // Transform from this node's space to its parent's.
+    AffineTransform nodeToParentTransform() const;
+    AffineTransform nodeToWorldTransform() const;
+    AffineTransform worldToNodeTransform() const;
+    Vec2 convertToNodeSpace(const Vec2& world) const;
+    Vec2 convertToWorldSpace(const Vec2& local) const;
+    // Like convertToNodeSpace, relative to the anchor point.
+    Vec2 convertToNodeSpaceAR(const Vec2& world) const;
+    Vec2 convertToWorldSpaceAR(const Vec2& local) const;
+    Vec2 convertTouchToNodeSpace(const Touch* touch) const;
+    Vec2 convertTouchToNodeSpaceAR(const Touch* touch) const;
+    // Content rectangle in the parent's space.
+    Rect boundingBox() const;
+
+    // --- life cycle hooks ---
+    virtual void onEnter();
+    virtual void onEnterTransitionDidFinish();
+    virtual void onExitTransitionDidStart();
+    virtual void onExit();
+    // Stops actions and timers of this node and its children.
+    virtual void cleanup();
+
+    // --- drawing ---
+    // Draws this node and its children; skipped when invisible.
+    virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld);
+    // Draws this node's own content with its world transform.
+    virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld);
+
+    // --- actions ---
+    Action* runAction(Action* action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    Action* getActionByTag(int tag);
+    size_t numberOfRunningActions() const;
+
+    // --- timers (see Scheduler for the timing rule) ---
+    // Calls update(dt) every frame.
+    void scheduleUpdate();
+    void unscheduleUpdate();
+    virtual void update(float dt) { (void)dt; }
+    // First call one interval after scheduling (or at `delay` when given), `repeat`+1 calls in all.
+    // Scheduling an existing key replaces its interval and repeat.
+    void schedule(TimerCallback callback, const std::string& key, float interval = 0,
+                  unsigned repeat = kRepeatForever, float delay = 0);
+    void scheduleOnce(TimerCallback callback, const std::string& key, float delay);
+    void unschedule(const std::string& key);
+    bool isScheduled(const std::string& key) const;
+    void unscheduleAllTimers();
+    // Pauses or resumes this node's timers and actions.
+    void pauseSchedulerAndActions();
+    void resumeSchedulerAndActions();
+
+    Scheduler& getScheduler() const;
+    ActionManager& getActionManager() const;
+
+    // Order of arrival among siblings, for stable z sorting.
+    unsigned getArrivalOrder() const { return arrivalOrder_; }
+
+protected:
+    void markTransformDirty() { transformDirty_ = true; }
+    void sortChildrenIfNeeded() const;
+    void compactChildren();
+
+    Vec2 position_;
+    Vec2 anchorPoint_;
+    Size contentSize_;
+    float scaleX_ = 1, scaleY_ = 1;
+    float rotation_ = 0;
+    bool visible_ = true;
+    bool ignoreAnchor_ = false;
+    bool running_ = false;
+    int tag_ = kInvalidTag;
+    int zOrder_ = 0;
+    unsigned arrivalOrder_ = 0;
+    Color3B color_;
+    uint8_t opacity_ = 255;
+    Node* parent_ = nullptr;
+    mutable std::vector<Node*> children_;  // retained; null while removed during a traversal
+    mutable bool childrenDirty_ = false;
+    int traversalDepth_ = 0;
+    bool hasNullSlots_ = false;
+    mutable bool transformDirty_ = true;
+    mutable AffineTransform transform_;
+};
+
+}  // namespace eng
