@@ -48,6 +48,8 @@ public:
 
 private:
     std::unique_ptr<AudioBackend> backend_;
+    float effectsVolume_ = 1;
+    float musicVolume_ = 1;
 };
 
 }  // namespace eng

@@ -33,9 +33,23 @@ public:
     // Forgets every value in memory (tests).
     void clearInMemory();
 
+    // The folder chosen from the environment, by the rule above.
+    static std::string defaultDirectory();
+    // Name of the settings file inside the directory.
+    static const char* fileName() { return "settings.txt"; }
+
 private:
+    KeyValueStore();
+    // One stored value: its type letter ('i', 'f', 'b', 's') and its text.
+    struct Entry {
+        char type = 's';
+        std::string text;
+    };
+    bool parse(const std::string& content);
+    void moveBadFileAside(const std::string& path);
+
     std::string dir_;
-    std::map<std::string, std::string> values_;
+    std::map<std::string, Entry> values_;
 };
 
 }  // namespace eng

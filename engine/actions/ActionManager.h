@@ -1,0 +1,63 @@
+#pragma once
+// Steps every running action once per frame (driven by the Scheduler at system priority).
+// Re-entrancy: an action's call-back may run, stop or remove actions of any node, or remove
+// nodes; actions added during an update are first stepped on the next one. A target is kept
+// alive (retained) while it has actions, and actions are retained while they run.
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/Ref.h"
+
+namespace eng {
+
+class Action;
+class Node;
+
+class ActionManager : public Ref {
+public:
+    ActionManager();
+    ~ActionManager() override;
+
+    // Starts `action` on `target`; a paused target's actions wait until it resumes.
+    // Null arguments, or an action already running, are ignored.
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsFromTarget(Node* target);
+    void removeAllActions();
+    // First running action of the target with that tag, or null.
+    Action* getActionByTag(int tag, Node* target) const;
+    size_t numberOfRunningActionsInTarget(Node* target) const;
+
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    bool isTargetPaused(Node* target) const;
+
+    // Steps every action of every unpaused target by dt.
+    void update(float dt);
+
+private:
+    struct Slot {
+        Action* action;  // retained; null once removed during an update
+        bool fresh;      // added during the current update: waits for the next
+    };
+    struct Record {
+        Node* target = nullptr;  // retained while the record lives
+        std::vector<Slot> slots;
+        bool paused = false;
+        bool dead = false;
+    };
+
+    Record* find(Node* target) const;
+    void removeSlot(Record& record, size_t index);
+    void dropRecord(Record* record);
+    void compact();
+
+    std::unordered_map<Node*, Record*> index_;
+    std::vector<Record*> records_;
+    std::vector<Ref*> releaseLater_;  // released after the update that removed them
+    bool updating_ = false;
+    bool needsCompaction_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,61 @@
+#include "engine/platform/AudioPlayer.h"
+
+#include "engine/platform/AudioBackend.h"
+
+namespace eng {
+
+namespace {
+const std::vector<AudioEvent> kNoEvents;
+
+float clampVolume(float v) { return v > 1 ? 1 : (v > 0 ? v : 0); }
+}  // namespace
+
+AudioPlayer& AudioPlayer::instance() {
+    static AudioPlayer player;
+    return player;
+}
+
+AudioPlayer::AudioPlayer() : backend_(createNullAudioBackend()) {}
+AudioPlayer::~AudioPlayer() = default;
+
+void AudioPlayer::setBackend(std::unique_ptr<AudioBackend> backend) {
+    backend_ = backend ? std::move(backend) : createNullAudioBackend();
+    backend_->setEffectsVolume(effectsVolume_);
+    backend_->setBackgroundMusicVolume(musicVolume_);
+    backend_->clearRecordedEvents();
+}
+
+void AudioPlayer::preloadEffect(const std::string& file) { backend_->preloadEffect(file); }
+unsigned AudioPlayer::playEffect(const std::string& file, bool loop) { return backend_->playEffect(file, loop); }
+void AudioPlayer::stopEffect(unsigned handle) {
+    if (handle != 0) backend_->stopEffect(handle);
+}
+void AudioPlayer::stopAllEffects() { backend_->stopAllEffects(); }
+
+void AudioPlayer::setEffectsVolume(float volume) {
+    effectsVolume_ = clampVolume(volume);
+    backend_->setEffectsVolume(effectsVolume_);
+}
+float AudioPlayer::getEffectsVolume() const { return effectsVolume_; }
+
+void AudioPlayer::preloadBackgroundMusic(const std::string& file) { backend_->preloadBackgroundMusic(file); }
+void AudioPlayer::playBackgroundMusic(const std::string& file, bool loop) { backend_->playBackgroundMusic(file, loop); }
+void AudioPlayer::stopBackgroundMusic() { backend_->stopBackgroundMusic(); }
+void AudioPlayer::pauseBackgroundMusic() { backend_->pauseBackgroundMusic(); }
+void AudioPlayer::resumeBackgroundMusic() { backend_->resumeBackgroundMusic(); }
+bool AudioPlayer::isBackgroundMusicPlaying() const { return backend_->isBackgroundMusicPlaying(); }
+
+void AudioPlayer::setBackgroundMusicVolume(float volume) {
+    musicVolume_ = clampVolume(volume);
+    backend_->setBackgroundMusicVolume(musicVolume_);
+}
+float AudioPlayer::getBackgroundMusicVolume() const { return musicVolume_; }
+
+const std::vector<AudioEvent>& AudioPlayer::recordedEvents() const {
+    const std::vector<AudioEvent>* events = backend_->recordedEvents();
+    return events ? *events : kNoEvents;
+}
+
+void AudioPlayer::clearRecordedEvents() { backend_->clearRecordedEvents(); }
+
+}  // namespace eng

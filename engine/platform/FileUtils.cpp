@@ -1,0 +1,100 @@
+#include "engine/platform/FileUtils.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace eng {
+
+namespace {
+
+std::string initialAssetRoot() {
+    const char* env = std::getenv("ZORVANTH_ASSETS");
+    if (env && *env) return env;
+#ifdef ZV_DEFAULT_ASSET_ROOT
+    return ZV_DEFAULT_ASSET_ROOT;
+#else
+    return "assets";
+#endif
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+FileUtils& FileUtils::instance() {
+    static FileUtils utils;
+    if (utils.root_.empty()) utils.setAssetRoot(initialAssetRoot());
+    return utils;
+}
+
+void FileUtils::setAssetRoot(const std::string& root) {
+    root_ = root;
+    while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
+}
+
+void FileUtils::addAlias(const std::string& name, const std::string& target) {
+    for (auto& alias : aliases_) {
+        if (alias.first == name) {
+            alias.second = target;
+            return;
+        }
+    }
+    aliases_.emplace_back(name, target);
+}
+
+bool FileUtils::isSafeRelativeName(const std::string& name) {
+    if (name.empty() || name.front() == '/') return false;
+    if (name.find('\0') != std::string::npos) return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0 && end - start == 2) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    std::string relative = name;
+    // A path this function returned earlier is accepted again, as long as it stays under the root.
+    const std::string prefix = root_ + "/";
+    if (!root_.empty() && relative.compare(0, prefix.size(), prefix) == 0) relative.erase(0, prefix.size());
+    for (const auto& alias : aliases_) {
+        if (alias.first == relative) {
+            relative = alias.second;
+            break;
+        }
+    }
+    if (!isSafeRelativeName(relative)) return "";
+    std::string path = prefix + relative;
+    return isRegularFile(path) ? path : "";
+}
+
+bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
+
+std::vector<char> FileUtils::getFileData(const std::string& name) const {
+    std::vector<char> data;
+    std::string path = fullPathForFilename(name);
+    if (path.empty()) return data;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return data;
+    char chunk[16384];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) data.insert(data.end(), chunk, chunk + n);
+    if (std::ferror(file)) data.clear();
+    std::fclose(file);
+    return data;
+}
+
+std::string FileUtils::getStringFromFile(const std::string& name) const {
+    std::vector<char> data = getFileData(name);
+    return std::string(data.begin(), data.end());
+}
+
+}  // namespace eng

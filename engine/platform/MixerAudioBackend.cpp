@@ -1,0 +1,127 @@
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <map>
+
+#include "engine/platform/AudioBackend.h"
+#include "engine/platform/FileUtils.h"
+
+namespace eng {
+
+namespace {
+
+constexpr int kChannels = 32;
+
+int toMixerVolume(float volume) {
+    if (!(volume > 0)) return 0;
+    if (volume >= 1) return MIX_MAX_VOLUME;
+    return static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f);
+}
+
+class MixerAudioBackend : public AudioBackend {
+public:
+    ~MixerAudioBackend() override {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        if (music_) Mix_FreeMusic(music_);
+        for (auto& kv : chunks_)
+            if (kv.second) Mix_FreeChunk(kv.second);
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    static std::unique_ptr<AudioBackend> open() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return nullptr;
+        }
+        Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+        Mix_AllocateChannels(kChannels);
+        return std::unique_ptr<AudioBackend>(new MixerAudioBackend());
+    }
+
+    void preloadEffect(const std::string& file) override { chunkFor(file); }
+
+    unsigned playEffect(const std::string& file, bool loop) override {
+        Mix_Chunk* chunk = chunkFor(file);
+        if (!chunk) return 0;
+        int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        if (channel < 0 || channel >= kChannels) return 0;
+        // The generation in the high bits keeps a stale handle from stopping the channel's next sound.
+        unsigned handle = (++generation_ << 8) | static_cast<unsigned>(channel + 1);
+        channelHandles_[channel] = handle;
+        return handle;
+    }
+
+    void stopEffect(unsigned handle) override {
+        int channel = static_cast<int>(handle & 0xff) - 1;
+        if (channel < 0 || channel >= kChannels || channelHandles_[channel] != handle) return;
+        Mix_HaltChannel(channel);
+        channelHandles_[channel] = 0;
+    }
+
+    void stopAllEffects() override {
+        Mix_HaltChannel(-1);
+        for (unsigned& h : channelHandles_) h = 0;
+    }
+
+    void setEffectsVolume(float volume) override { Mix_Volume(-1, toMixerVolume(volume)); }
+
+    void preloadBackgroundMusic(const std::string& file) override { loadMusic(file); }
+
+    void playBackgroundMusic(const std::string& file, bool loop) override {
+        if (!loadMusic(file)) return;
+        Mix_PlayMusic(music_, loop ? -1 : 1);
+    }
+
+    void stopBackgroundMusic() override { Mix_HaltMusic(); }
+    void pauseBackgroundMusic() override { Mix_PauseMusic(); }
+    void resumeBackgroundMusic() override { Mix_ResumeMusic(); }
+    bool isBackgroundMusicPlaying() const override { return Mix_PlayingMusic() && !Mix_PausedMusic(); }
+    void setBackgroundMusicVolume(float volume) override { Mix_VolumeMusic(toMixerVolume(volume)); }
+
+private:
+    MixerAudioBackend() = default;
+
+    // Decoded once; a missing or undecodable file is remembered as silent.
+    Mix_Chunk* chunkFor(const std::string& file) {
+        auto it = chunks_.find(file);
+        if (it != chunks_.end()) return it->second;
+        Mix_Chunk* chunk = nullptr;
+        std::string path = FileUtils::instance().fullPathForFilename(file);
+        if (!path.empty()) chunk = Mix_LoadWAV(path.c_str());
+        chunks_[file] = chunk;
+        return chunk;
+    }
+
+    bool loadMusic(const std::string& file) {
+        if (music_ && musicFile_ == file) return true;
+        std::string path = FileUtils::instance().fullPathForFilename(file);
+        if (path.empty()) return false;
+        Mix_Music* music = Mix_LoadMUS(path.c_str());
+        if (!music) return false;
+        Mix_HaltMusic();
+        if (music_) Mix_FreeMusic(music_);
+        music_ = music;
+        musicFile_ = file;
+        return true;
+    }
+
+    std::map<std::string, Mix_Chunk*> chunks_;
+    Mix_Music* music_ = nullptr;
+    std::string musicFile_;
+    unsigned channelHandles_[kChannels] = {};
+    unsigned generation_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioBackend> createMixerAudioBackend() { return MixerAudioBackend::open(); }
+
+std::unique_ptr<AudioBackend> createDefaultAudioBackend() {
+    if (auto mixer = createMixerAudioBackend()) return mixer;
+    return createNullAudioBackend();
+}
+
+}  // namespace eng

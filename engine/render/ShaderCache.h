@@ -1,0 +1,47 @@
+#pragma once
+// Programs by key. Built-in keys:
+//   "ShaderPositionTexture"        texture only (vertex colour ignored)
+//   "ShaderPositionColor"          vertex colour only
+//   "ShaderPositionTexture_uColor" texture times the uniform u_color
+//   "ShaderPositionTextureColor"   texture times vertex colour: the sprite program
+//   "ShaderPositionUColor"         the uniform colour only, with u_pointSize (primitives)
+#include <string>
+#include <unordered_map>
+
+#include "engine/base/RefPtr.h"
+#include "engine/render/ShaderProgram.h"
+
+namespace eng {
+
+namespace shader {
+constexpr const char* kPositionTexture = "ShaderPositionTexture";
+constexpr const char* kPositionColor = "ShaderPositionColor";
+constexpr const char* kPositionTextureUColor = "ShaderPositionTexture_uColor";
+constexpr const char* kPositionTextureColor = "ShaderPositionTextureColor";
+constexpr const char* kPositionUColor = "ShaderPositionUColor";
+}  // namespace shader
+
+class ShaderCache {
+public:
+    static ShaderCache& instance();
+
+    // The program for a key, or null for an unknown key. Built-in programs are made on the
+    // current device on first use (and again after the device changed).
+    ShaderProgram* getProgram(const std::string& key);
+    ShaderProgram* programForKey(const std::string& key) { return getProgram(key); }
+    // Adds (or replaces) a program under a key.
+    void addProgram(const std::string& key, ShaderProgram* program);
+    // The sprite program and the colour program, the renderer's defaults.
+    ShaderProgram* spriteProgram() { return getProgram(shader::kPositionTextureColor); }
+    ShaderProgram* colorProgram() { return getProgram(shader::kPositionColor); }
+    void purge();
+
+private:
+    void dropIfDeviceChanged();
+    ShaderProgram* loadBuiltIn(const std::string& key);
+
+    std::unordered_map<std::string, RefPtr<ShaderProgram>> programs_;
+    unsigned deviceSerial_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,94 @@
+#pragma once
+// The battle layer: the mission's world (script, floor, craft, physics) and its per-frame loop.
+#include <box2d/box2d.h>
+
+#include "battle/LevelScript.h"
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/scene/ColorLayer.h"
+
+namespace eng {
+class Scene;
+class MotionStreak;
+}  // namespace eng
+
+class RippleLayer;
+class ClipSpriteBatchNode;
+
+// Box2D works in metres at 32 points per metre.
+constexpr float kPointsPerMetre = 32.0f;
+constexpr float kMetresPerPoint = 0.03125f;
+
+class GameScene : public eng::ColorLayer {
+public:
+    // A battle scene: this layer (z 1) and the display (z 2), registered in the game state.
+    static eng::Scene* sceneWithMission(int mission);
+    // Two-phase creation; null when the layer cannot be initialised.
+    static GameScene* createWithMission(int mission);
+    // Tint and floor tile of a mission (0 to 8); false for a mission without a look.
+    static bool missionLook(int mission, eng::Color3B& color, const char*& tileImage);
+
+    GameScene();
+    ~GameScene() override;
+    bool initGameSceneWithMission(int mission);
+
+    // --- mission data ---
+    // Mission block of the settings file: speeds, level scripts, enemy paths to preload.
+    void loadGameSettings();
+    // Appends the script "Path/<difficulty>/<name>.xml" as one level path.
+    void loadLevelPath(const char* name);
+    // Endless mode: keeps the loaded entries so the spent script can be refilled.
+    void backupLevelPaths();
+    // Drops what lies before the saved check point and sets scrollPosition.
+    void scrollToCheckPointPosition();
+
+    // --- the frame ---
+    // Physics step, bodies to nodes, trail, collisions, floor, spawner.
+    void tick(float dt);
+    // Scrolls the three floor tiles in their cycle.
+    void updateBackground(float dt);
+    // Ripples the floor tile under p (layer coordinates); nothing when no tile holds p.
+    void gridEffectAtPosition(const eng::Vec2& p);
+    // Linear music-volume fade, advanced every frame until `duration` has passed.
+    void fadeBackgroundMusicFrom(float from, float to, float duration);
+    void updateFadeBackgroundMusic(float dt);
+
+    // Reads the script as the floor scrolls and sends out its enemies.
+    void spawnsEnemy(float dt);
+    // Hits between shots, bullets, enemies, pickups and the craft.
+    void collisionDetection();
+
+    // Fills a polygon with the vertices in the order given (Box2D would take their hull).
+    static void setPolygonInOrder(b2PolygonShape& shape, const b2Vec2* vertices, int count);
+
+    // Members in the battle's own order.
+    b2World* world = nullptr;
+    b2Body* groundBody = nullptr;
+    ClipSpriteBatchNode* laserBatchNode = nullptr;
+    int enemyBulletSpeed = 0;
+    int enemyJetSpeed = 0;
+    int tileMapSpeed = 0;
+    float spawnHoldTime = 0;  // seconds of a bomb or respawn pause still running
+    b2Body* fighterBody = nullptr;
+    b2MouseJoint* mouseJoint = nullptr;
+    RippleLayer* floorTileA = nullptr;
+    RippleLayer* floorTileB = nullptr;
+    RippleLayer* floorTileC = nullptr;
+    eng::MotionStreak* shipTrail = nullptr;
+    LevelPaths levelPaths;
+    LevelPaths levelPathsBackup;
+    bool missionCompleteScheduled = false;
+    float scrollPosition = 0;  // script units into the first level path
+    float fadeElapsed = 0;
+    float fadeDuration = 0;
+    float fadeFromVolume = 0;
+    float fadeToVolume = 0;
+    eng::Vec2 touchOffset;
+
+private:
+    void createFloor(const char* tileImage);
+    void createSprites();
+    void createPhysics();
+    void startSound();
+    void unlockMission();
+};

@@ -1,0 +1,123 @@
+#include "effects/RippleGrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+unsigned getPowerOfTwoSize(unsigned n) {
+    unsigned p = 1;
+    // Stop before overflowing: anything above 2^31 has no power of two in range.
+    while (p < n && p < 0x80000000u) p <<= 1;
+    return p;
+}
+
+void RippleGrid::setTextureGeometry(const eng::Size& contentSize, float maxS, float maxT) {
+    contentSize_ = contentSize;
+    maxS_ = maxS;
+    maxT_ = maxT;
+}
+
+void RippleGrid::tesselate() {
+    if (quadCountX < 0) quadCountX = 0;
+    if (quadCountY < 0) quadCountY = 0;
+    verticesPrStrip = (quadCountX + 1) * 2;
+    buffSize = verticesPrStrip * quadCountY;
+    const size_t n = static_cast<size_t>(buffSize);
+    vertice.assign(n, eng::Vec2());
+    textureCoordinate.assign(n, eng::Vec2());
+    rippleCoordinate.assign(n, eng::Vec2());
+    edgeVertice.assign(n, 0);
+    vertexColor.assign(n * 4, 0);
+
+    const float wc = contentSize_.width, hc = contentSize_.height;
+    const float qx = static_cast<float>(quadCountX), qy = static_cast<float>(quadCountY);
+    for (int r = 0; r < quadCountY; ++r) {
+        for (int c = 0; c <= quadCountX; ++c) {
+            for (int e = 0; e <= 1; ++e) {
+                const int i = vertexIndex(c, r, e);
+                const float fx = static_cast<float>(c) / qx;
+                const float fy = static_cast<float>(r + e) / qy;
+                vertice[i] = eng::Vec2(fx * wc, fy * hc);
+                textureCoordinate[i] = eng::Vec2(fx * maxS_, maxT_ - fy * maxT_);
+                const bool border = c == 0 || c == quadCountX || (r == 0 && e == 0) ||
+                                    (r == quadCountY - 1 && e == 1);
+                edgeVertice[i] = border ? 1 : 0;
+            }
+        }
+    }
+}
+
+void RippleGrid::addRipple(const eng::Vec2& position, RIPPLE_TYPE type, float strength) {
+    auto ripple = std::make_unique<RippleRecord>();
+    ripple->rippleType = type;
+    ripple->center = position;
+    const float wp = contentSize_.width, hp = contentSize_.height;
+    ripple->centerCoordinate = eng::Vec2(wp > 0 ? position.x / wp * maxS_ : 0,
+                                         hp > 0 ? maxT_ - position.y / hp * maxT_ : maxT_);
+    ripple->radius = kStartRadius * contentScale_;
+    ripple->currentRadius = ripple->radius;
+    ripple->strength = strength;
+    ripple->runtime = 0;
+    ripple->frequency = kFrequency;
+    ripple->lifespan = kLifespan;
+    rippleList.push_back(std::move(ripple));
+}
+
+void RippleGrid::simulate(float dt, bool visible) {
+    if (!visible) rippleList.clear();
+    if (!vertexColor.empty()) std::memset(vertexColor.data(), 0, vertexColor.size());
+    if (rippleList.empty()) return;
+
+    std::copy(textureCoordinate.begin(), textureCoordinate.end(), rippleCoordinate.begin());
+    for (auto it = rippleList.begin(); it != rippleList.end();) {
+        RippleRecord& ripple = **it;
+        applyRipple(ripple);
+        // The reach uses the clock before this frame, so it trails the wave by one frame.
+        ripple.currentRadius = ripple.radius * (1.0f - ripple.runtime / ripple.lifespan);
+        ripple.runtime += dt;
+        if (!(ripple.runtime < ripple.lifespan))
+            it = rippleList.erase(it);
+        else
+            ++it;
+    }
+}
+
+void RippleGrid::applyRipple(RippleRecord& ripple) {
+    const float reach = ripple.currentRadius;
+    const float swing = std::sin(static_cast<float>(-2.0 * M_PI * ripple.runtime * ripple.frequency));
+    const float fade = (1.0f - 0.5f * ripple.runtime) * 0.1f * ripple.strength;
+    const float highlightReach = kHighlightRadius * contentScale_;
+    float highlight = 1.0f - ripple.runtime / ripple.lifespan;
+    if (highlight >= 0.7f) highlight = 1.0f;
+    const uint8_t shade = static_cast<uint8_t>(std::clamp(highlight, 0.0f, 1.0f) * 255.0f);
+
+    const eng::Vec2 centre = ripple.center;
+    const eng::Vec2 centreTex = ripple.centerCoordinate;
+    const eng::Vec2* pos = vertice.data();
+    eng::Vec2* coord = rippleCoordinate.data();
+    const uint8_t* edge = edgeVertice.data();
+    uint8_t* colour = vertexColor.data();
+    for (int j = 0; j < buffSize; ++j) {
+        if (edge[j]) continue;
+        const float dx = pos[j].x - centre.x, dy = pos[j].y - centre.y;
+        const float d = std::sqrt(dx * dx + dy * dy);
+        if (d > reach) continue;
+
+        eng::Vec2 p = coord[j];
+        const eng::Vec2 away = p - centreTex;
+        const float len = away.length();
+        // A vertex sitting exactly on the centre has no direction to swing in this frame.
+        if (len > 0 && reach > 0) {
+            const float gain = swing * (1.0f - d / reach) * fade / len;
+            p += away * gain;
+            p.x = std::clamp(p.x, 0.0f, maxS_);
+            p.y = std::clamp(p.y, 0.0f, maxT_);
+            coord[j] = p;
+        }
+        if (d < highlightReach) {
+            uint8_t* c = colour + 4 * j;
+            c[0] = c[1] = c[2] = shade;
+            c[3] = 255;
+        }
+    }
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The floor's grid of triangle strips and the ripples running over it. Pure arithmetic, no
+// drawing: RippleLayer owns one and draws what it computes.
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+enum RIPPLE_TYPE {
+    RIPPLE_TYPE_DEFAULT = 0,
+};
+
+// One live ripple, owned by the grid's ripple list.
+struct RippleRecord {
+    RIPPLE_TYPE rippleType = RIPPLE_TYPE_DEFAULT;
+    eng::Vec2 center;            // in the layer's own coordinates
+    eng::Vec2 centerCoordinate;  // the centre as a texture coordinate
+    float radius = 0;            // reach at the start, in points
+    float strength = 0;
+    float runtime = 0;
+    float currentRadius = 0;     // reach this frame; shrinks to 0 over the life
+    float frequency = 0;
+    float lifespan = 0;
+};
+
+using RippleList = std::list<std::unique_ptr<RippleRecord>>;
+
+// Smallest power of two not below n (0 and 1 give 1).
+unsigned getPowerOfTwoSize(unsigned n);
+
+class RippleGrid {
+public:
+    static constexpr float kStartRadius = 500.0f;
+    static constexpr float kHighlightRadius = 200.0f;
+    static constexpr float kFrequency = 1.4285715f;  // one swing every 0.7 s
+    static constexpr float kLifespan = 2.0f;
+
+    // Texture content size and largest texture coordinates the grid spans.
+    void setTextureGeometry(const eng::Size& contentSize, float maxS, float maxT);
+    const eng::Size& getContentSize() const { return contentSize_; }
+    float getMaxS() const { return maxS_; }
+    float getMaxT() const { return maxT_; }
+    void setContentScaleFactor(float f) { contentScale_ = f; }
+
+    // Allocates and fills every per-vertex array from quadCountX/Y and the texture geometry.
+    void tesselate();
+
+    void addRipple(const eng::Vec2& position, RIPPLE_TYPE type, float strength);
+    // One frame of the simulation; an invisible floor drops all its ripples.
+    void simulate(float dt, bool visible);
+    void clearRipples() { rippleList.clear(); }
+
+    // Vertex index of column c on grid line r + e.
+    int vertexIndex(int c, int r, int e) const { return r * verticesPrStrip + 2 * c + e; }
+    // Coordinates to draw with: displaced while ripples live, at rest otherwise.
+    const eng::Vec2* drawCoordinates() const {
+        return rippleList.empty() ? textureCoordinate.data() : rippleCoordinate.data();
+    }
+
+    int quadCountX = 0;
+    int quadCountY = 0;
+    int verticesPrStrip = 0;
+    int buffSize = 0;
+    std::vector<eng::Vec2> vertice;
+    std::vector<eng::Vec2> textureCoordinate;
+    std::vector<eng::Vec2> rippleCoordinate;
+    std::vector<uint8_t> edgeVertice;
+    std::vector<uint8_t> vertexColor;  // RGBA per vertex for the highlight pass
+    RippleList rippleList;
+
+private:
+    void applyRipple(RippleRecord& ripple);
+
+    eng::Size contentSize_;
+    float maxS_ = 1, maxT_ = 1;
+    float contentScale_ = 1;
+};
