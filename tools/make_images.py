@@ -590,3 +590,629 @@ def jets():
     frames["enemy13.png"] = jet(pts13, d13)
     for name, layer in frames.items():
         save_frame(layer, "enemySprite", name)
+
+
+# --- ground units, mid-bosses, battleship and bosses ---------------------------------------
+
+def to_img(w, h, pts):
+    """Hit-shape points (y up, around the centre) in image pixels (y down)."""
+    return [(w / 2 + x, h / 2 - y) for (x, y) in pts]
+
+
+def heavy(w, h, outline, details=None, width=2.6, glow=5.0):
+    return craft(w, h, outline, (0.66, 0.68, 0.72), (0.28, 0.30, 0.34), WHITE, width, details,
+                 glow=glow, halo=0.25)
+
+
+def panel(s, pts, alpha=0.55, width=1.3, close=True):
+    poly(s.lines.ctx, pts, close)
+    stroke(s.lines.ctx, WHITE, width, alpha)
+
+
+def dark(s, pts):
+    poly(s.body.ctx, pts)
+    s.body.ctx.set_source_rgba(0.1, 0.11, 0.14, 0.9)
+    s.body.ctx.fill()
+
+
+def ring(s, cx, cy, r, width=1.6, alpha=0.9, fill=None):
+    c = s.lines.ctx
+    c.new_sub_path()
+    c.arc(cx, cy, r, 0, TAU)
+    if fill:
+        s.body.ctx.new_sub_path()
+        s.body.ctx.arc(cx, cy, r, 0, TAU)
+        s.body.ctx.set_source_rgb(*fill)
+        s.body.ctx.fill()
+    stroke(c, WHITE, width, alpha)
+
+
+def object_sprite():
+    w = h = 64
+    pts = [(32 + 29 * math.cos(k * TAU / 6), 32 + 29 * math.sin(k * TAU / 6)) for k in range(6)]
+    inner = [(32 + 17 * math.cos(k * TAU / 6), 32 + 17 * math.sin(k * TAU / 6)) for k in range(6)]
+    def det(s):
+        dark(s, inner)
+        panel(s, inner, 0.9)
+        for (a, b) in zip(pts, inner):
+            s.lines.ctx.move_to(*a)
+            s.lines.ctx.line_to(*b)
+        stroke(s.lines.ctx, WHITE, 1.2, 0.6)
+        glow_dot(s.top, 32, 32, 8, WHITE)
+    return heavy(w, h, pts, det, 2.2, 4)
+
+
+def turret_sprite():
+    w = h = 56
+    s = Sprite(w, h)
+    b = s.body.ctx
+    rounded_rect(b, 6, 6, 44, 44, 10)
+    fill_grad(b, 0, 0, 0, h, [(0, (0.6, 0.62, 0.66)), (1, (0.3, 0.32, 0.36))])
+    b.fill()
+    c = s.lines.ctx
+    rounded_rect(c, 6, 6, 44, 44, 10)
+    stroke(c, WHITE, 2.2)
+    # Barrel points down: its end lies 24 points from the centre.
+    b.rectangle(24, 28, 8, 26)
+    b.set_source_rgb(0.55, 0.57, 0.6)
+    b.fill()
+    c.rectangle(24, 28, 8, 26)
+    stroke(c, WHITE, 1.8)
+    ring(s, 28, 28, 12, 2.0, 1.0, fill=(0.2, 0.21, 0.25))
+    glow_dot(s.top, 28, 28, 5, WHITE)
+    glow_dot(s.top, 28, 53, 4, WHITE)
+    return s.finish(glow=4, halo=0.2)
+
+
+def midboss_sprite():
+    w, h = 208, 120
+    hit = to_img(w, h, [(-97.2, 38.2), (-97.6, 3.6), (0.8, -53.2), (98.2, 1.0), (98.2, 36.6)])
+    outline = [(4, 18), (34, 10), (60, 18), (86, 6), (122, 6), (148, 18), (174, 10), (204, 18),
+               (204, 62), (150, 88), (118, 116), (90, 116), (58, 88), (4, 62)]
+    def det(s):
+        for x in (30, 178):
+            rounded_rect(s.body.ctx, x - 12, 22, 24, 40, 8)
+            s.body.ctx.set_source_rgb(0.22, 0.23, 0.27)
+            s.body.ctx.fill()
+            rounded_rect(s.lines.ctx, x - 12, 22, 24, 40, 8)
+            stroke(s.lines.ctx, WHITE, 1.6)
+            glow_dot(s.top, x, 16, 6, WHITE)
+            glow_dot(s.top, x, 66, 4, WHITE)
+        panel(s, [(60, 30), (148, 30), (130, 80), (78, 80)], 0.6)
+        canopy(s, 104, 92, 10, 12)
+        panel(s, hit, 0.25, 1.0)
+        for x in (70, 138):
+            glow_dot(s.top, x, 12, 4, WHITE)
+    return heavy(w, h, outline, det)
+
+
+def battleship_sprite():
+    w = h = 120
+    pts = []
+    for k in range(16):
+        a = k * TAU / 16
+        r = 56 if k % 2 == 0 else 48
+        pts.append((60 + r * math.cos(a), 60 + r * math.sin(a)))
+    def det(s):
+        ring(s, 60, 60, 36, 1.4, 0.7)
+        ring(s, 60, 60, 20, 1.8, 0.9, fill=(0.18, 0.19, 0.23))
+        for k in range(8):
+            a = k * TAU / 8
+            x, y = 60 + 44 * math.cos(a), 60 + 44 * math.sin(a)
+            ring(s, x, y, 5, 1.4, 0.9, fill=(0.2, 0.2, 0.24))
+            glow_dot(s.top, x, y, 3, WHITE)
+        glow_dot(s.top, 60, 60, 12, WHITE)
+    return heavy(w, h, pts, det)
+
+
+def boss1_sprite():
+    # A heavy tank seen from above, gun pointing down.
+    w, h = 200, 240
+    s = Sprite(w, h)
+    b, c = s.body.ctx, s.lines.ctx
+    for x in (14, 150):
+        rounded_rect(b, x, 16, 36, 208, 10)
+        b.set_source_rgb(0.25, 0.26, 0.3)
+        b.fill()
+        rounded_rect(c, x, 16, 36, 208, 10)
+        stroke(c, WHITE, 2.2)
+        for k in range(13):
+            y = 26 + k * 15.5
+            c.move_to(x + 4, y)
+            c.line_to(x + 32, y)
+        stroke(c, WHITE, 1.2, 0.45)
+    hull = [(44, 26), (156, 26), (162, 52), (162, 196), (146, 222), (54, 222), (38, 196), (38, 52)]
+    poly(b, hull)
+    fill_grad(b, 0, 0, 0, h, [(0, (0.66, 0.68, 0.72)), (1, (0.34, 0.36, 0.4))])
+    b.fill()
+    poly(c, hull)
+    stroke(c, WHITE, 2.6)
+    # Turret and barrel.
+    b.rectangle(92, 120, 16, 116)
+    b.set_source_rgb(0.55, 0.57, 0.6)
+    b.fill()
+    c.rectangle(92, 120, 16, 116)
+    stroke(c, WHITE, 2.0)
+    ring(s, 100, 112, 38, 2.4, 1.0, fill=(0.45, 0.47, 0.52))
+    ring(s, 100, 112, 22, 1.6, 0.8, fill=(0.18, 0.19, 0.23))
+    glow_dot(s.top, 100, 112, 10, WHITE)
+    glow_dot(s.top, 100, 234, 5, WHITE)
+    for x in (60, 140):
+        glow_dot(s.top, x, 36, 5, WHITE)
+    panel(s, [(50, 60), (74, 40), (126, 40), (150, 60)], 0.6, close=False)
+    panel(s, [(50, 170), (70, 200), (130, 200), (150, 170)], 0.6, close=False)
+    return s.finish(glow=5, halo=0.25)
+
+
+def boss3_sprite():
+    w, h = 360, 160
+    hit = to_img(w, h, [(-172, 64), (-172, -4), (0, -76), (172, -4), (172, 64)])
+    outline = mirror([(180, 158), (150, 142), (60, 102), (4, 90), (2, 30), (10, 10), (40, 18),
+                      (70, 8), (110, 18), (150, 4)], 180)
+    def det(s):
+        panel(s, [(40, 34), (150, 28), (150, 100), (70, 86)], 0.55)
+        panel(s, [(320, 34), (210, 28), (210, 100), (290, 86)], 0.55)
+        dark(s, [(160, 30), (200, 30), (196, 110), (164, 110)])
+        panel(s, [(160, 30), (200, 30), (196, 110), (164, 110)], 0.9)
+        canopy(s, 180, 126, 12, 12)
+        for x in (24, 336):
+            rounded_rect(s.lines.ctx, x - 10, 40, 20, 56, 6)
+            stroke(s.lines.ctx, WHITE, 1.8)
+            glow_dot(s.top, x, 100, 5, WHITE)
+        for x in (70, 110, 250, 290):
+            glow_dot(s.top, x, 16, 5, WHITE)
+        glow_dot(s.top, 180, 26, 6, WHITE)
+        panel(s, hit, 0.2, 1.0)
+    return heavy(w, h, outline, det)
+
+
+def boss4_sprite():
+    w, h = 200, 304
+    hit = to_img(w, h, [(-69.2, 144), (-67, -75.6), (-23.6, -147.6), (25.2, -147), (67.6, -75),
+                        (65.2, 144.2)])
+    outline = mirror([(100, 302), (72, 302), (30, 232), (28, 180), (4, 150), (2, 60), (26, 40),
+                      (26, 4), (60, 2), (74, 14)], 100)
+    def det(s):
+        dark(s, [(80, 40), (120, 40), (124, 200), (76, 200)])
+        panel(s, [(80, 40), (120, 40), (124, 200), (76, 200)], 0.8)
+        for k in range(5):
+            y = 60 + k * 30
+            panel(s, [(84, y), (116, y)], 0.5, close=False)
+        panel(s, [(36, 70), (62, 60), (62, 210), (36, 220)], 0.6)
+        panel(s, [(164, 70), (138, 60), (138, 210), (164, 220)], 0.6)
+        canopy(s, 100, 240, 14, 16)
+        glow_dot(s.top, 100, 258, 6, WHITE)
+        for x in (44, 156):
+            glow_dot(s.top, x, 12, 7, WHITE)
+            glow_dot(s.top, x - 30 if x < 100 else x + 30, 140, 5, WHITE)
+        panel(s, hit, 0.2, 1.0)
+    return heavy(w, h, outline, det)
+
+
+def boss5_sprite():
+    w, h = 300, 260
+    hit = to_img(w, h, [(-57, 121.4), (-57.4, 31), (-17.2, -11.2), (20.8, -11.4), (61.2, 33),
+                        (60.6, 120.8)])
+    outline = mirror([(150, 150), (128, 150), (120, 200), (108, 244), (96, 244), (88, 160),
+                      (50, 150), (4, 120), (8, 70), (40, 40), (88, 30), (90, 4), (150, 4)], 150)
+    def det(s):
+        panel(s, [(96, 16), (204, 16), (204, 96), (170, 136), (130, 136), (96, 96)], 0.7)
+        ring(s, 150, 34, 26, 2.0, 0.8, fill=(0.2, 0.21, 0.25))  # turret seat
+        for x in (30, 270):
+            glow_dot(s.top, x, 100, 6, WHITE)
+        for x in (102, 198):
+            glow_dot(s.top, x, 238, 5, WHITE)
+        glow_dot(s.top, 150, 226, 6, WHITE)
+        panel(s, [(20, 110), (88, 70)], 0.6, close=False)
+        panel(s, [(280, 110), (212, 70)], 0.6, close=False)
+        panel(s, hit, 0.2, 1.0)
+    return heavy(w, h, outline, det)
+
+
+def boss2_sprites():
+    # Head: a horned skull facing down.
+    w = h = 64
+    hit = to_img(w, h, [(0.6, 27.8), (-21, 26.4), (-29.6, 11.6), (-19.2, -12.6), (2, -29),
+                        (22.6, -8.6), (29.8, 15.2), (19, 26)])
+    outline = mirror([(32, 62), (24, 54), (14, 60), (8, 44), (2, 22), (10, 4), (22, 2), (32, 8)], 32)
+    def dh(s):
+        for x in (22, 42):
+            glow_dot(s.top, x, 34, 5, WHITE)
+        panel(s, [(24, 48), (32, 54), (40, 48)], 0.8, close=False)
+        panel(s, hit, 0.15, 1.0)
+    head = heavy(w, h, outline, dh, 2.2, 4)
+    # Body segment: armoured ring.
+    w = h = 48
+    pts = [(24 + 22 * math.cos(k * TAU / 8 + math.pi / 8), 24 + 22 * math.sin(k * TAU / 8 + math.pi / 8))
+           for k in range(8)]
+    def db(s):
+        ring(s, 24, 24, 12, 1.6, 0.9, fill=(0.2, 0.2, 0.24))
+        glow_dot(s.top, 24, 24, 6, WHITE)
+        for k in range(4):
+            a = k * TAU / 4
+            panel(s, [(24 + 13 * math.cos(a), 24 + 13 * math.sin(a)),
+                      (24 + 20 * math.cos(a), 24 + 20 * math.sin(a))], 0.7, close=False)
+    body = heavy(w, h, pts, db, 2.2, 4)
+    # Tail: a spike trailing up from its pivot a quarter up from the bottom.
+    w, h = 40, 72
+    outline = mirror([(20, 2), (14, 30), (6, 52), (10, 66), (20, 70)], 20)
+    def dt(s):
+        panel(s, [(20, 14), (20, 60)], 0.7, close=False)
+        glow_dot(s.top, 20, 54, 6, WHITE)
+    tail = heavy(w, h, outline, dt, 2.2, 4)
+    return head, body, tail
+
+
+def octagon_hit():
+    return [(-27, 64.6), (-67, 27.4), (-67, -28), (-28.4, -64.8), (27.2, -66.2), (63.6, -27.8),
+            (65, 26.6), (28.6, 64.6)]
+
+
+def boss6_sprites():
+    w = h = 150
+    hit = to_img(w, h, octagon_hit())
+    outline = [(75 + 72 * math.cos(k * TAU / 8 + math.pi / 8), 75 + 72 * math.sin(k * TAU / 8 + math.pi / 8))
+               for k in range(8)]
+    def dc(s):
+        ring(s, 75, 75, 44, 1.6, 0.6)
+        ring(s, 75, 75, 28, 2.2, 1.0, fill=(0.14, 0.15, 0.19))
+        glow_dot(s.top, 75, 75, 20, WHITE)
+        for k in range(8):
+            a = k * TAU / 8 + math.pi / 8
+            panel(s, [(75 + 46 * math.cos(a), 75 + 46 * math.sin(a)),
+                      (75 + 68 * math.cos(a), 75 + 68 * math.sin(a))], 0.6, close=False)
+        panel(s, hit, 0.2, 1.0)
+    core = heavy(w, h, outline, dc)
+    # Side pod: at rotation 0 it sits at the core's lower-left corner and points away from it.
+    w = h = 136
+    hit = to_img(w, h, octagon_hit())
+    outline = [(68 + 66 * math.cos(k * TAU / 8 + math.pi / 8), 68 + 66 * math.sin(k * TAU / 8 + math.pi / 8))
+               for k in range(8)]
+    def ds(s):
+        # Gun pointing to the lower-left corner.
+        c = s.body.ctx
+        c.save()
+        c.translate(68, 68)
+        c.rotate(3 * math.pi / 4)
+        c.rectangle(-9, 0, 18, 62)
+        c.set_source_rgb(0.5, 0.52, 0.56)
+        c.fill()
+        c.restore()
+        c = s.lines.ctx
+        c.save()
+        c.translate(68, 68)
+        c.rotate(3 * math.pi / 4)
+        c.rectangle(-9, 0, 18, 62)
+        c.restore()
+        stroke(c, WHITE, 1.8)
+        ring(s, 68, 68, 26, 2.0, 1.0, fill=(0.2, 0.21, 0.25))
+        glow_dot(s.top, 68, 68, 10, WHITE)
+        glow_dot(s.top, 68 - 42, 68 + 42, 5, WHITE)
+        panel(s, hit, 0.2, 1.0)
+    side = heavy(w, h, outline, ds)
+    return core, side
+
+
+def enemies():
+    save(object_sprite(), "enemy/object.png")
+    save(turret_sprite(), "enemy/turret.png")
+    save(midboss_sprite(), "enemy/midboss1.png")
+    save(battleship_sprite(), "enemy/battleship.png")
+    save(boss1_sprite(), "enemy/boss1.png")
+    save(boss3_sprite(), "enemy/boss3.png")
+    save(boss4_sprite(), "enemy/boss4.png")
+    save(boss5_sprite(), "enemy/boss5.png")
+    head, body, tail = boss2_sprites()
+    save(head, "enemy/boss2_head.png")
+    save(body, "enemy/boss2_body.png")
+    save(tail, "enemy/boss2_tail.png")
+    core, side = boss6_sprites()
+    save(core, "enemy/boss6_core.png")
+    save(side, "enemy/boss6_side.png")
+
+
+# --- pickups -------------------------------------------------------------------------------
+
+def medal(frame):
+    w = h = 36
+    s = Sprite(w, h)
+    ring(s, 18, 18, 15, 2.2, 1.0, fill=(0.35, 0.36, 0.4))
+    ring(s, 18, 18, 11, 1.2, 0.7)
+    pts = []
+    turn = 0 if frame == 1 else math.pi / 5
+    for k in range(10):
+        r = 9 if k % 2 == 0 else 4
+        a = -math.pi / 2 + k * math.pi / 5 + turn
+        pts.append((18 + r * math.cos(a), 18 + r * math.sin(a)))
+    poly(s.top.ctx, pts)
+    s.top.ctx.set_source_rgb(1, 1, 1)
+    s.top.ctx.fill()
+    if frame == 2:
+        glow_dot(s.top, 12, 11, 5, WHITE)
+    return s.finish(glow=4, halo=0.4)
+
+
+def hp_sprite():
+    w = h = 44
+    s = Sprite(w, h)
+    rounded_rect(s.body.ctx, 4, 4, 36, 36, 10)
+    s.body.ctx.set_source_rgba(0.05, 0.2, 0.1, 0.9)
+    s.body.ctx.fill()
+    rounded_rect(s.lines.ctx, 4, 4, 36, 36, 10)
+    stroke(s.lines.ctx, LIME, 2.2)
+    cross = [(18, 10), (26, 10), (26, 18), (34, 18), (34, 26), (26, 26), (26, 34), (18, 34),
+             (18, 26), (10, 26), (10, 18), (18, 18)]
+    poly(s.top.ctx, cross)
+    fill_grad(s.top.ctx, 0, 10, 0, 34, [(0, (0.85, 1, 0.85)), (1, (0.3, 0.95, 0.4))])
+    s.top.ctx.fill()
+    return s.finish(glow=5, halo=0.4)
+
+
+def bomb_icon(col, lit=True, size=96):
+    s = Sprite(size, size)
+    k = size / 96
+    c = s.body.ctx
+    c.arc(48 * k, 52 * k, 30 * k, 0, TAU)
+    radial(c, 40 * k, 44 * k, 2, 34 * k, [(0, (0.4, 0.38, 0.42)), (1, (0.1, 0.1, 0.13))])
+    c.fill()
+    ring(s, 48 * k, 52 * k, 30 * k, 3 * k, 1.0)
+    poly(s.lines.ctx, [(40 * k, 24 * k), (56 * k, 24 * k), (56 * k, 16 * k), (40 * k, 16 * k)])
+    stroke(s.lines.ctx, col, 2.5 * k)
+    s.lines.ctx.move_to(48 * k, 16 * k)
+    s.lines.ctx.curve_to(50 * k, 6 * k, 62 * k, 6 * k, 66 * k, 12 * k)
+    stroke(s.lines.ctx, col, 2.5 * k)
+    if lit:
+        glow_dot(s.top, 68 * k, 12 * k, 10 * k, ORANGE)
+    text_centered(s.top.ctx, "B", 48 * k, 53 * k, 30 * k)
+    s.top.ctx.set_source_rgb(*col)
+    s.top.ctx.fill()
+    # Recolour the rim: lines were drawn white by ring(); overlay tint.
+    out = s.finish(glow=5 * k, halo=0.3)
+    return out
+
+
+def pickups():
+    save(medal(1), "dropitem1.png")
+    save(medal(2), "dropitem2.png")
+    save(hp_sprite(), "hp.png")
+
+
+# --- laser beam (sheet frames), header and tail ---------------------------------------------
+
+def laser():
+    w, h = 128, 1160
+    period = 72  # the pattern moves one ninth of a period each frame, so the loop is seamless
+    import numpy as np
+    x = (np.arange(w) + 0.5 - w / 2) / (w / 2)
+    core = np.exp(-(x / 0.16) ** 2)
+    body = np.exp(-(x / 0.42) ** 2)
+    halo = np.exp(-(x / 0.8) ** 2) * 0.5
+    y = np.arange(h)[:, None]
+    for f in range(9):
+        ph = (y + f * period / 9.0) / period * TAU
+        pulse = 0.75 + 0.25 * np.sin(ph)
+        ripple = 0.5 + 0.5 * np.sin(ph * 2 + x[None, :] * 3)
+        a = np.clip(halo[None, :] * pulse + body[None, :] * (0.6 + 0.4 * ripple) * pulse + core[None, :], 0, 1)
+        white = np.clip(core[None, :] * 1.2 + body[None, :] * 0.25 * ripple, 0, 1)
+        r = np.clip(0.35 + 0.65 * white, 0, 1)
+        g = np.clip(0.75 + 0.25 * white, 0, 1)
+        b = np.ones_like(white)
+        l = Layer(w, h)
+        px = l.pixels()
+        # cairo pixels are premultiplied BGRA.
+        px[..., 0] = (b * a * 255).astype(np.uint8)
+        px[..., 1] = (g * a * 255).astype(np.uint8)
+        px[..., 2] = (r * a * 255).astype(np.uint8)
+        px[..., 3] = (a * 255).astype(np.uint8)
+        l.surface.mark_dirty()
+        save_frame(l, "laserSprite", "laser%d.png" % (f + 1))
+    # Header: the flare at the tip, standing on its lower edge.
+    l = Layer(128, 64)
+    c = l.ctx
+    radial(c, 64, 40, 0, 60, [(0, (1, 1, 1, 1)), (0.2, (0.7, 0.95, 1, 0.9)), (0.5, (0.35, 0.75, 1, 0.4)),
+                              (1, (0.3, 0.6, 1, 0))])
+    c.save()
+    c.translate(64, 40)
+    c.scale(1.0, 0.6)
+    c.arc(0, 0, 60, 0, TAU)
+    c.restore()
+    c.fill()
+    for k in range(-2, 3):
+        c.move_to(64, 40)
+        c.line_to(64 + k * 22, 4 if k == 0 else 14)
+    stroke(c, WHITE, 2, 0.7)
+    save(l, "laserHeader.png")
+    # Tail: the muzzle glow at the foot of the beam.
+    l = Layer(128, 96)
+    c = l.ctx
+    radial(c, 64, 48, 0, 48, [(0, (1, 1, 1, 1)), (0.25, (0.75, 0.95, 1, 0.9)), (0.6, (0.35, 0.75, 1, 0.35)),
+                              (1, (0.3, 0.6, 1, 0))])
+    c.save()
+    c.translate(64, 48)
+    c.scale(1.3, 1.0)
+    c.arc(0, 0, 48, 0, TAU)
+    c.restore()
+    c.fill()
+    save(l, "laserTail.png")
+
+
+# --- interface -----------------------------------------------------------------------------
+
+def plate(w, h, col, dim=False, r=None):
+    """Button plate: dark glass with a glowing rim."""
+    s = Sprite(w, h)
+    r = h * 0.32 if r is None else r
+    rounded_rect(s.body.ctx, 5, 5, w - 10, h - 10, r)
+    fill_grad(s.body.ctx, 0, 5, 0, h - 5, [(0, (0.09, 0.13, 0.24, 0.92)), (1, (0.03, 0.05, 0.11, 0.92))])
+    s.body.ctx.fill()
+    rounded_rect(s.lines.ctx, 5, 5, w - 10, h - 10, r)
+    stroke(s.lines.ctx, col, 2.4, 0.45 if dim else 1.0)
+    # Upper sheen.
+    rounded_rect(s.top.ctx, 10, 9, w - 20, (h - 18) * 0.42, r * 0.7)
+    s.top.ctx.set_source_rgba(1, 1, 1, 0.04 if dim else 0.08)
+    s.top.ctx.fill()
+    return s
+
+
+def word(s, text, col, size, dim=False, cx=None, cy=None):
+    cx = s.w / 2 if cx is None else cx
+    cy = s.h / 2 if cy is None else cy
+    text_centered(s.lines.ctx, text, cx, cy, size)
+    s.lines.ctx.set_source_rgba(*col, 0.5 if dim else 1.0)
+    s.lines.ctx.fill()
+    text_centered(s.top.ctx, text, cx, cy, size)
+    s.top.ctx.set_source_rgba(1, 1, 1, 0.45 if dim else 0.92)
+    s.top.ctx.fill()
+
+
+def button(name, text, col=CYAN, w=340, h=88, size=None, dim=False):
+    s = plate(w, h, col, dim)
+    size = size or h * 0.36
+    word(s, text, col, size, dim)
+    save(s.finish(glow=4, glow_alpha=0.55 if dim else 1.0, halo=0.0 if dim else 0.25),
+         "buttons/" + name)
+
+
+def arrow_button(name, left):
+    s = plate(100, 80, CYAN)
+    pts = [(62, 22), (36, 40), (62, 58)] if left else [(38, 22), (64, 40), (38, 58)]
+    poly(s.lines.ctx, pts, close=False)
+    stroke(s.lines.ctx, CYAN, 6)
+    poly(s.top.ctx, pts, close=False)
+    stroke(s.top.ctx, WHITE, 2.5, 0.9)
+    save(s.finish(glow=4, halo=0.25), "buttons/" + name)
+
+
+def gear_button():
+    s = plate(80, 80, CYAN, r=24)
+    c = s.lines.ctx
+    pts = []
+    for k in range(32):
+        a = k * TAU / 32
+        r = 22 if (k // 2) % 2 == 0 else 16
+        pts.append((40 + r * math.cos(a), 40 + r * math.sin(a)))
+    poly(c, pts)
+    stroke(c, CYAN, 3)
+    c.arc(40, 40, 7, 0, TAU)
+    stroke(c, WHITE, 2.5)
+    save(s.finish(glow=4, halo=0.25), "buttons/settingsButton2.png")
+
+
+def pause_button():
+    s = plate(72, 72, CYAN, r=20)
+    for x in (27, 45):
+        s.top.ctx.rectangle(x - 4, 22, 8, 28)
+        s.lines.ctx.rectangle(x - 5, 21, 10, 30)
+    s.top.ctx.set_source_rgb(1, 1, 1)
+    s.top.ctx.fill()
+    s.lines.ctx.set_source_rgb(*CYAN)
+    s.lines.ctx.fill()
+    save(s.finish(glow=4, halo=0.25), "buttons/pause.png")
+
+
+def panel_bg(name, w, h):
+    s = Sprite(w, h)
+    rounded_rect(s.body.ctx, 6, 6, w - 12, h - 12, 22)
+    fill_grad(s.body.ctx, 0, 0, 0, h, [(0, (0.07, 0.1, 0.2, 0.9)), (1, (0.02, 0.03, 0.08, 0.9))])
+    s.body.ctx.fill()
+    rounded_rect(s.lines.ctx, 6, 6, w - 12, h - 12, 22)
+    stroke(s.lines.ctx, CYAN, 2.4)
+    rounded_rect(s.lines.ctx, 16, 16, w - 32, h - 32, 14)
+    stroke(s.lines.ctx, CYAN, 1.0, 0.35)
+    for (x, y) in ((6, 30), (w - 6, 30), (6, h - 30), (w - 6, h - 30)):
+        glow_dot(s.top, x, y, 5, CYAN)
+    save(s.finish(glow=5, halo=0.2), "buttons/" + name)
+
+
+def slider():
+    w, h = 280, 22
+    s = Sprite(w, h)
+    rounded_rect(s.body.ctx, 3, 5, w - 6, h - 10, 6)
+    s.body.ctx.set_source_rgba(0.03, 0.05, 0.1, 0.95)
+    s.body.ctx.fill()
+    rounded_rect(s.lines.ctx, 3, 5, w - 6, h - 10, 6)
+    stroke(s.lines.ctx, CYAN, 1.8)
+    for k in range(11):
+        x = 12 + k * (w - 24) / 10
+        s.top.ctx.move_to(x, 9)
+        s.top.ctx.line_to(x, 13)
+    stroke(s.top.ctx, CYAN, 1.2, 0.6)
+    save(s.finish(glow=3, halo=0.2), "sliderTrack.png")
+    s = Sprite(44, 44)
+    ring(s, 22, 22, 16, 2.6, 1.0, fill=(0.08, 0.12, 0.22))
+    glow_dot(s.top, 22, 22, 9, CYAN)
+    save(s.finish(glow=4, halo=0.35), "sliderThumb.png")
+
+
+def touch_picture():
+    """Help page: a finger on the fighter, with touch ripples."""
+    w, h = 220, 150
+    l = Layer(w, h)
+    c = l.ctx
+    for k, r in enumerate((20, 34, 48)):
+        c.new_sub_path()
+        c.arc(110, 70, r, 0, TAU)
+        stroke(c, CYAN, 2, 0.7 - 0.2 * k)
+    paste(l, fighter_sprite(), 110, 70, 0.7)
+    # A fingertip coming from below right.
+    s = Sprite(w, h)
+    fing = [(112, 78), (104, 90), (108, 140), (150, 148), (152, 96), (132, 74)]
+    s.body.ctx.move_to(118, 72)
+    s.body.ctx.curve_to(96, 74, 100, 110, 104, 148)
+    s.body.ctx.line_to(156, 148)
+    s.body.ctx.curve_to(154, 120, 150, 96, 140, 84)
+    s.body.ctx.curve_to(134, 74, 126, 70, 118, 72)
+    s.body.ctx.set_source_rgba(0.75, 0.8, 0.9, 0.28)
+    s.body.ctx.fill_preserve()
+    stroke(s.lines.ctx, WHITE, 1)  # path already consumed on the body context
+    c2 = s.lines.ctx
+    c2.move_to(118, 72)
+    c2.curve_to(96, 74, 100, 110, 104, 148)
+    c2.move_to(156, 148)
+    c2.curve_to(154, 120, 150, 96, 140, 84)
+    c2.curve_to(134, 74, 126, 70, 118, 72)
+    stroke(c2, WHITE, 2.2)
+    s.lines.ctx.new_sub_path()
+    poly(s.lines.ctx, fing[:0] or [(112, 84), (122, 80), (132, 84)], close=False)
+    stroke(s.lines.ctx, WHITE, 1.4, 0.6)
+    s.finish(glow=3, halo=0.2).paint_onto(l)
+    save(l, "touch.png")
+
+
+def interface():
+    big = [("continueButton.png", "CONTINUE"), ("newGameButton.png", "NEW GAME"),
+           ("helpButton.png", "HELP"), ("highScoresButton.png", "HIGH SCORES"),
+           ("moreAppsButton.png", "MORE APPS"), ("backButton.png", "BACK"),
+           ("resumeButton.png", "RESUME"), ("settingsButton.png", "SETTINGS"),
+           ("quitButton.png", "QUIT")]
+    for name, text in big:
+        button(name, text)
+    for name, text, col in (("easyButton.png", "EASY", LIME), ("normalButton.png", "NORMAL", CYAN),
+                            ("hardButton.png", "HARD", ORANGE), ("infinityButton.png", "INFINITY", VIOLET)):
+        button(name, text, col)
+    for n in range(1, 7):
+        button("mission%dButton.png" % n, "MISSION %d" % n)
+    for name, text in (("quitButton2.png", "QUIT"), ("retryButton.png", "RETRY"),
+                       ("nextButton2.png", "NEXT"), ("yesButton.png", "YES"), ("noButton.png", "NO"),
+                       ("backButton2.png", "BACK")):
+        button(name, text, w=220, h=80)
+    for base, text in (("touchButton", "TOUCH"), ("relativeButton", "RELATIVE")):
+        button(base + ".png", text, w=210, h=76, size=26)
+        button(base + "_s.png", text, w=210, h=76, size=26, dim=True)
+    arrow_button("prevButton.png", True)
+    arrow_button("nextButton.png", False)
+    gear_button()
+    pause_button()
+    save(bomb_icon(AMBER, True), "buttons/bomb.png")
+    save(bomb_icon((0.5, 0.52, 0.56), False), "buttons/bombDisable.png")
+    panel_bg("confirmBg.png", 600, 220)
+    panel_bg("settingsBg.png", 600, 470)
+    slider()
+    touch_picture()
+
+
+ALL = [particles, tiles, player, bullets, jets, enemies, pickups, laser, interface]
+
+if __name__ == "__main__":
+    for step in ALL:
+        step()

@@ -159,11 +159,15 @@ public:
     bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
     void startWithTarget(Node* target) override;
     void stop() override;
+    // Steps in double precision so call-backs between actions land on the exact frame.
+    void step(float dt) override;
     void update(float t) override;
     Sequence* clone() const override;
     size_t getActionCount() const { return actions_.size(); }
 
 protected:
+    void advanceTo(double now, bool complete);
+
     std::vector<RefPtr<FiniteTimeAction>> actions_;
     std::vector<double> ends_;  // end time of each action from the start of the sequence
     size_t current_ = 0;        // first action not finished yet
@@ -177,12 +181,16 @@ public:
     bool initWithAction(FiniteTimeAction* action, unsigned times);
     void startWithTarget(Node* target) override;
     void stop() override;
+    void step(float dt) override;
     void update(float t) override;
     bool isDone() const override;
     Repeat* clone() const override;
     FiniteTimeAction* getInnerAction() const { return inner_.get(); }
 
 protected:
+    // `rounds` = completed rounds plus the fraction of the current one.
+    void advanceTo(double rounds);
+
     RefPtr<FiniteTimeAction> inner_;
     unsigned times_ = 1;
     unsigned completed_ = 0;

@@ -50,4 +50,16 @@ T* createAutoreleased(Args&&... args) {
     return nullptr;
 }
 
+// Finishes a two-phase creation whose init has other names or arguments:
+// T* t = new T(); return autoreleaseIfInit(t, t->initWithFoo(...));
+template <typename T>
+T* autoreleaseIfInit(T* object, bool initialised) {
+    if (initialised) {
+        object->autorelease();
+        return object;
+    }
+    delete object;
+    return nullptr;
+}
+
 }  // namespace eng

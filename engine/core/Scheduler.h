@@ -93,8 +93,9 @@ private:
         bool fresh = false;   // scheduled during the current tick
         bool running = false; // its call-back is on the stack
     };
+    struct Record;
     struct Update {
-        Ref* target = nullptr;
+        Record* owner = nullptr;
         SchedulerCallback callback;
         int priority = 0;
         bool dead = false;
@@ -112,19 +113,22 @@ private:
     Record* find(Ref* target) const;
     Record* findOrCreate(Ref* target, bool paused);
     Timer* findTimer(const Record& record, const std::string& key) const;
+    static double snapToDecimal(float seconds);
     void killTimer(Record& record, Timer* timer);
     void killUpdate(Record& record);
     void dropRecordIfEmpty(Record* record);
+    void dropRecord(Record* record);
+    void insertUpdate(Update* update);
+    void sortUpdates();
     void runUpdates(float dt);
     void runTimers(float dt);
     void runTimer(Record& record, Timer* timer, double dt);
-    void fire(Record& record, Timer* timer, float covered);
+    bool fire(Record& record, Timer* timer, float covered);
     void compact();
 
     std::unordered_map<Ref*, Record*> index_;
     std::vector<Record*> records_;
     std::vector<Update*> updates_;  // sorted by priority, stable
-    std::vector<Timer*> deadTimers_;
     std::vector<Ref*> releaseLater_;
     float timeScale_ = 1;
     bool ticking_ = false;

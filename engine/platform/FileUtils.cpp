@@ -35,6 +35,31 @@ FileUtils& FileUtils::instance() {
 void FileUtils::setAssetRoot(const std::string& root) {
     root_ = root;
     while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
+    loadAliasFile();
+}
+
+void FileUtils::loadAliasFile() {
+    std::string table = getStringFromFile(aliasFileName());
+    size_t pos = 0;
+    while (pos < table.size()) {
+        size_t end = table.find('\n', pos);
+        if (end == std::string::npos) end = table.size();
+        std::string line = table.substr(pos, end - pos);
+        pos = end + 1;
+        size_t hash = line.find('#');
+        if (hash != std::string::npos) line.erase(hash);
+        const char* ws = " \t\r";
+        size_t a = line.find_first_not_of(ws);
+        if (a == std::string::npos) continue;
+        size_t b = line.find_first_of(ws, a);
+        size_t c = b == std::string::npos ? std::string::npos : line.find_first_not_of(ws, b);
+        if (c == std::string::npos) continue;
+        size_t d = line.find_last_not_of(ws);
+        std::string name = line.substr(a, b - a), target = line.substr(c, d + 1 - c);
+        bool known = false;
+        for (const auto& alias : aliases_) known = known || alias.first == name;
+        if (!known) aliases_.emplace_back(name, target);
+    }
 }
 
 void FileUtils::addAlias(const std::string& name, const std::string& target) {

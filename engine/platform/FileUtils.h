@@ -21,10 +21,15 @@ public:
     std::string getStringFromFile(const std::string& name) const;
     // Maps a logical name (a font name of the game, say) to another resource name.
     void addAlias(const std::string& name, const std::string& target);
+    // Alias table shipped with the assets: "name target" per line, '#' starts a comment.
+    // Read whenever the root is set; names already aliased by hand keep their target.
+    static const char* aliasFileName() { return "fonts/aliases.txt"; }
     // True when `name` is a relative path that stays under the root.
     static bool isSafeRelativeName(const std::string& name);
 
 private:
+    void loadAliasFile();
+
     std::string root_;
     std::vector<std::pair<std::string, std::string>> aliases_;
 };

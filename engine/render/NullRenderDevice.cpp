@@ -17,18 +17,20 @@ void NullRenderDevice::setTextureParams(unsigned, const TextureParams& params) {
 
 unsigned NullRenderDevice::createProgram(const char* vertexSource, const char* fragmentSource) {
     if (!vertexSource || !fragmentSource || !*vertexSource || !*fragmentSource) return 0;
-    return nextHandle_++;
+    unsigned handle = nextHandle_++;
+    programSources_[handle] = std::string(vertexSource) + "\n" + fragmentSource;
+    return handle;
 }
 
 int NullRenderDevice::uniformLocation(unsigned program, const char* name) {
-    (void)program;
-    // Stable fake locations so programs look complete.
-    if (!name) return -1;
+    // Stable fake locations for the uniforms the sources mention.
+    auto it = programSources_.find(program);
+    if (!name || it == programSources_.end() || it->second.find(name) == std::string::npos) return -1;
     if (std::strcmp(name, "u_MVPMatrix") == 0) return 0;
     if (std::strcmp(name, "u_texture") == 0) return 1;
     if (std::strcmp(name, "u_color") == 0) return 2;
     if (std::strcmp(name, "u_pointSize") == 0) return 3;
-    return -1;
+    return 4;
 }
 
 unsigned NullRenderDevice::createFramebuffer(unsigned texture) { return texture ? nextHandle_++ : 0; }

@@ -2,6 +2,8 @@
 // Render device without a GPU: hands out handles and records every draw call of the frame
 // (cleared at each frame start, so recording allocates nothing once warm).
 #include <cstddef>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/RenderDevice.h"
@@ -70,6 +72,7 @@ private:
     IntRect scissorBox_;
     TextureParams lastParams_;
     std::vector<DrawRecord> records_;
+    std::unordered_map<unsigned, std::string> programSources_;
 };
 
 }  // namespace eng

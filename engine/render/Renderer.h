@@ -34,6 +34,8 @@ public:
     // targets built during scene set-up in logic tests) is harmless.
     static Renderer& current();
     static bool hasCurrent();
+    // The current device, or the stand-in null device: where textures and programs go.
+    static RenderDevice* activeDevice();
     void makeCurrent();
 
     // Projection of the design area onto the default target: `viewport` is the design area's
@@ -114,7 +116,6 @@ private:
     unsigned resolveProgram(ShaderProgram*& program, Texture* texture) const;
 
     RenderDevice* device_;
-    Renderer* previous_ = nullptr;
     Size designSize_;
     IntRect viewport_;
     bool projectionSet_ = false;

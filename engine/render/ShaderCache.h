@@ -21,6 +21,9 @@ constexpr const char* kPositionTextureColor = "ShaderPositionTextureColor";
 constexpr const char* kPositionUColor = "ShaderPositionUColor";
 }  // namespace shader
 
+// Built-in programs by number, for lookups on the per-frame path.
+enum class BuiltInProgram { PositionTexture, PositionColor, PositionTextureUColor, PositionTextureColor, PositionUColor };
+
 class ShaderCache {
 public:
     static ShaderCache& instance();
@@ -32,8 +35,10 @@ public:
     // Adds (or replaces) a program under a key.
     void addProgram(const std::string& key, ShaderProgram* program);
     // The sprite program and the colour program, the renderer's defaults.
-    ShaderProgram* spriteProgram() { return getProgram(shader::kPositionTextureColor); }
-    ShaderProgram* colorProgram() { return getProgram(shader::kPositionColor); }
+    // Remembered, so the per-frame path does no string lookups.
+    ShaderProgram* spriteProgram() { return builtIn(BuiltInProgram::PositionTextureColor); }
+    ShaderProgram* colorProgram() { return builtIn(BuiltInProgram::PositionColor); }
+    ShaderProgram* builtIn(BuiltInProgram which);
     void purge();
 
 private:
@@ -42,6 +47,7 @@ private:
 
     std::unordered_map<std::string, RefPtr<ShaderProgram>> programs_;
     unsigned deviceSerial_ = 0;
+    ShaderProgram* builtIns_[5] = {};
 };
 
 }  // namespace eng

@@ -21,7 +21,9 @@ public:
     static Menu* createWithArray(const std::vector<MenuItem*>& items);
     Menu();
     ~Menu() override;
+    // Starts with touch enabled, filling the window, origin at the window's centre.
     bool initWithArray(const std::vector<MenuItem*>& items);
+    bool init() override { return initWithArray({}); }
 
     // Stacks the items top to bottom about the menu's origin, `padding` points apart.
     void alignItemsVertically(float padding = 5);
@@ -36,6 +38,7 @@ public:
 
     // Registers as the menu's targeted handler (priority -128, swallowing).
     void registerWithTouchDispatcher() override;
+    void unregisterWithTouchDispatcher() override;
     void onExit() override;
     void removeChild(Node* child, bool cleanup = true) override;
 

@@ -34,7 +34,13 @@ float particleRandomMinus1To1() {
 }
 
 ParticleSystem* ParticleSystem::createWithTotalParticles(unsigned count) {
-    return createAutoreleased<ParticleSystem>(count);
+    auto* system = new ParticleSystem();
+    if (system->initWithTotalParticles(count)) {
+        system->autorelease();
+        return system;
+    }
+    delete system;
+    return nullptr;
 }
 
 ParticleSystem::ParticleSystem() = default;
@@ -266,8 +272,12 @@ size_t ParticleSystem::fillQuads(Quad* out, size_t capacity, const AffineTransfo
         }
         float half = p.size * 0.5f;
         // Node rotation is clockwise.
-        float r = -degreesToRadians(p.rotation);
-        float cr = std::cos(r), sr = std::sin(r);
+        float cr = 1, sr = 0;
+        if (p.rotation != 0) {
+            float r = -degreesToRadians(p.rotation);
+            cr = std::cos(r);
+            sr = std::sin(r);
+        }
         // Corner offsets (-h,-h), (h,-h), (-h,h), (h,h) rotated, then through the linear part.
         auto corner = [&](float x, float y) {
             float rx = x * cr - y * sr, ry = x * sr + y * cr;

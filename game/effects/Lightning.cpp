@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/render/ShaderCache.h"
+#include "engine/scene/DrawPrimitives.h"
 
 namespace {
 // Guards against runaway values written by users: 2^16 segments is far beyond any bolt we draw.
@@ -30,7 +30,6 @@ bool Lightning::initWithStrikePoint(const eng::Vec2& strike) {
     jitter = 10;
     pointCapacity_ = kInitialCapacity;
     points_.assign(static_cast<size_t>(pointCapacity_), eng::Vec2());
-    lineBuffer_.resize(static_cast<size_t>(pointCapacity_));
     pointCount_ = 0;
     scheduleUpdate();
     return true;
@@ -50,7 +49,6 @@ void Lightning::appendSegment(const eng::Vec2& a, const eng::Vec2& b) {
     if (pointCount_ + 1 >= pointCapacity_) {
         pointCapacity_ += std::max(2 * displacement, 2);
         points_.resize(static_cast<size_t>(pointCapacity_));
-        lineBuffer_.resize(static_cast<size_t>(pointCapacity_));
     }
     points_[static_cast<size_t>(pointCount_++)] = a;
     points_[static_cast<size_t>(pointCount_++)] = b;
@@ -74,18 +72,11 @@ void Lightning::split(const eng::Vec2& a, const eng::Vec2& b, int level, int min
 
 void Lightning::draw(eng::Renderer& renderer, const eng::AffineTransform& nodeToWorld) {
     if (pointCount_ < 2) return;
-    const eng::Color4B lineColor(color.r, color.g, color.b, opacity);
-    for (int i = 0; i < pointCount_; ++i) {
-        const eng::Vec2 w = nodeToWorld.apply(points_[static_cast<size_t>(i)]);
-        eng::Vertex& v = lineBuffer_[static_cast<size_t>(i)];
-        v.x = w.x;
-        v.y = w.y;
-        v.color = lineColor;
-    }
-    // Translucent bolts blend by their alpha; opaque ones keep the usual blend.
-    const eng::BlendFunc blend = opacity != 255 ? eng::blend::straightAlpha() : eng::BlendFunc{};
-    renderer.drawGeometry(eng::Primitive::Lines, nullptr,
-                          eng::ShaderCache::instance().getProgram("ShaderPositionColor"), blend,
-                          lineBuffer_.data(), static_cast<size_t>(pointCount_ & ~1), nullptr, 0, nullptr,
-                          pointSize);
+    // Translucent bolts blend by their alpha, then the usual blend comes back.
+    const bool translucent = opacity != 255;
+    if (translucent) eng::DrawPrimitives::setBlendFunc(eng::blend::straightAlpha());
+    eng::DrawPrimitives::setColor(eng::Color4B(color.r, color.g, color.b, opacity));
+    eng::DrawPrimitives::setPointSize(pointSize);
+    eng::DrawPrimitives::drawLines(renderer, nodeToWorld, points_.data(), static_cast<size_t>(pointCount_));
+    if (translucent) eng::DrawPrimitives::setBlendFunc(eng::blend::premultiplied());
 }

@@ -44,5 +44,4 @@ private:
     int pointCapacity_ = 0;
     int pointCount_ = 0;
     unsigned long seed_ = 0;
-    std::vector<eng::Vertex> lineBuffer_;
 };

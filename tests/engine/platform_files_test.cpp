@@ -113,4 +113,18 @@ TEST_F(AssetRoot, AliasesMapLogicalNamesAndStayConfined) {
     files().addAlias("Sneaky.ttf", "Sneaky.ttf");
 }
 
+TEST_F(AssetRoot, ReadsTheAliasTableShippedWithTheAssets) {
+    writeFile(root_ + "/" + FileUtils::aliasFileName(),
+              "# font names the game uses\n\n"
+              "Round-Bold.ttf \t fonts/Title-Bold.ttf   # comment\r\n"
+              "Escape.ttf ../secret.txt\n"
+              "lonely-name\n");
+    files().setAssetRoot(root_);
+    EXPECT_EQ(files().getStringFromFile("Round-Bold.ttf"), "font");
+    EXPECT_EQ(files().fullPathForFilename("Escape.ttf"), "");
+    EXPECT_EQ(files().fullPathForFilename("lonely-name"), "");
+    files().addAlias("Round-Bold.ttf", "Round-Bold.ttf");
+    files().addAlias("Escape.ttf", "Escape.ttf");
+}
+
 }  // namespace

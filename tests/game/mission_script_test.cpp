@@ -108,7 +108,8 @@ TEST(LevelScript, HostileFilesGiveWhatCanBeRead) {
     const Case cases[] = {
         {"", 0},
         {binary, 0},
-        {"<level><enemy_script><jet_att pos_y=\"1\"/><jet_att pos_y=", 1},  // truncated
+        // truncated: the entries read before the cut stay, the cut one without its attribute
+        {"<level><enemy_script><jet_att pos_y=\"1\"/><jet_att pos_y=", 2},
         {"<other><enemy_script><jet_att/></enemy_script></other>", 0},      // wrong root
         {"<level><enemy_script>text only</enemy_script></level>", 0},
         {"<level><enemy_script><a/><b/></enemy_script><enemy_script><c/></enemy_script></level>", 2},

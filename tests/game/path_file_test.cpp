@@ -10,6 +10,7 @@ namespace {
 
 std::vector<eng::Vec2> convert(const std::string& text, float height) {
     eng::RefPtr<EnemyPath> path(EnemyPath::createFromData(text.data(), text.size(), height));
+    eng::AutoreleasePool::current().drain();
     return path->getPoints();
 }
 

@@ -1,0 +1,289 @@
+#include "engine/render/Renderer.h"
+
+#include <cmath>
+#include <memory>
+
+#include "engine/render/NullRenderDevice.h"
+#include "engine/render/ShaderCache.h"
+#include "engine/render/Texture.h"
+
+namespace eng {
+
+namespace {
+
+Renderer* g_currentRenderer = nullptr;
+
+Renderer& fallbackRenderer() {
+    // Only used when nothing else draws; lives for the process.
+    static NullRenderDevice* device = new NullRenderDevice();
+    static Renderer* renderer = nullptr;
+    if (!renderer) {
+        Renderer* previous = g_currentRenderer;
+        RenderDevice* previousDevice = RenderDevice::current();
+        renderer = new Renderer(device);
+        g_currentRenderer = previous;
+        RenderDevice::setCurrent(previousDevice);
+    }
+    if (!RenderDevice::current()) RenderDevice::setCurrent(device);
+    return *renderer;
+}
+
+// Truncation toward negative infinity keeps boxes that start left of the target consistent.
+int floorToInt(float v) { return int(std::floor(v)); }
+
+}  // namespace
+
+Renderer::Renderer(RenderDevice* device) : device_(device) {
+    quads_.reserve(512);
+    if (device_) {
+        designSize_ = Size(float(device_->defaultTargetWidth()), float(device_->defaultTargetHeight()));
+        viewport_ = IntRect{0, 0, device_->defaultTargetWidth(), device_->defaultTargetHeight()};
+    }
+    projection_ = Mat4::ortho(0, designSize_.width, 0, designSize_.height);
+    currentViewport_ = viewport_;
+    makeCurrent();
+}
+
+Renderer::~Renderer() {
+    if (g_currentRenderer == this) g_currentRenderer = nullptr;
+    if (device_ && RenderDevice::current() == device_) RenderDevice::setCurrent(nullptr);
+}
+
+Renderer& Renderer::current() {
+    if (g_currentRenderer) return *g_currentRenderer;
+    return fallbackRenderer();
+}
+
+bool Renderer::hasCurrent() { return g_currentRenderer != nullptr; }
+
+RenderDevice* Renderer::activeDevice() {
+    if (RenderDevice* device = RenderDevice::current()) return device;
+    return current().getDevice();
+}
+
+void Renderer::makeCurrent() {
+    g_currentRenderer = this;
+    RenderDevice::setCurrent(device_);
+}
+
+void Renderer::setProjection(const Size& designSize, const IntRect& viewport) {
+    if (designSize.width <= 0 || designSize.height <= 0 || viewport.width <= 0 || viewport.height <= 0) return;
+    flush();
+    designSize_ = designSize;
+    viewport_ = viewport;
+    projectionSet_ = true;
+    if (targetDepth_ == 0) {
+        projection_ = Mat4::ortho(0, designSize_.width, 0, designSize_.height);
+        currentViewport_ = viewport_;
+        if (device_) device_->setViewport(viewport_);
+    }
+}
+
+void Renderer::applyDefaultTarget() {
+    if (!device_) return;
+    if (!projectionSet_) {
+        // Follow the target's size (window resizes) until a projection is given.
+        int w = device_->defaultTargetWidth(), h = device_->defaultTargetHeight();
+        if (w > 0 && h > 0) {
+            designSize_ = Size(float(w), float(h));
+            viewport_ = IntRect{0, 0, w, h};
+        }
+    }
+    currentFramebuffer_ = 0;
+    device_->bindFramebuffer(0);
+    projection_ = Mat4::ortho(0, designSize_.width, 0, designSize_.height);
+    currentViewport_ = viewport_;
+    device_->setViewport(viewport_);
+}
+
+void Renderer::beginFrame() {
+    makeCurrent();
+    inFrame_ = true;
+    drawCalls_ = 0;
+    vertices_ = 0;
+    quads_.clear();
+    batchTexture_ = nullptr;
+    batchProgram_ = nullptr;
+    targetDepth_ = 0;
+    modelView_.reset();
+    if (!device_) return;
+    device_->beginFrame();
+    scissorOn_ = false;
+    device_->setScissor(false, scissorBox_);
+    applyDefaultTarget();
+    device_->clear(clearColor_);
+}
+
+void Renderer::endFrame() {
+    flush();
+    if (scissorOn_) disableScissor();
+    while (targetDepth_ > 0) popRenderTarget();
+    drawCallsLastFrame_ = drawCalls_;
+    verticesLastFrame_ = vertices_;
+    inFrame_ = false;
+}
+
+unsigned Renderer::drawCallsLastFrame() const { return drawCallsLastFrame_; }
+
+unsigned Renderer::resolveProgram(ShaderProgram*& program, Texture* texture) const {
+    if (!program) {
+        ShaderCache& cache = ShaderCache::instance();
+        program = texture ? cache.spriteProgram() : cache.colorProgram();
+    }
+    return program ? program->getName() : 0;
+}
+
+void Renderer::drawQuads(Texture* texture, ShaderProgram* program, const BlendFunc& blend, const Quad* quads,
+                         size_t count) {
+    if (!quads || count == 0 || !device_) return;
+    resolveProgram(program, texture);
+    if (!program) return;
+    if (!quads_.empty() && (texture != batchTexture_ || program != batchProgram_ || blend != batchBlend_)) {
+        submitQuadBatch();
+    }
+    batchTexture_ = texture;
+    batchProgram_ = program;
+    batchBlend_ = blend;
+    while (count > 0) {
+        size_t room = RenderDevice::kMaxQuadsPerCall - quads_.size();
+        size_t take = count < room ? count : room;
+        quads_.insert(quads_.end(), quads, quads + take);
+        quads += take;
+        count -= take;
+        if (quads_.size() >= RenderDevice::kMaxQuadsPerCall) submitQuadBatch();
+    }
+}
+
+void Renderer::submitQuadBatch() {
+    if (quads_.empty() || !device_ || !batchProgram_) {
+        quads_.clear();
+        return;
+    }
+    DrawCommand c;
+    c.primitive = Primitive::Triangles;
+    c.program = batchProgram_->getName();
+    c.programKey = batchProgram_->getKey().c_str();
+    c.uniforms = batchProgram_->getUniforms();
+    c.texture = batchTexture_ ? batchTexture_->getName() : 0;
+    c.blend = batchBlend_;
+    c.mvp = projection_.m;
+    c.vertices = &quads_[0].bl;
+    c.vertexCount = quads_.size() * 4;
+    c.quadIndices = true;
+    device_->draw(c);
+    ++drawCalls_;
+    vertices_ += c.vertexCount;
+    quads_.clear();
+}
+
+void Renderer::flush() { submitQuadBatch(); }
+
+void Renderer::drawGeometry(Primitive primitive, Texture* texture, ShaderProgram* program, const BlendFunc& blend,
+                            const Vertex* vertices, size_t vertexCount, const uint16_t* indices,
+                            size_t indexCount, const Color4F* uniformColor, float pointSize, float lineWidth) {
+    if (!vertices || vertexCount == 0 || !device_) return;
+    flush();
+    resolveProgram(program, texture);
+    if (!program) return;
+    Mat4 mvp = projection_ * modelView_.top();
+    DrawCommand c;
+    c.primitive = primitive;
+    c.program = program->getName();
+    c.programKey = program->getKey().c_str();
+    c.uniforms = program->getUniforms();
+    c.texture = texture ? texture->getName() : 0;
+    c.blend = blend;
+    c.mvp = mvp.m;
+    c.vertices = vertices;
+    c.vertexCount = vertexCount;
+    c.indices = indices;
+    c.indexCount = indices ? indexCount : 0;
+    if (uniformColor) {
+        c.hasUniformColor = true;
+        c.uniformColor = *uniformColor;
+    }
+    c.pointSize = pointSize;
+    c.lineWidth = lineWidth;
+    device_->draw(c);
+    ++drawCalls_;
+    vertices_ += vertexCount;
+}
+
+IntRect Renderer::designRectToPixels(const Rect& r) const {
+    // Inside a render target one point is one pixel.
+    float sx = 1, sy = 1, ox = 0, oy = 0;
+    if (targetDepth_ == 0 && designSize_.width > 0 && designSize_.height > 0) {
+        sx = float(viewport_.width) / designSize_.width;
+        sy = float(viewport_.height) / designSize_.height;
+        ox = float(viewport_.x);
+        oy = float(viewport_.y);
+    }
+    IntRect box;
+    box.x = floorToInt(ox + r.origin.x * sx);
+    box.y = floorToInt(oy + r.origin.y * sy);
+    box.width = int(r.size.width * sx);
+    box.height = int(r.size.height * sy);
+    if (box.width < 0) box.width = 0;
+    if (box.height < 0) box.height = 0;
+    return box;
+}
+
+void Renderer::enableScissor(const Rect& designRect) { enableScissorInPixels(designRectToPixels(designRect)); }
+
+void Renderer::enableScissorInPixels(const IntRect& box) {
+    flush();
+    scissorOn_ = true;
+    scissorBox_ = box;
+    if (scissorBox_.width < 0) scissorBox_.width = 0;
+    if (scissorBox_.height < 0) scissorBox_.height = 0;
+    if (device_) device_->setScissor(true, scissorBox_);
+}
+
+void Renderer::disableScissor() {
+    flush();
+    scissorOn_ = false;
+    if (device_) device_->setScissor(false, scissorBox_);
+}
+
+bool Renderer::pushRenderTarget(unsigned framebuffer, int width, int height) {
+    if (!device_ || !framebuffer || width <= 0 || height <= 0 || targetDepth_ >= kMaxTargetDepth) return false;
+    flush();
+    TargetState& saved = targets_[targetDepth_++];
+    saved.framebuffer = currentFramebuffer_;
+    saved.viewport = currentViewport_;
+    saved.projection = projection_;
+    saved.scissorOn = scissorOn_;
+    saved.scissorBox = scissorBox_;
+    if (scissorOn_) device_->setScissor(false, scissorBox_);
+    scissorOn_ = false;
+    currentFramebuffer_ = framebuffer;
+    currentViewport_ = IntRect{0, 0, width, height};
+    projection_ = Mat4::ortho(0, float(width), 0, float(height));
+    device_->bindFramebuffer(framebuffer);
+    device_->setViewport(currentViewport_);
+    modelView_.push();
+    modelView_.loadIdentity();
+    return true;
+}
+
+void Renderer::popRenderTarget() {
+    if (targetDepth_ == 0 || !device_) return;
+    flush();
+    const TargetState& saved = targets_[--targetDepth_];
+    currentFramebuffer_ = saved.framebuffer;
+    currentViewport_ = saved.viewport;
+    projection_ = saved.projection;
+    scissorOn_ = saved.scissorOn;
+    scissorBox_ = saved.scissorBox;
+    device_->bindFramebuffer(currentFramebuffer_);
+    device_->setViewport(currentViewport_);
+    device_->setScissor(scissorOn_, scissorBox_);
+    modelView_.pop();
+}
+
+void Renderer::clearTarget(const Color4F& color) {
+    flush();
+    if (device_) device_->clear(color);
+}
+
+}  // namespace eng

@@ -1,0 +1,226 @@
+#include "app/DataModel.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "battle/GameHUD.h"
+#include "battle/GameScene.h"
+#include "enemies/EnemyAircraft.h"
+#include "enemies/EnemyPath.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/scene/ParticleBatch.h"
+#include "engine/scene/SpriteBatch.h"
+#include "player/Fighter.h"
+#include "player/ProjectileBase.h"
+
+namespace {
+
+DataModel* sharedModel = nullptr;
+
+constexpr int kHighScoreRanks = 10;
+constexpr size_t kSharedSpriteBatchCapacity = 29;
+
+// A name that could climb out of its folder, or split into several.
+bool isPlainFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
+
+}  // namespace
+
+DataModel::DataModel() = default;
+
+DataModel::~DataModel() {
+    clearData();
+    if (sharedModel == this) sharedModel = nullptr;
+}
+
+DataModel* DataModel::sharedDataModel() {
+    if (!sharedModel) {
+        sharedModel = new DataModel();
+        sharedModel->init();
+    }
+    return sharedModel;
+}
+
+void DataModel::purgeSharedDataModel() {
+    if (!sharedModel) return;
+    DataModel* model = sharedModel;
+    sharedModel = nullptr;
+    model->release();
+}
+
+bool DataModel::init() {
+    gameDifficulty = "easy";
+    checkPointGameDifficulty = "easy";
+    newGameData();
+    loadData();
+    return true;
+}
+
+void DataModel::newGameData() {
+    gameMission = 0;
+    checkPointPosition = 0;
+    checkPointPathLevel = 0;
+    checkPointFighterWeaponType = 0;
+    checkPointFighterWeaponUpgrade = 0;
+    checkPointFighterLife = 3;
+    checkPointFighterBomb = 3;
+    checkPointTotalScore = 0;
+    fighterWeaponType = 0;
+    fighterWeaponUpgrade = 0;
+    fighterLife = 3;
+    fighterBomb = 3;
+    totalScore = 0;
+}
+
+void DataModel::loadData() {
+    eng::KeyValueStore& store = eng::KeyValueStore::instance();
+    musicVolume = store.getFloatForKey("musicVolume", 1.0f);
+    soundVolume = store.getFloatForKey("soundVolume", 0.5f);
+    relativeControl = store.getBoolForKey("relativeControl", false);
+    gameMission = store.getIntegerForKey("gameMission", 0);
+    checkPointPathLevel = store.getIntegerForKey("checkPointPathLevel", 0);
+    checkPointPosition = store.getIntegerForKey("checkPointPosition", 0);
+    checkPointFighterWeaponType = store.getIntegerForKey("checkPointFighterWeaponType", 0);
+    checkPointFighterWeaponUpgrade = store.getIntegerForKey("checkPointFighterWeaponUpgrade", 0);
+    checkPointFighterLife = store.getIntegerForKey("checkPointFighterLife", 3);
+    checkPointFighterBomb = store.getIntegerForKey("checkPointFighterBomb", 3);
+    checkPointTotalScore = store.getIntegerForKey("checkPointTotalScore", 0);
+    checkPointGameDifficulty = store.getStringForKey("gameDifficulty", "easy");
+}
+
+void DataModel::saveData() {
+    eng::KeyValueStore& store = eng::KeyValueStore::instance();
+    store.setFloatForKey("musicVolume", musicVolume);
+    store.setFloatForKey("soundVolume", soundVolume);
+    store.setBoolForKey("relativeControl", relativeControl);
+    store.setIntegerForKey("gameMission", gameMission);
+    store.setIntegerForKey("checkPointPathLevel", checkPointPathLevel);
+    store.setIntegerForKey("checkPointPosition", checkPointPosition);
+    store.setIntegerForKey("checkPointFighterWeaponType", checkPointFighterWeaponType);
+    store.setIntegerForKey("checkPointFighterWeaponUpgrade", checkPointFighterWeaponUpgrade);
+    store.setIntegerForKey("checkPointFighterLife", checkPointFighterLife);
+    store.setIntegerForKey("checkPointFighterBomb", checkPointFighterBomb);
+    store.setIntegerForKey("checkPointTotalScore", checkPointTotalScore);
+    store.setStringForKey("gameDifficulty", checkPointGameDifficulty);
+    store.flush();
+}
+
+std::string DataModel::highScoreKey(const std::string& difficulty, int rank) {
+    return difficulty + "HighScores" + std::to_string(rank);
+}
+
+std::string DataModel::continueKey(const std::string& difficulty) { return difficulty + "Continue"; }
+
+std::string DataModel::missionResourcePath(const std::string& difficulty, const std::string& file) {
+    if (!isPlainFileName(difficulty) || !isPlainFileName(file)) return "";
+    return "Path/" + difficulty + "/" + file;
+}
+
+void DataModel::saveHighScores() {
+    eng::KeyValueStore& store = eng::KeyValueStore::instance();
+    int table[kHighScoreRanks];
+    for (int rank = 1; rank <= kHighScoreRanks; ++rank)
+        table[rank - 1] = store.getIntegerForKey(highScoreKey(gameDifficulty, rank), 0);
+    // An equal score goes below the one already there; 0 never enters.
+    int at = 0;
+    while (at < kHighScoreRanks && totalScore <= table[at]) ++at;
+    if (at < kHighScoreRanks) {
+        for (int i = kHighScoreRanks - 1; i > at; --i) table[i] = table[i - 1];
+        table[at] = totalScore;
+        for (int rank = at + 1; rank <= kHighScoreRanks; ++rank)
+            store.setIntegerForKey(highScoreKey(gameDifficulty, rank), table[rank - 1]);
+    }
+    store.flush();
+}
+
+// Emptied through a local so that an object removing itself while it goes finds an empty list.
+template <typename Container>
+static void emptyOut(Container& c) {
+    Container dying;
+    dying.swap(c);
+    dying.clear();
+}
+
+void DataModel::clearData() {
+    emptyOut(enemyProjectileArray);
+    emptyOut(projectileArray);
+    emptyOut(enemyArray);
+    emptyOut(particleBatches);
+    emptyOut(spriteBatches);
+    emptyOut(preloadPaths);
+    particleBatchNode = nullptr;
+    particleBatchNode2 = nullptr;
+    fighter = nullptr;
+    gameHUDLayer = nullptr;
+    gameLayer = nullptr;
+}
+
+void DataModel::setFighterLife(int n) {
+    fighterLife = n;
+    if (gameHUDLayer) gameHUDLayer->updateLife(n);
+}
+
+void DataModel::setFighterBomb(int n) {
+    fighterBomb = n;
+    if (gameHUDLayer) gameHUDLayer->updateBomb(n);
+}
+
+void DataModel::setTotalScore(int n) {
+    totalScore = n;
+    if (gameHUDLayer) gameHUDLayer->updateScore(n);
+}
+
+eng::ParticleBatch* DataModel::sharedParticleBatch(const char* file, int capacity, eng::Node* parent, int z) {
+    const std::string key = file ? file : "";
+    auto it = particleBatches.find(key);
+    if (it != particleBatches.end()) return it->second.get();
+    eng::ParticleBatch* batch = eng::ParticleBatch::create(key, capacity > 0 ? static_cast<unsigned>(capacity) : 0u);
+    if (!batch) return nullptr;
+    if (parent) parent->addChild(batch, z);
+    particleBatches[key] = batch;
+    return batch;
+}
+
+eng::SpriteBatch* DataModel::sharedSpriteBatch(const char* file, eng::Node* parent, int z) {
+    const std::string key = file ? file : "";
+    auto it = spriteBatches.find(key);
+    if (it != spriteBatches.end()) return it->second.get();
+    eng::SpriteBatch* batch = eng::SpriteBatch::create(key, kSharedSpriteBatchCapacity);
+    if (!batch) return nullptr;
+    if (parent) parent->addChild(batch, z);
+    spriteBatches[key] = batch;
+    return batch;
+}
+
+void DataModel::preloadEnemyPath(const char* name) {
+    const std::string key = name ? name : "";
+    if (preloadPaths.count(key)) return;
+    const float windowHeight = eng::SceneManager::instance().getWinSize().height;
+    const std::string resource = missionResourcePath(gameDifficulty, key);
+    std::vector<char> data;
+    if (!resource.empty()) data = eng::FileUtils::instance().getFileData(resource);
+    preloadPaths[key] = EnemyPath::createFromData(data.data(), data.size(), windowHeight);
+}
+
+EnemyPath* DataModel::getEnemyPath(const char* name) const {
+    auto it = preloadPaths.find(name ? name : "");
+    return it == preloadPaths.end() ? nullptr : it->second.get();
+}
+
+void DataModel::setGameLayer(GameScene* layer) { gameLayer = layer; }
+void DataModel::setGameHUDLayer(GameHUD* hud) { gameHUDLayer = hud; }
+void DataModel::setFighter(Fighter* f) { fighter = f; }
+void DataModel::setProjectileArray(const ProjectileArray& a) { if (&a != &projectileArray) projectileArray = a; }
+void DataModel::setEnemyArray(const EnemyArray& a) { if (&a != &enemyArray) enemyArray = a; }
+void DataModel::setEnemyProjectileArray(const ProjectileArray& a) {
+    if (&a != &enemyProjectileArray) enemyProjectileArray = a;
+}
+void DataModel::setParticleBatchNode(eng::ParticleBatch* b) { particleBatchNode = b; }
+void DataModel::setParticleBatchNode2(eng::ParticleBatch* b) { particleBatchNode2 = b; }
+void DataModel::setParticleBatches(const ParticleBatches& d) { if (&d != &particleBatches) particleBatches = d; }
+void DataModel::setSpriteBatches(const SpriteBatches& d) { if (&d != &spriteBatches) spriteBatches = d; }
+void DataModel::setPreloadPaths(const PathCache& d) { if (&d != &preloadPaths) preloadPaths = d; }

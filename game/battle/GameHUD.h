@@ -1,0 +1,55 @@
+#pragma once
+// The display over the battle: score, lives, bombs, the craft's health bar, and the pause and
+// bomb buttons.
+#include "engine/base/Ref.h"
+#include "engine/scene/Layer.h"
+
+namespace eng {
+class GradientLayer;
+class Label;
+class Menu;
+class MenuItemImage;
+}  // namespace eng
+
+class GameHUD : public eng::Layer {
+public:
+    // Tag and z-order of the pause overlay while it is up.
+    static constexpr int kPauseOverlayTag = 999;
+    static constexpr int kPauseOverlayZ = 20;
+
+    static GameHUD* create();
+    GameHUD();
+    ~GameHUD() override;
+    // Builds the display and shows the game state's live lives, bombs and score.
+    bool init() override;
+
+    void updateLife(int n);
+    // Also enables the bomb button only while bombs are left.
+    void updateBomb(int n);
+    void updateScore(int n);
+    // Health as a fraction of full (clamped to 0..1): bar width and colour, green, amber, red.
+    void setHealthPercent(float f);
+    // Mission over: both buttons off, labels and bar untouched.
+    void disableHub(bool disable);
+    // Pauses at the next frame, silently (the game came back from the background).
+    void schedulePause();
+    // Pauses the battle and opens the pause overlay; a second request only pauses again.
+    void pauseButtonTapped(eng::Ref* sender);
+    // The pause overlay's resume: music and touch back on.
+    void pauseLayerResume(eng::Ref* sender);
+    // Spends one bomb if any is left.
+    void bombButtonTapped(eng::Ref* sender);
+
+    eng::MenuItemImage* pauseItem = nullptr;
+    eng::MenuItemImage* bombItem = nullptr;
+    eng::Label* lifeLabel = nullptr;
+    eng::Label* scoreLabel = nullptr;
+    eng::Label* bombLabel = nullptr;
+    eng::GradientLayer* healthBar = nullptr;
+    eng::Menu* hudMenu = nullptr;
+    int healthBarWidth = 200;
+    int healthBarHeight = 16;
+
+private:
+    void buildLayout();
+};

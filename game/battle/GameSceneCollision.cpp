@@ -1,0 +1,4 @@
+// The collision pass of each frame.
+#include "battle/GameScene.h"
+
+void GameScene::collisionDetection() {}

@@ -1,0 +1,59 @@
+// The mission's data files: speeds, level scripts and enemy paths, and the jump to the check point.
+#include <vector>
+
+#include "app/DataModel.h"
+#include "battle/GameScene.h"
+#include "engine/platform/FileUtils.h"
+
+namespace {
+
+// Script position of a mission started from its beginning: what lies within the first
+// screen appears at once.
+constexpr float kFreshStartPosition = 480;
+// Seconds of scrolling replayed before a check point.
+constexpr double kCheckPointLeadSeconds = 5;
+
+std::vector<char> readMissionFile(const std::string& file) {
+    const std::string resource = DataModel::missionResourcePath(DataModel::sharedDataModel()->gameDifficulty, file);
+    if (resource.empty()) return {};
+    return eng::FileUtils::instance().getFileData(resource);
+}
+
+}  // namespace
+
+void GameScene::loadGameSettings() {
+    DataModel* model = DataModel::sharedDataModel();
+    const std::vector<char> data = readMissionFile("GameSettings.xml");
+    MissionSettings settings;
+    if (!parseMissionSettings(data.data(), data.size(), model->gameMission, settings)) return;
+    enemyBulletSpeed = settings.enemyBulletSpeed;
+    enemyJetSpeed = settings.enemyJetSpeed;
+    tileMapSpeed = settings.tileMapSpeed;
+    for (const std::string& script : settings.levelScripts) loadLevelPath(script.c_str());
+    for (const std::string& file : settings.pathFiles) model->preloadEnemyPath(file.c_str());
+}
+
+void GameScene::loadLevelPath(const char* name) {
+    levelPaths.emplace_back();
+    if (!name) return;
+    const std::vector<char> data = readMissionFile(std::string(name) + ".xml");
+    parseLevelScript(data.data(), data.size(), levelPaths.back());
+}
+
+void GameScene::backupLevelPaths() { levelPathsBackup = copyLevelPaths(levelPaths); }
+
+void GameScene::scrollToCheckPointPosition() {
+    const DataModel* model = DataModel::sharedDataModel();
+    const int pathLevel = model->checkPointPathLevel;
+    scrollPosition = static_cast<float>(model->checkPointPosition);
+    if (pathLevel == 0 && model->checkPointPosition == 0) {
+        scrollPosition = kFreshStartPosition;
+        return;
+    }
+    if (pathLevel >= 0 && static_cast<size_t>(pathLevel) < levelPaths.size()) {
+        levelPaths.erase(levelPaths.begin(), levelPaths.begin() + pathLevel);
+        LevelPath& first = levelPaths.front();
+        while (!first.empty() && first.front()->getFloat("pos_y") < scrollPosition) first.pop_front();
+    }
+    scrollPosition = static_cast<float>(scrollPosition - static_cast<double>(tileMapSpeed) * kCheckPointLeadSeconds * 0.5);
+}

@@ -1,0 +1,188 @@
+#include "enemies/EnemyAircraft.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/DataModel.h"
+#include "battle/GameScene.h"
+#include "effects/ParticleEffect.h"
+#include "effects/ParticleEffect2.h"
+#include "effects/ParticleExploding.h"
+#include "effects/ParticleHit.h"
+#include "enemies/ActionLagrangeTo.h"
+#include "enemies/EnemyPath.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/AudioPlayer.h"
+#include "engine/scene/ParticleBatch.h"
+#include "player/EnemyProjectile.h"
+
+// The craft's class comes with the player code; until it exists no battle has a craft to aim at.
+#if __has_include("player/Fighter.h")
+#include "player/Fighter.h"
+#define ZV_ENEMY_HAS_FIGHTER 1
+#endif
+
+namespace {
+
+// Enemy images face down: a node flying straight down keeps rotation 0.
+constexpr float kDegreesPerRadian = 57.29578f;
+
+void addToBatch(eng::ParticleBatch* batch, eng::Node* effect, const eng::Vec2& at) {
+    if (!batch || !effect) return;
+    effect->setPosition(at);
+    batch->addChild(effect, 0);
+}
+
+}  // namespace
+
+EnemyAircraft::EnemyAircraft() = default;
+
+EnemyAircraft::~EnemyAircraft() { delete hitShape; }
+
+void EnemyAircraft::setPathName(const std::string& name) {
+    if (name != pathName) pathName = name;
+}
+
+void EnemyAircraft::setDropItem(const std::string& name) {
+    if (name != dropItem) dropItem = name;
+}
+
+void EnemyAircraft::defineShape() {
+    auto* circle = new b2CircleShape();
+    circle->m_p.Set(0, 0);
+    circle->m_radius = boundingBox().size.width * 0.5f;
+    delete hitShape;
+    hitShape = circle;
+}
+
+void EnemyAircraft::enemyAircraftLogic(float) {
+    const eng::Vec2 p = getPosition();
+    if (p.x != lastPosition.x || p.y != lastPosition.y) {
+        setRotation(std::atan2(lastPosition.x - p.x, lastPosition.y - p.y) * kDegreesPerRadian);
+    }
+    lastPosition = p;
+}
+
+void EnemyAircraft::enemyAircraftFire(float) {
+#ifdef ZV_ENEMY_HAS_FIGHTER
+    Fighter* fighter = DataModel::sharedDataModel()->getFighter();
+    if (!fighter) return;
+    EnemyProjectile::createProjectileAtPostion(getBattlePosition(), fighter->getPosition());
+    unschedule(kFireKey);
+#endif
+}
+
+void EnemyAircraft::projectileHit(const eng::Vec2& position) {
+    addToBatch(DataModel::sharedDataModel()->getParticleBatchNode2(), ParticleHit::create(), position);
+    eng::AudioPlayer::instance().playEffect("Sounds/enemyHit.wav");
+}
+
+void EnemyAircraft::removeEnemyAircraftAnimated(bool animated) {
+    if (isRemoved) return;
+    isRemoved = true;
+    eng::RefPtr<EnemyAircraft> keepAlive(this);
+    DataModel* model = DataModel::sharedDataModel();
+
+    if (animated) {
+        const eng::Vec2 at = getBattlePosition();
+        addToBatch(model->getParticleBatchNode2(), ParticleExploding::create(), at);
+        addToBatch(model->getParticleBatchNode(), ParticleEffect2::create(), at);
+        addToBatch(model->getParticleBatchNode(), ParticleEffect::create(), at);
+        if (GameScene* layer = model->getGameLayer()) layer->gridEffectAtPosition(at);
+        eng::AudioPlayer::instance().playEffect("Sounds/enemyExpo.wav");
+        model->setTotalScore(model->getTotalScore() + score);
+    }
+
+    auto& enemies = model->getEnemyArray();
+    auto it = std::find(enemies.begin(), enemies.end(), this);
+    if (it != enemies.end()) enemies.erase(it);
+    stopAllActions();
+    removeFromParent(true);
+}
+
+void EnemyAircraft::moveDone() { removeEnemyAircraftAnimated(false); }
+
+void EnemyAircraft::enterBattle(eng::Node* parent, int z) {
+    if (parent) parent->addChild(this, z);
+    DataModel::sharedDataModel()->getEnemyArray().push_back(this);
+}
+
+void EnemyAircraft::scheduleLogic() {
+    schedule([this](float dt) { enemyAircraftLogic(dt); }, kLogicKey, 0);
+}
+
+void EnemyAircraft::scheduleFire(float interval) {
+    schedule([this](float dt) { enemyAircraftFire(dt); }, kFireKey, interval);
+}
+
+eng::Vec2 EnemyAircraft::getWorldPosition() const {
+    return parent_ ? parent_->convertToWorldSpace(position_) : position_;
+}
+
+eng::Vec2 EnemyAircraft::getBattlePosition() const {
+    GameScene* layer = DataModel::sharedDataModel()->getGameLayer();
+    if (!layer || parent_ == layer) return position_;
+    return layer->convertToNodeSpace(getWorldPosition());
+}
+
+void EnemyAircraft::fallStraightDown() {
+    const eng::Size win = eng::SceneManager::instance().getWinSize();
+    const float h = boundingBox().size.height;
+    setPosition(startPosition.x, win.height + h);
+    GameScene* layer = DataModel::sharedDataModel()->getGameLayer();
+    if (startPosition.x <= 0 || startPosition.x >= win.width || !layer || layer->tileMapSpeed <= 0) {
+        // Off the screen's width, or no floor to fall with: nothing to fly.
+        moveDone();
+        return;
+    }
+    moveSpeed = static_cast<float>(2 * layer->tileMapSpeed);
+    auto* fall = eng::MoveTo::create((win.height + h) / moveSpeed, eng::Vec2(startPosition.x, -h));
+    auto* done = eng::CallFunc::create([this]() { moveDone(); });
+    runAction(eng::Sequence::create(fall, done));
+}
+
+void EnemyAircraft::runPathSequence(const eng::Vec2& start, std::vector<eng::FiniteTimeAction*>& actions) {
+    actions.push_back(eng::CallFunc::create([this]() { moveDone(); }));
+    setPosition(start);
+    runAction(eng::Sequence::create(actions));
+}
+
+void EnemyAircraft::methodForParsingPath() {
+    EnemyPath* path = DataModel::sharedDataModel()->getEnemyPath(pathName.c_str());
+    const size_t n = path ? path->count() : 0;
+    if (n <= 1) {
+        fallStraightDown();
+        return;
+    }
+    if (!(moveSpeed > 0)) {
+        // A path flown at no speed would never end: the enemy leaves at once.
+        setPosition(path->at(0) + eng::Vec2(shiftPath || n == 2 ? startPosition.x : 0, 0));
+        moveDone();
+        return;
+    }
+
+    static std::vector<eng::FiniteTimeAction*> actions;
+    actions.clear();
+    if (n == 2) {
+        shiftPath = true;
+        const eng::Vec2 shift(startPosition.x, 0);
+        const eng::Vec2 a = path->at(0) + shift, b = path->at(1) + shift;
+        actions.push_back(eng::MoveTo::create(a.distance(b) / moveSpeed, b));
+        runPathSequence(a, actions);
+        return;
+    }
+
+    const float shiftX = shiftPath ? startPosition.x : 0;
+    static std::vector<PathSegment> segments;
+    buildCurveSegments(path->getPoints(), shiftX, segments);
+    for (const PathSegment& s : segments) {
+        CurveConfig config;
+        config.endPosition = s.end;
+        config.controlPoint_1 = s.middle;
+        config.controlPoint_2 = s.middle;
+        actions.push_back(ActionLagrangeTo::create(s.length / moveSpeed, config, s.knots));
+    }
+    runPathSequence(path->at(0) + eng::Vec2(shiftX, 0), actions);
+}

@@ -1,0 +1,82 @@
+#pragma once
+// Base of every enemy: hit points, score, speed, path and carried pickup, the hit shape the
+// collision pass tests, and the default flight, aim, hit flash and removal the kinds refine.
+#include <box2d/box2d.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/actions/Action.h"
+#include "engine/base/Geometry.h"
+#include "engine/scene/Sprite.h"
+#include "player/DropItem.h"
+
+class EnemyAircraft : public eng::Sprite {
+public:
+    // Timer keys shared by the kinds, so the default fire can stop its own schedule.
+    static constexpr const char* kLogicKey = "enemyAircraftLogic";
+    static constexpr const char* kFireKey = "enemyAircraftFire";
+
+    EnemyAircraft();
+    ~EnemyAircraft() override;
+
+    // Hit area around the enemy's centre: by default a circle half as wide as the enemy.
+    virtual void defineShape();
+    // Per-frame step: turns the enemy to face where it is flying.
+    virtual void enemyAircraftLogic(float dt);
+    // Takes the enemy out of the battle once. `animated`: destroyed by the player (explosion,
+    // ripple, score); otherwise it simply leaves.
+    virtual void removeEnemyAircraftAnimated(bool animated);
+    // Hit flash and sound of a shot that leaves the enemy alive; hit points are not touched.
+    virtual void projectileHit(const eng::Vec2& position);
+    // End of the path motion: leaves silently.
+    virtual void moveDone();
+    // One shot at the craft, then the fire timer stops; waits while there is no craft.
+    virtual void enemyAircraftFire(float dt);
+    // Builds and runs the flight along the enemy's path.
+    virtual void methodForParsingPath();
+    virtual const std::string& getPathName() const { return pathName; }
+    virtual void setPathName(const std::string& name);
+    virtual const std::string& getDropItem() const { return dropItem; }
+    virtual void setDropItem(const std::string& name);
+
+    // --- for the kinds ---
+    // Puts the enemy on `parent` (the battle layer or a sprite batch on it) and lists it among
+    // the live enemies.
+    void enterBattle(eng::Node* parent, int z);
+    // enemyAircraftLogic every frame; enemyAircraftFire every `interval` seconds.
+    void scheduleLogic();
+    void scheduleFire(float interval);
+    // Position in world space, through the parent.
+    eng::Vec2 getWorldPosition() const;
+    // Position in the battle layer's space, where effects, ripples and pickups are placed.
+    eng::Vec2 getBattlePosition() const;
+    // Leaves the carried pickup where the enemy is; at most once.
+    void dropCarriedItem() {
+        if (dropItem.empty()) return;
+        const std::string name = dropItem;
+        dropItem.clear();
+        DropItem::create(name.c_str(), getBattlePosition());
+    }
+
+    float hitPoint = 0;
+    float fullHitPoint = 0;
+    int score = 0;
+    float moveSpeed = 0;
+    float fireInterval = 0;
+    bool isRemoved = false;
+    bool noContact = false;
+    float fireTimer = 0;
+    eng::Vec2 lastPosition;
+    int spawnCount = 0;
+    std::string pathName;
+    std::string dropItem;  // empty: carries nothing
+    eng::Vec2 startPosition;
+    bool shiftPath = false;
+    b2Shape* hitShape = nullptr;  // owned; belongs to no body
+
+protected:
+    // Runs `actions` then moveDone, from `start`.
+    void runPathSequence(const eng::Vec2& start, std::vector<eng::FiniteTimeAction*>& actions);
+    void fallStraightDown();
+};

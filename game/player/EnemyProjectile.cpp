@@ -1,0 +1,77 @@
+#include "player/EnemyProjectile.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/DataModel.h"
+#include "battle/GameScene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/scene/SpriteBatch.h"
+
+namespace {
+constexpr float kDegreesPerRadian = 57.29578f;
+constexpr int kEnemyBulletBatchZ = 8;
+// Every enemy bullet flies this many screen heights, whatever its aim.
+constexpr float kFlightInScreenHeights = 1.5f;
+}  // namespace
+
+EnemyProjectile* EnemyProjectile::createProjectileAtPostion(const eng::Vec2& from, const eng::Vec2& to) {
+    auto* shot = new EnemyProjectile();
+    if (shot->initProjectileAtPostion(from, to)) {
+        shot->autorelease();
+        return shot;
+    }
+    delete shot;
+    return nullptr;
+}
+
+bool EnemyProjectile::initProjectileAtPostion(const eng::Vec2& from, const eng::Vec2& to) {
+    return initEnemyBullet("Images/enemyBullet.png", 20, static_cast<float>(battleBulletSpeed()), from, to);
+}
+
+int EnemyProjectile::battleBulletSpeed() {
+    GameScene* layer = DataModel::sharedDataModel()->getGameLayer();
+    return layer ? layer->enemyBulletSpeed : 0;
+}
+
+bool EnemyProjectile::initEnemyBullet(const char* image, int bulletDamage, float bulletSpeed,
+                                      const eng::Vec2& from, const eng::Vec2& to) {
+    if (!initWithFile(image)) return false;
+    float dx = to.x - from.x, dy = to.y - from.y;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (!(length > 0) || !std::isfinite(length)) {
+        // No line of fire: straight down.
+        dx = 0;
+        dy = -1;
+    } else {
+        dx /= length;
+        dy /= length;
+    }
+    setRotation(std::atan2(dx, dy) * kDegreesPerRadian);
+    setPosition(from);
+    damage = bulletDamage;
+    speed = bulletSpeed;
+
+    const float reach = eng::SceneManager::instance().getWinSize().height * kFlightInScreenHeights;
+    targetPosition = eng::Vec2(from.x + dx * reach, from.y + dy * reach);
+
+    DataModel* model = DataModel::sharedDataModel();
+    if (GameScene* layer = model->getGameLayer()) {
+        if (eng::SpriteBatch* batch = model->sharedSpriteBatch(image, layer, kEnemyBulletBatchZ)) {
+            batch->addChild(this);
+        } else {
+            layer->addChild(this, kEnemyBulletBatchZ);
+        }
+    }
+    model->getEnemyProjectileArray().push_back(this);
+    moveToTargetPosition();
+    return true;
+}
+
+void EnemyProjectile::removeProjectileAnimated(bool) {
+    eng::RefPtr<ProjectileBase> keepAlive(this);
+    auto& shots = DataModel::sharedDataModel()->getEnemyProjectileArray();
+    auto it = std::find(shots.begin(), shots.end(), this);
+    if (it != shots.end()) shots.erase(it);
+    removeFromParent(true);
+}

@@ -1,0 +1,84 @@
+#pragma once
+// A headless engine for the effects' logic tests: the null render device, a 640 x 1136 window,
+// a running scene, and small generated pictures standing in for the game's images.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/render/Image.h"
+#include "engine/render/NullRenderDevice.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ShaderCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
+
+namespace effects_test {
+
+// Writes a w x h picture of one colour, creating the folders on the way.
+inline void writePicture(const std::string& root, const std::string& name, int w, int h, uint8_t r,
+                         uint8_t g, uint8_t b, uint8_t a) {
+    std::string path = root + "/" + name;
+    for (size_t slash = path.find('/', root.size() + 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1))
+        mkdir(path.substr(0, slash).c_str(), 0755);
+    std::vector<uint8_t> rgba(static_cast<size_t>(w * h * 4));
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = r; rgba[i + 1] = g; rgba[i + 2] = b; rgba[i + 3] = a;
+    }
+    eng::Image::savePng(path, w, h, rgba.data());
+}
+
+class EffectsEngine : public ::testing::Test {
+protected:
+    static constexpr float kWidth = 640, kHeight = 1136;
+
+    void SetUp() override {
+        char pattern[] = "/tmp/zv-effects-XXXXXX";
+        root_ = mkdtemp(pattern);
+        writePicture(root_, "Images/fire.png", 32, 32, 255, 200, 120, 255);
+        writePicture(root_, "Images/line.png", 16, 16, 255, 255, 255, 200);
+        writePicture(root_, "Images/streak1.png", 64, 16, 255, 255, 255, 255);
+        writePicture(root_, "Images/tile.png", 256, 256, 120, 140, 200, 255);
+        writePicture(root_, "SpriteSheet/laserSprite.png", 64, 64, 255, 255, 255, 255);
+        eng::FileUtils::instance().setAssetRoot(root_);
+        eng::TextureCache::instance().removeAllTextures();
+
+        eng::SceneManager& scenes = eng::SceneManager::instance();
+        scenes.setFrameSize(kWidth, kHeight);
+        scenes.setDesignResolutionSize(kWidth, kHeight, eng::ResolutionPolicy::NoBorder);
+        scenes.setRenderer(&renderer_);
+        scene_ = eng::Scene::create();
+        scenes.runWithScene(scene_.get());
+        scenes.drawFrame(0);
+    }
+
+    void TearDown() override {
+        eng::SceneManager& scenes = eng::SceneManager::instance();
+        scene_ = nullptr;
+        scenes.end();
+        scenes.setRenderer(nullptr);
+        eng::AutoreleasePool::current().drain();
+        eng::TextureCache::instance().removeAllTextures();
+        std::system(("rm -rf " + root_).c_str());
+    }
+
+    // Runs frames of dt seconds through the scene manager (timers, actions, drawing).
+    void runFrames(int frames, float dt = 1.0f / 60) {
+        for (int i = 0; i < frames; ++i) eng::SceneManager::instance().drawFrame(dt);
+    }
+
+    eng::Scene* scene() { return scene_.get(); }
+
+    std::string root_;
+    eng::NullRenderDevice device_{static_cast<int>(kWidth), static_cast<int>(kHeight)};
+    eng::Renderer renderer_{&device_};
+    eng::RefPtr<eng::Scene> scene_;
+};
+
+}  // namespace effects_test
