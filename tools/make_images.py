@@ -187,7 +187,7 @@ def zombie(c, w, h):
     # Circuit traces with pads.
     rnd = random.Random(7)
     g = 16
-    for k in range(10):
+    for k in range(6):
         x = rnd.randrange(0, w // g) * g
         y = rnd.randrange(0, h // g) * g
         pts = [(x, y)]
@@ -433,13 +433,15 @@ def orb_bullet(d, col, ring=True, spokes=0):
 def bullets():
     save(capsule_bullet(12, 34, CYAN, 3.5), "bullet.png")
     save(capsule_bullet(10, 24, LIME, 3), "bullet2.png")
-    save(orb_bullet(22, ORANGE, ring=True, spokes=4), "enemyBullet.png")
-    save(orb_bullet(18, MAGENTA, ring=False), "enemyBullet2.png")
-    # A violet needle pointing up.
-    l = Layer(14, 30)
+    # Enemy bullets are round and warm, unlike the player's cool streaks, and bright enough to
+    # read over any floor.
+    save(orb_bullet(26, ORANGE, ring=True, spokes=4), "enemyBullet.png")
+    save(orb_bullet(22, MAGENTA, ring=True), "enemyBullet2.png")
+    # A violet lance pointing up.
+    l = Layer(18, 36)
     c = l.ctx
-    for wdt, a, col in ((12, 0.3, VIOLET), (7, 0.75, VIOLET), (3, 1.0, WHITE)):
-        poly(c, [(7, 1), (7 + wdt / 2, 16), (7, 29), (7 - wdt / 2, 16)])
+    for wdt, a, col in ((16, 0.35, VIOLET), (10, 0.85, VIOLET), (4.5, 1.0, WHITE)):
+        poly(c, [(9, 1), (9 + wdt / 2, 20), (9, 35), (9 - wdt / 2, 20)])
         c.set_source_rgba(*col, a)
         c.fill()
     save(l, "enemyBullet3.png")
@@ -599,8 +601,21 @@ def to_img(w, h, pts):
     return [(w / 2 + x, h / 2 - y) for (x, y) in pts]
 
 
-def heavy(w, h, outline, details=None, width=2.6, glow=5.0):
-    return craft(w, h, outline, (0.66, 0.68, 0.72), (0.28, 0.30, 0.34), WHITE, width, details,
+def heavy(w, h, outline, details=None, width=2.6, glow=5.0, inset=0.78):
+    """A large enemy: light armour rim around a darker inner deck, so big fills do not read
+    as one flat slab once tinted."""
+    cx = sum(x for x, _ in outline) / len(outline)
+    cy = sum(y for _, y in outline) / len(outline)
+    inner = [(cx + (x - cx) * inset, cy + (y - cy) * inset) for (x, y) in outline]
+
+    def both(s):
+        poly(s.body.ctx, inner)
+        fill_grad(s.body.ctx, 0, 0, 0, h, [(0, (0.46, 0.48, 0.53)), (1, (0.2, 0.21, 0.25))])
+        s.body.ctx.fill()
+        panel(s, inner, 0.45, 1.2)
+        if details:
+            details(s)
+    return craft(w, h, outline, (0.72, 0.74, 0.78), (0.36, 0.38, 0.42), WHITE, width, both,
                  glow=glow, halo=0.25)
 
 
@@ -706,9 +721,13 @@ def battleship_sprite():
 
 
 def boss1_sprite():
-    # A heavy tank seen from above, gun pointing down.
+    # A heavy tank seen from above, gun pointing down; drawn on a 200 x 240 plan, scaled so the
+    # picture carries the 140-point hit circle it has while turning.
     w, h = 200, 240
-    s = Sprite(w, h)
+    s = Sprite(288, 288)
+    for layer in (s.body, s.lines, s.top):
+        layer.ctx.translate(24, 0)
+        layer.ctx.scale(1.2, 1.2)
     b, c = s.body.ctx, s.lines.ctx
     for x in (14, 150):
         rounded_rect(b, x, 16, 36, 208, 10)

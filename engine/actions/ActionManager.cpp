@@ -105,9 +105,9 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
         else a->release();
     }
     if (!updating_) r->slots.clear();
-    Node* target = r->target;
+    Node* kept = r->target;
     dropRecord(r);
-    target->release();
+    kept->release();
 }
 
 void ActionManager::removeAllActions() {

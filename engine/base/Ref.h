@@ -1,5 +1,6 @@
 #pragma once
 // Intrusive reference counting shared by every engine object.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

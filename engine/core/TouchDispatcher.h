@@ -94,6 +94,8 @@ private:
     int slotForId(int id) const;
     int freeSlot() const;
     void applyPending();
+    void clearClaims(int slot);
+    void releaseLater(Ref* ref);
 
     std::vector<TargetedEntry> targeted_;
     std::vector<MultiEntry> multi_;
@@ -102,6 +104,7 @@ private:
     std::array<Slot, kMaxTouches> slots_;
     std::vector<int> eventSlots_;       // slots in the event being dispatched
     std::vector<Touch*> scratchTouches_;
+    std::vector<Ref*> releaseLater_;
     int dispatchDepth_ = 0;
     bool hasDead_ = false;
     bool dispatchEvents_ = true;

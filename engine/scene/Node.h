@@ -132,12 +132,13 @@ public:
     void unscheduleUpdate();
     virtual void update(float dt) { (void)dt; }
     // First call one interval after scheduling (or at `delay` when given), `repeat`+1 calls in all.
-    // Scheduling an existing key replaces its interval and repeat.
+    // Scheduling an existing key replaces it (call-back and timing start afresh).
     void schedule(TimerCallback callback, const std::string& key, float interval = 0,
                   unsigned repeat = kRepeatForever, float delay = 0);
     void scheduleOnce(TimerCallback callback, const std::string& key, float delay);
     void unschedule(const std::string& key);
     bool isScheduled(const std::string& key) const;
+    // Every timer and the per-frame update.
     void unscheduleAllTimers();
     // Pauses or resumes this node's timers and actions.
     void pauseSchedulerAndActions();
@@ -151,6 +152,10 @@ public:
 
 protected:
     void markTransformDirty() { transformDirty_ = true; }
+    // Detaches a child slot (null during a traversal, erased otherwise) and returns it retained.
+    Node* detachChildAt(size_t index);
+    void beginTraversal() { ++traversalDepth_; }
+    void endTraversal();
     void sortChildrenIfNeeded() const;
     void compactChildren();
 
@@ -169,6 +174,7 @@ protected:
     uint8_t opacity_ = 255;
     Node* parent_ = nullptr;
     mutable std::vector<Node*> children_;  // retained; null while removed during a traversal
+    mutable std::vector<Node*> liveChildren_;  // getChildren() while null slots are pending
     mutable bool childrenDirty_ = false;
     int traversalDepth_ = 0;
     bool hasNullSlots_ = false;

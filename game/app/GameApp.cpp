@@ -7,10 +7,7 @@
 #include "engine/platform/AudioPlayer.h"
 #include "engine/scene/Scene.h"
 
-#if __has_include("battle/GameHUD.h")
 #include "battle/GameHUD.h"
-#define ZV_HAVE_GAME_HUD 1
-#endif
 
 const char* const gameFonts[3] = {"HoeflerText-Black.ttf", "HoeflerText.ttf", "ArialRoundedMT-Bold.ttf"};
 
@@ -108,8 +105,6 @@ void GameApp::applicationWillEnterForeground() {
     eng::SceneManager& scenes = eng::SceneManager::instance();
     scenes.startAnimation();
     scenes.resume();
-#ifdef ZV_HAVE_GAME_HUD
     // Play never continues by itself after a return: the battle opens its pause overlay.
     if (GameHUD* hud = DataModel::sharedDataModel()->getGameHUDLayer()) hud->schedulePause();
-#endif
 }

@@ -47,8 +47,8 @@ public:
     eng::Label* bombLabel = nullptr;
     eng::GradientLayer* healthBar = nullptr;
     eng::Menu* hudMenu = nullptr;
-    int healthBarWidth = 200;
-    int healthBarHeight = 16;
+    int healthBarWidth = 0;  // 200 once built
+    int healthBarHeight = 0;  // 16 once built
 
 private:
     void buildLayout();

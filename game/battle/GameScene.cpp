@@ -17,10 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
 
-#if __has_include("battle/GameHUD.h")
 #include "battle/GameHUD.h"
-#define ZV_HAVE_GAME_HUD 1
-#endif
 #if __has_include("player/Fighter1.h")
 #include "player/Fighter1.h"
 #define ZV_HAVE_FIGHTER1 1
@@ -75,12 +72,10 @@ eng::Scene* GameScene::sceneWithMission(int mission) {
     model->setGameLayer(layer);
     eng::Scene* scene = eng::Scene::create();
     scene->addChild(layer, 1);
-#ifdef ZV_HAVE_GAME_HUD
     if (GameHUD* hud = GameHUD::create()) {
         model->setGameHUDLayer(hud);
         scene->addChild(hud, 2);
     }
-#endif
     return scene;
 }
 

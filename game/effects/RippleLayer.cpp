@@ -59,8 +59,14 @@ bool RippleLayer::createDyncmicTexture(const char* file) {
     eng::RefPtr<eng::RenderTarget> target =
         eng::RenderTarget::create(static_cast<int>(w), static_cast<int>(h));
     if (!target) return false;
-    target->beginWithClear(1, 1, 1, 1);
-    if (picture) target->drawNode(picture.get());
+    // A missing picture leaves an empty floor (only the tint shows) rather than a white one;
+    // the layer still exists, so the floors stacked on it keep their places.
+    if (picture) {
+        target->beginWithClear(1, 1, 1, 1);
+        target->drawNode(picture.get());
+    } else {
+        target->beginWithClear(0, 0, 0, 0);
+    }
     target->end();
 
     texture_.reset(target->getTexture());

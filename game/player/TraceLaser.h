@@ -4,11 +4,10 @@
 // own hits; a lost target is replaced once, after that it flies off the top of the screen.
 #include <box2d/box2d.h>
 
+#include "effects/Blade.h"
+#include "enemies/EnemyAircraft.h"
 #include "engine/base/RefPtr.h"
 #include "player/ProjectileBase.h"
-
-class Blade;
-class EnemyAircraft;
 
 class TraceLaser : public ProjectileBase {
 public:

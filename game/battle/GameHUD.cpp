@@ -1,0 +1,195 @@
+#include "battle/GameHUD.h"
+
+#include <cstdio>
+
+#include "app/DataModel.h"
+#include "app/GameApp.h"
+#include "battle/GameScene.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/AudioPlayer.h"
+#include "engine/scene/GradientLayer.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItem.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+
+const eng::Color3B kTint(200, 200, 200);
+const eng::Vec2 kOrigin(0, 0);
+
+eng::Vec2 relative(RelativeType corner, const eng::Vec2& p) {
+    eng::SceneManager& scenes = eng::SceneManager::instance();
+    return GameApp::pointRelative(corner, p, scenes.getFrameSize(), scenes.getWinSize());
+}
+
+eng::Label* makeLabel(const char* text, float fontSize, float boxWidth, eng::TextHAlignment align) {
+    eng::Label* label = eng::Label::create(text, gameFonts[2], fontSize, eng::Size(boxWidth, 40), align);
+    if (label) {
+        label->setAnchorPoint(kOrigin);
+        label->setColor(kTint);
+    }
+    return label;
+}
+
+void setNumber(eng::Label* label, const char* format, int n) {
+    if (!label) return;
+    char text[48];
+    std::snprintf(text, sizeof text, format, n);
+    label->setString(text);
+}
+
+// The bomb's effect belongs to the battle layer's rules; a layer without them only spends it.
+template <typename Layer>
+auto triggerBomb(Layer* layer, int) -> decltype(layer->bombTrigger(), void()) {
+    layer->bombTrigger();
+}
+template <typename Layer>
+void triggerBomb(Layer*, long) {}
+
+}  // namespace
+
+GameHUD* GameHUD::create() {
+    auto* hud = new GameHUD();
+    if (hud->init()) {
+        hud->autorelease();
+        return hud;
+    }
+    delete hud;
+    return nullptr;
+}
+
+GameHUD::GameHUD() = default;
+GameHUD::~GameHUD() = default;
+
+bool GameHUD::init() {
+    if (!eng::Layer::init()) return false;
+    healthBarWidth = 200;
+    healthBarHeight = 16;
+    buildLayout();
+    DataModel* model = DataModel::sharedDataModel();
+    setHealthPercent(1);
+    updateLife(model->getFighterLife());
+    updateBomb(model->getFighterBomb());
+    updateScore(model->getTotalScore());
+    return true;
+}
+
+void GameHUD::buildLayout() {
+    const eng::Size win = eng::SceneManager::instance().getWinSize();
+    const float w = win.width, h = win.height;
+
+    pauseItem = eng::MenuItemImage::create("Images/buttons/pause.png", "Images/buttons/pause.png",
+                                           [this](eng::Ref* sender) { pauseButtonTapped(sender); });
+    pauseItem->setAnchorPoint(kOrigin);
+    pauseItem->setPosition(relative(RelativeTopLeft, eng::Vec2(0, h - pauseItem->getContentSize().height)));
+
+    bombItem = eng::MenuItemImage::create("Images/buttons/bomb.png", "Images/buttons/bombDisable.png",
+                                          "Images/buttons/bombDisable.png",
+                                          [this](eng::Ref* sender) { bombButtonTapped(sender); });
+    bombItem->setAnchorPoint(kOrigin);
+    bombItem->setPosition(relative(RelativeBottomLeft, eng::Vec2(0, 100)));
+
+    hudMenu = eng::Menu::create({pauseItem, bombItem});
+    hudMenu->setAnchorPoint(kOrigin);
+    hudMenu->setPosition(kOrigin);
+    addChild(hudMenu);
+
+    bombLabel = makeLabel("x 1", 30, 300, eng::TextHAlignment::Left);
+    if (bombLabel) {
+        bombLabel->setPosition(relative(RelativeBottomLeft, eng::Vec2(30, 77)));
+        addChild(bombLabel);
+    }
+    scoreLabel = makeLabel("SCORE : 0", 26, 300, eng::TextHAlignment::Left);
+    if (scoreLabel) {
+        scoreLabel->setPosition(relative(RelativeTopLeft, eng::Vec2(16, h - 50)));
+        addChild(scoreLabel);
+    }
+    lifeLabel = makeLabel("1 x", 26, 60, eng::TextHAlignment::Right);
+    if (lifeLabel) {
+        lifeLabel->setPosition(relative(RelativeTopRight, eng::Vec2(w - 300, h - 50)));
+        addChild(lifeLabel);
+    }
+
+    if (eng::Sprite* icon = eng::Sprite::create("Images/fighter.png")) {
+        icon->setScale(0.45f);
+        icon->setAnchorPoint(kOrigin);
+        icon->setColor(kTint);
+        icon->setPosition(relative(RelativeTopRight, eng::Vec2(w - 330, h - 44)));
+        addChild(icon);
+    }
+
+    const eng::Size bar(static_cast<float>(healthBarWidth), static_cast<float>(healthBarHeight));
+    eng::GradientLayer* frame = eng::GradientLayer::create(eng::Color4B(100, 100, 100, 255),
+                                                           eng::Color4B(180, 180, 180, 255), eng::Vec2(0, 1));
+    frame->setAnchorPoint(kOrigin);
+    frame->setContentSize(bar);
+    frame->setPosition(relative(RelativeTopRight, eng::Vec2(w - 220, h - bar.height - 18)));
+    healthBar = eng::GradientLayer::create(eng::Color4B(0, 100, 0, 255), eng::Color4B(0, 255, 0, 255), eng::Vec2(0, 1));
+    healthBar->setAnchorPoint(kOrigin);
+    healthBar->setContentSize(bar);
+    healthBar->setPosition(kOrigin);
+    frame->addChild(healthBar);
+    addChild(frame);
+}
+
+void GameHUD::updateLife(int n) { setNumber(lifeLabel, "%d x", n); }
+
+void GameHUD::updateBomb(int n) {
+    setNumber(bombLabel, "x %d", n);
+    if (bombItem) bombItem->setEnabled(n > 0);
+}
+
+void GameHUD::updateScore(int n) { setNumber(scoreLabel, "SCORE : %d", n); }
+
+void GameHUD::setHealthPercent(float f) {
+    if (!(f >= 0)) f = 0;  // negatives (and NaN) show an empty bar
+    if (f > 1) f = 1;
+    if (!healthBar) return;
+    const double level = f;
+    if (level >= 0.6) {
+        healthBar->setStartColor(eng::Color3B(0, 100, 0));
+        healthBar->setEndColor(eng::Color3B(0, 255, 0));
+    } else if (level >= 0.3) {
+        healthBar->setStartColor(eng::Color3B(138, 90, 0));
+        healthBar->setEndColor(eng::Color3B(230, 180, 0));
+    } else {
+        healthBar->setStartColor(eng::Color3B(100, 0, 0));
+        healthBar->setEndColor(eng::Color3B(255, 0, 0));
+    }
+    healthBar->setContentSize(eng::Size(healthBarWidth * f, static_cast<float>(healthBarHeight)));
+}
+
+void GameHUD::disableHub(bool disable) {
+    if (bombItem) bombItem->setEnabled(!disable);
+    if (pauseItem) pauseItem->setEnabled(!disable);
+}
+
+void GameHUD::schedulePause() {
+    runAction(eng::CallFunc::create([this]() { pauseButtonTapped(nullptr); }));
+}
+
+void GameHUD::pauseButtonTapped(eng::Ref* sender) {
+    eng::SceneManager::instance().pause();
+    if (getChildByTag(kPauseOverlayTag)) return;
+    if (sender && sender == pauseItem) eng::AudioPlayer::instance().playEffect("Sounds/buttonClick.wav");
+    eng::AudioPlayer::instance().pauseBackgroundMusic();
+    if (GameScene* layer = DataModel::sharedDataModel()->getGameLayer()) layer->setTouchEnabled(false);
+    if (hudMenu) hudMenu->setTouchEnabled(false);
+    // The pause overlay (tag kPauseOverlayTag, z kPauseOverlayZ, resume -> pauseLayerResume)
+    // joins here once it exists; until then the battle simply stays paused.
+}
+
+void GameHUD::pauseLayerResume(eng::Ref*) {
+    eng::AudioPlayer::instance().resumeBackgroundMusic();
+    if (GameScene* layer = DataModel::sharedDataModel()->getGameLayer()) layer->setTouchEnabled(true);
+    if (hudMenu) hudMenu->setTouchEnabled(true);
+}
+
+void GameHUD::bombButtonTapped(eng::Ref*) {
+    DataModel* model = DataModel::sharedDataModel();
+    if (model->getFighterBomb() <= 0) return;
+    model->setFighterBomb(model->getFighterBomb() - 1);
+    if (GameScene* layer = model->getGameLayer()) triggerBomb(layer, 0);
+}

@@ -1,0 +1,506 @@
+// Every asset the game names must exist, decode through the libraries the game uses, and suit
+// its users. The names are gathered from the game's code, the mission data and
+// tools/asset-names.txt, so a name added anywhere is checked without editing this file.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kSourceRoot = fs::path(__FILE__).parent_path().parent_path().parent_path();
+
+fs::path assetRoot() {
+    const char* env = std::getenv("ZORVANTH_ASSETS");
+    return env && *env ? fs::path(env) : kSourceRoot / "assets";
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// A name with one "%d" stands for its numbered family: 1, 2, ... while the files exist.
+std::vector<std::string> expandNumbered(const std::string& name, const fs::path& root) {
+    const size_t at = name.find("%d");
+    if (at == std::string::npos) return {name};
+    std::vector<std::string> out;
+    for (int i = 1; i < 100; ++i) {
+        std::string n = name.substr(0, at) + std::to_string(i) + name.substr(at + 2);
+        if (i > 1 && !fs::exists(root / n)) break;
+        out.push_back(n);
+    }
+    return out;
+}
+
+struct Gathered {
+    std::set<std::string> files;             // relative to the asset root
+    std::set<std::string> fonts;             // the game's font names
+    std::map<std::string, std::string> frames;  // frame name -> sheet ("" = any sheet)
+    std::map<std::string, std::string> origin;  // name -> where it was found
+    std::set<std::string> text;              // string literals of the game (characters it writes)
+};
+
+void addName(Gathered& g, const std::string& raw, const std::string& where, const fs::path& root) {
+    if (raw.empty() || raw.back() == '/') return;  // a folder prefix, joined with a name later
+    for (const std::string& n : expandNumbered(raw, root)) {
+        if (endsWith(n, ".ttf") && n.find('/') == std::string::npos) {
+            g.fonts.insert(n);
+        } else {
+            g.files.insert(n);
+        }
+        g.origin.emplace(n, where);
+    }
+}
+
+void scanText(Gathered& g, const std::string& text, const std::string& where, const fs::path& root,
+              bool frames) {
+    static const std::regex asset("\"((?:Images|SpriteSheet|Sounds)/[^\"\\\\]*)\"");
+    static const std::regex font("\"([A-Za-z0-9_-]+\\.ttf)\"");
+    static const std::regex frame("\"([A-Za-z]+(?:[0-9]+|%d)\\.png)\"");
+    for (std::sregex_iterator it(text.begin(), text.end(), asset), end; it != end; ++it)
+        addName(g, (*it)[1], where, root);
+    for (std::sregex_iterator it(text.begin(), text.end(), font), end; it != end; ++it)
+        addName(g, (*it)[1], where, root);
+    if (!frames) return;
+    for (std::sregex_iterator it(text.begin(), text.end(), frame), end; it != end; ++it) {
+        const std::string f = (*it)[1];
+        const size_t at = f.find("%d");
+        if (at == std::string::npos) {
+            g.frames.emplace(f, "");
+        } else {
+            g.frames.emplace(f.substr(0, at) + "1" + f.substr(at + 2), "");
+        }
+    }
+}
+
+const Gathered& gathered() {
+    static const Gathered g = [] {
+        Gathered out;
+        const fs::path root = assetRoot();
+        const fs::path game = kSourceRoot / "game";
+        if (fs::exists(game)) {
+            static const std::regex literal("\"((?:[^\"\\\\\\n]|\\\\.)*)\"");
+            for (const auto& e : fs::recursive_directory_iterator(game)) {
+                const std::string ext = e.path().extension().string();
+                if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+                const std::string text = readFile(e.path());
+                scanText(out, text, e.path().lexically_relative(kSourceRoot).string(), root, true);
+                for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it)
+                    out.text.insert((*it)[1]);
+            }
+        }
+        const fs::path path = root / "Path";
+        if (fs::exists(path)) {
+            for (const auto& e : fs::recursive_directory_iterator(path))
+                if (e.is_regular_file() && e.path().extension() == ".xml")
+                    scanText(out, readFile(e.path()), e.path().lexically_relative(root).string(), root,
+                             false);
+        }
+        std::ifstream list(kSourceRoot / "tools" / "asset-names.txt");
+        for (std::string line; std::getline(list, line);) {
+            while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+            if (line.empty() || line[0] == '#') continue;
+            const size_t hash = line.find('#');
+            if (hash != std::string::npos) {
+                out.frames[line.substr(hash + 1)] = line.substr(0, hash);
+                out.files.insert(line.substr(0, hash));
+            } else {
+                addName(out, line, "tools/asset-names.txt", root);
+            }
+        }
+        return out;
+    }();
+    return g;
+}
+
+struct Picture {
+    bool ok = false;
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgba;  // straight RGBA, rows top to bottom
+    unsigned char alphaAt(int x, int y) const { return rgba[(size_t(y) * w + x) * 4 + 3]; }
+};
+
+Picture loadPicture(const fs::path& p) {
+    Picture pic;
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&img, p.string().c_str())) return pic;
+    img.format = PNG_FORMAT_RGBA;
+    pic.rgba.resize(PNG_IMAGE_SIZE(img));
+    if (!png_image_finish_read(&img, nullptr, pic.rgba.data(), 0, nullptr)) {
+        png_image_free(&img);
+        return pic;
+    }
+    pic.ok = true;
+    pic.w = int(img.width);
+    pic.h = int(img.height);
+    return pic;
+}
+
+bool isPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
+
+// Audio through the game's mixer, on the dummy driver so no sound card is needed.
+class Audio : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ready_ = SDL_Init(SDL_INIT_AUDIO) == 0;
+        Mix_Init(MIX_INIT_MP3);
+        ready_ = ready_ && Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
+        Uint16 format = 0;
+        ready_ = ready_ && Mix_QuerySpec(&rate_, &format, &channels_) && format == AUDIO_S16SYS;
+    }
+    static void TearDownTestSuite() {
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    static bool ready_;
+    static int rate_, channels_;
+};
+bool Audio::ready_ = false;
+int Audio::rate_ = 0;
+int Audio::channels_ = 0;
+
+// Levels of a chunk decoded to the mixer's 16-bit format.
+struct Levels {
+    double seconds = 0, peak = 0, headRms = 0, tailRms = 0;
+    double leadingSilence = 0, trailingSilence = 0;  // seconds below -50 dB at either end
+};
+
+Levels measure(const Mix_Chunk* c, double edgeSeconds, int rate, int channels) {
+    Levels l;
+    const auto* s = reinterpret_cast<const int16_t*>(c->abuf);
+    const size_t ch = size_t(channels);
+    const size_t frames = c->alen / (2 * ch);
+    l.seconds = double(frames) / rate;
+    for (size_t i = 0; i < frames * ch; ++i) l.peak = std::max(l.peak, std::abs(double(s[i])) / 32768.0);
+    const size_t edge = std::min(frames, size_t(edgeSeconds * rate));
+    auto rms = [&](size_t from) {
+        double sum = 0;
+        for (size_t i = from * ch; i < (from + edge) * ch; ++i) sum += double(s[i]) * s[i];
+        return edge ? std::sqrt(sum / double(edge * ch)) / 32768.0 : 0.0;
+    };
+    l.headRms = rms(0);
+    l.tailRms = rms(frames - edge);
+    auto loud = [&](size_t frame) {
+        for (size_t k = 0; k < ch; ++k)
+            if (std::abs(s[frame * ch + k]) > 100) return true;
+        return false;
+    };
+    size_t a = 0, b = frames;
+    while (a < frames && !loud(a)) ++a;
+    while (b > a && !loud(b - 1)) --b;
+    l.leadingSilence = double(a) / rate;
+    l.trailingSilence = double(frames - b) / rate;
+    return l;
+}
+
+// Header fields of a RIFF WAVE file.
+struct WavFormat {
+    bool ok = false;
+    int format = 0, channels = 0, rate = 0, bits = 0;
+    size_t dataBytes = 0;
+};
+
+WavFormat readWavFormat(const std::string& b) {
+    WavFormat f;
+    if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) return f;
+    auto u16 = [&](size_t at) { return int(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); };
+    auto u32 = [&](size_t at) { return size_t(u16(at)) | size_t(u16(at + 2)) << 16; };
+    bool fmt = false;
+    for (size_t at = 12; at + 8 <= b.size();) {
+        const std::string id = b.substr(at, 4);
+        const size_t len = u32(at + 4);
+        if (id == "fmt " && at + 24 <= b.size()) {
+            f.format = u16(at + 8);
+            f.channels = u16(at + 10);
+            f.rate = int(u32(at + 12));
+            f.bits = u16(at + 22);
+            fmt = true;
+        } else if (id == "data") {
+            f.dataBytes = len;
+            f.ok = fmt;
+            return f;
+        }
+        at += 8 + len + (len & 1);
+    }
+    return f;
+}
+
+}  // namespace
+
+TEST(AssetNames, EveryGatheredNameNamesAnExistingFile) {
+    const Gathered& g = gathered();
+    ASSERT_TRUE(fs::exists(kSourceRoot / "tools" / "asset-names.txt"));
+    ASSERT_FALSE(g.files.empty());
+    for (const std::string& n : g.files) {
+        auto where = g.origin.find(n);
+        EXPECT_TRUE(fs::is_regular_file(assetRoot() / n))
+            << n << " (named in " << (where == g.origin.end() ? "?" : where->second) << ")";
+    }
+}
+
+TEST(Pictures, DecodeAndCarrySomethingVisible) {
+    for (const std::string& n : gathered().files) {
+        if (!endsWith(n, ".png")) continue;
+        const Picture p = loadPicture(assetRoot() / n);
+        ASSERT_TRUE(p.ok) << n;
+        EXPECT_GT(p.w, 0) << n;
+        EXPECT_LE(std::max(p.w, p.h), 2048) << n << ": too large for a phone's texture limit";
+        int visible = 0;
+        for (int y = 0; y < p.h; ++y)
+            for (int x = 0; x < p.w; ++x) visible += p.alphaAt(x, y) > 16;
+        EXPECT_GT(visible, 0) << n << " is fully transparent";
+    }
+}
+
+TEST(Pictures, FloorTilesHavePowerOfTwoSides) {
+    int tiles = 0;
+    for (const std::string& n : gathered().files) {
+        if (n.rfind("Images/gridTile", 0) != 0) continue;
+        ++tiles;
+        const Picture p = loadPicture(assetRoot() / n);
+        ASSERT_TRUE(p.ok) << n;
+        EXPECT_TRUE(isPowerOfTwo(p.w) && isPowerOfTwo(p.h)) << n << " is " << p.w << " x " << p.h;
+    }
+    EXPECT_GT(tiles, 0);
+}
+
+TEST(Pictures, TrailHasHeadBodyAndTailAcrossItsWidth) {
+    // The trail strip samples the columns at 0, 0.25, 0.5 and 0.75 of the width over the full
+    // height: each must show a band that is strongest in the middle and fades at the edges.
+    const Picture p = loadPicture(assetRoot() / "Images/streak1.png");
+    ASSERT_TRUE(p.ok);
+    for (double u : {0.0, 0.25, 0.5, 0.75}) {
+        const int x = std::min(p.w - 1, int(u * p.w));
+        const int mid = p.alphaAt(x, p.h / 2);
+        EXPECT_GT(mid, 64) << "column " << u;
+        EXPECT_LT(p.alphaAt(x, 0), mid) << "column " << u;
+        EXPECT_LT(p.alphaAt(x, p.h - 1), mid) << "column " << u;
+    }
+}
+
+namespace {
+struct Shape {
+    const char* image;
+    std::vector<std::pair<double, double>> polygon;  // points around the centre, y up
+    double radius;                                   // circle when polygon is empty
+};
+
+// Hit shapes of the craft and the large enemies, in points around each picture's centre.
+const std::vector<Shape>& hitShapes() {
+    static const std::vector<Shape> s = {
+        {"Images/fighter.png", {{0, 38}, {-38, -38}, {0, -26}, {38, -38}}, 0},
+        {"Images/wingman.png", {}, 16},
+        {"Images/drone.png", {}, 16},
+        {"Images/orbiter.png", {}, 16},
+        {"Images/enemy/midboss1.png", {{-97.2, 38.2}, {-97.6, 3.6}, {0.8, -53.2}, {98.2, 1.0}, {98.2, 36.6}}, 0},
+        {"Images/enemy/battleship.png", {}, 44},
+        {"Images/enemy/boss1.png", {}, 140},
+        {"Images/enemy/boss3.png", {{-172, 64}, {-172, -4}, {0, -76}, {172, -4}, {172, 64}}, 0},
+        {"Images/enemy/boss4.png",
+         {{-69.2, 144}, {-67, -75.6}, {-23.6, -147.6}, {25.2, -147}, {67.6, -75}, {65.2, 144.2}}, 0},
+        {"Images/enemy/boss5.png",
+         {{-57, 121.4}, {-57.4, 31}, {-17.2, -11.2}, {20.8, -11.4}, {61.2, 33}, {60.6, 120.8}}, 0},
+        {"Images/enemy/boss2_head.png",
+         {{0.6, 27.8}, {-21, 26.4}, {-29.6, 11.6}, {-19.2, -12.6}, {2, -29}, {22.6, -8.6}, {29.8, 15.2}, {19, 26}},
+         0},
+        {"Images/enemy/boss6_core.png",
+         {{-27, 64.6}, {-67, 27.4}, {-67, -28}, {-28.4, -64.8}, {27.2, -66.2}, {63.6, -27.8}, {65, 26.6}, {28.6, 64.6}},
+         0},
+        {"Images/enemy/boss6_side.png",
+         {{-27, 64.6}, {-67, 27.4}, {-67, -28}, {-28.4, -64.8}, {27.2, -66.2}, {63.6, -27.8}, {65, 26.6}, {28.6, 64.6}},
+         0},
+    };
+    return s;
+}
+}  // namespace
+
+TEST(Pictures, HitShapesFitInsideTheirPictures) {
+    for (const Shape& s : hitShapes()) {
+        const Picture p = loadPicture(assetRoot() / s.image);
+        ASSERT_TRUE(p.ok) << s.image;
+        const double hw = p.w / 2.0, hh = p.h / 2.0;
+        if (s.polygon.empty()) {
+            EXPECT_LE(s.radius, std::min(hw, hh)) << s.image << " " << p.w << " x " << p.h;
+        }
+        for (auto [x, y] : s.polygon)
+            EXPECT_TRUE(std::abs(x) <= hw && std::abs(y) <= hh)
+                << s.image << " (" << p.w << " x " << p.h << ") does not carry vertex " << x << ", " << y;
+    }
+    // Pieces placed from a picture's bottom-left corner: the pods sit symmetrically at the core's
+    // four corners, the turret on the boss's centre line inside the picture.
+    const Picture core = loadPicture(assetRoot() / "Images/enemy/boss6_core.png");
+    ASSERT_TRUE(core.ok);
+    EXPECT_DOUBLE_EQ((-42 + 192) / 2.0, core.w / 2.0);
+    EXPECT_DOUBLE_EQ((-42 + 192) / 2.0, core.h / 2.0);
+    const Picture boss5 = loadPicture(assetRoot() / "Images/enemy/boss5.png");
+    ASSERT_TRUE(boss5.ok);
+    EXPECT_DOUBLE_EQ(150, boss5.w / 2.0);
+    EXPECT_LT(226, boss5.h);
+    // Jets use a circle of half their width: the picture must be about a jet's size.
+    const Picture turret = loadPicture(assetRoot() / "Images/enemy/turret.png");
+    ASSERT_TRUE(turret.ok);
+    EXPECT_GE(turret.h / 2.0, 24) << "the barrel end lies 24 points from the turret's centre";
+}
+
+TEST(SpriteSheets, HoldEveryFrameTheGameNamesInsideTheirImage) {
+    const Gathered& g = gathered();
+    std::map<std::string, std::map<std::string, std::array<double, 4>>> sheets;  // plist -> frames
+    std::set<std::string> plists;
+    for (const std::string& n : g.files)
+        if (endsWith(n, ".plist")) plists.insert(n);
+    ASSERT_FALSE(plists.empty());
+    static const std::regex rect("\\{\\{(-?[0-9.]+),(-?[0-9.]+)\\},\\{([0-9.]+),([0-9.]+)\\}\\}");
+    for (const std::string& plist : plists) {
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_file((assetRoot() / plist).string().c_str())) << plist;
+        const pugi::xml_node top = doc.child("plist").child("dict");
+        pugi::xml_node framesDict, meta;
+        for (pugi::xml_node k = top.child("key"); k; k = k.next_sibling("key")) {
+            if (std::string(k.text().get()) == "frames") framesDict = k.next_sibling("dict");
+            if (std::string(k.text().get()) == "metadata") meta = k.next_sibling("dict");
+        }
+        ASSERT_TRUE(framesDict) << plist << " has no frames dict";
+        std::string image = plist.substr(0, plist.size() - 6) + ".png";
+        for (pugi::xml_node k = meta.child("key"); k; k = k.next_sibling("key"))
+            if (std::string(k.text().get()) == "textureFileName")
+                image = (fs::path(plist).parent_path() / k.next_sibling().text().get()).string();
+        const Picture sheet = loadPicture(assetRoot() / image);
+        ASSERT_TRUE(sheet.ok) << image;
+        for (pugi::xml_node k = framesDict.child("key"); k; k = k.next_sibling("key")) {
+            const pugi::xml_node d = k.next_sibling("dict");
+            std::smatch m;
+            std::string frame;
+            for (pugi::xml_node f = d.child("key"); f; f = f.next_sibling("key"))
+                if (std::string(f.text().get()) == "frame") frame = f.next_sibling("string").text().get();
+            ASSERT_TRUE(std::regex_match(frame, m, rect)) << plist << ": " << k.text().get();
+            const std::array<double, 4> r = {std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])};
+            EXPECT_TRUE(r[0] >= 0 && r[1] >= 0 && r[0] + r[2] <= sheet.w && r[1] + r[3] <= sheet.h)
+                << plist << ": " << k.text().get() << " leaves the sheet";
+            sheets[plist][k.text().get()] = r;
+        }
+    }
+    for (const auto& [frame, sheet] : g.frames) {
+        bool found = false;
+        for (const auto& [plist, frames] : sheets)
+            if ((sheet.empty() || sheet == plist) && frames.count(frame)) found = true;
+        EXPECT_TRUE(found) << "frame " << frame << " missing from " << (sheet.empty() ? "every sheet" : sheet);
+    }
+    // Jets are hit by a circle of half their width: keep them jet-sized.
+    for (const auto& [name, r] : sheets["SpriteSheet/enemySprite.plist"]) {
+        EXPECT_GE(r[2], 40) << name;
+        EXPECT_LE(r[2], 72) << name;
+    }
+}
+
+TEST_F(Audio, EffectsAreShortCleanPcmTheMixerLoads) {
+    ASSERT_TRUE(ready_) << Mix_GetError();
+    for (const std::string& n : gathered().files) {
+        if (!endsWith(n, ".wav")) continue;
+        const WavFormat f = readWavFormat(readFile(assetRoot() / n));
+        ASSERT_TRUE(f.ok) << n;
+        EXPECT_EQ(1, f.format) << n << ": not PCM";
+        EXPECT_EQ(16, f.bits) << n;
+        EXPECT_TRUE(f.rate == 22050 || f.rate == 44100) << n << ": " << f.rate;
+        const double seconds = double(f.dataBytes) / (f.rate * f.channels * 2);
+        EXPECT_LT(seconds, 3.0) << n;
+        Mix_Chunk* c = Mix_LoadWAV((assetRoot() / n).string().c_str());
+        ASSERT_NE(nullptr, c) << n << ": " << Mix_GetError();
+        const Levels l = measure(c, 0.005, rate_, channels_);
+        EXPECT_LT(l.peak, 0.999) << n << " clips";
+        EXPECT_GT(l.peak, 0.1) << n << " is nearly silent";
+        Mix_FreeChunk(c);
+    }
+}
+
+TEST_F(Audio, MusicLoopsAreLongUnclippedAndJoinWithoutSilence) {
+    ASSERT_TRUE(ready_) << Mix_GetError();
+    int loops = 0;
+    for (const std::string& n : gathered().files) {
+        if (!endsWith(n, ".mp3")) continue;
+        ++loops;
+        const std::string path = (assetRoot() / n).string();
+        Mix_Music* music = Mix_LoadMUS(path.c_str());
+        ASSERT_NE(nullptr, music) << n << ": " << Mix_GetError();
+        Mix_FreeMusic(music);
+        Mix_Chunk* c = Mix_LoadWAV(path.c_str());  // the whole loop, decoded
+        ASSERT_NE(nullptr, c) << n << ": " << Mix_GetError();
+        const Levels l = measure(c, 0.05, rate_, channels_);
+        EXPECT_GE(l.seconds, 60.0) << n;
+        EXPECT_LT(l.peak, 0.999) << n << " clips";
+        // -40 dB: a decoder's leading silence or a tail that dies out would show as a gap.
+        EXPECT_GT(l.headRms, 0.01) << n << ": silence at the start of the loop";
+        EXPECT_GT(l.tailRms, 0.01) << n << ": silence at the end of the loop";
+        EXPECT_LT(l.leadingSilence + l.trailingSilence, 0.01) << n << ": a gap at the loop point";
+        std::printf("%-24s %6.2f s  peak %.3f  rms first/last 50 ms %.3f / %.3f  gap %.1f ms\n", n.c_str(),
+                    l.seconds, l.peak, l.headRms, l.tailRms, 1000 * (l.leadingSilence + l.trailingSilence));
+        Mix_FreeChunk(c);
+    }
+    EXPECT_GT(loops, 0);
+}
+
+TEST(Fonts, EveryGameFontMapsToAFontThatRendersWhatTheGameWrites) {
+    const Gathered& g = gathered();
+    ASSERT_FALSE(g.fonts.empty());
+    std::map<std::string, std::string> alias;
+    std::istringstream table(readFile(assetRoot() / "fonts/aliases.txt"));
+    for (std::string name, file; table >> name >> file;) alias[name] = file;
+    // Printable ASCII, plus whatever else the game's string literals hold.
+    std::set<Uint32> chars;
+    for (Uint32 c = 0x20; c < 0x7f; ++c) chars.insert(c);
+    for (const std::string& s : g.text) {
+        for (size_t i = 0; i < s.size();) {
+            const unsigned char b = s[i];
+            int len = b < 0x80 ? 1 : b < 0xe0 ? 2 : b < 0xf0 ? 3 : 4;
+            if (len == 1) {
+                ++i;
+                continue;
+            }
+            Uint32 cp = b & (0x7f >> len);
+            for (int k = 1; k < len && i + k < s.size(); ++k) cp = cp << 6 | (uint8_t(s[i + k]) & 0x3f);
+            chars.insert(cp);
+            i += len;
+        }
+    }
+    ASSERT_EQ(0, TTF_Init()) << TTF_GetError();
+    for (const std::string& f : g.fonts) {
+        ASSERT_TRUE(alias.count(f)) << f << " has no entry in fonts/aliases.txt";
+        const fs::path file = assetRoot() / alias[f];
+        ASSERT_TRUE(fs::is_regular_file(file)) << f << " -> " << alias[f];
+        TTF_Font* font = TTF_OpenFont(file.string().c_str(), 32);
+        ASSERT_NE(nullptr, font) << file << ": " << TTF_GetError();
+        for (Uint32 c : chars) EXPECT_TRUE(TTF_GlyphIsProvided32(font, c)) << f << " lacks U+" << std::hex << c;
+        TTF_CloseFont(font);
+    }
+    TTF_Quit();
+}

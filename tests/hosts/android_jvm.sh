@@ -1,0 +1,28 @@
+#!/bin/bash
+# The Android host library in a real JVM: the first surface creation starts the game once,
+# the second does nothing; frames, touches, pause and resume run.
+# Usage: android_jvm.sh BUILD_DIR SOURCE_DIR
+set -u
+build="$1"
+src="$2"
+lib="$build/lib/libzorvanth.so"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export ZORVANTH_DATA_DIR="$work/data"
+fail() { echo "FAIL: $*"; exit 1; }
+
+[ -f "$lib" ] || fail "$lib not built"
+for sym in JNI_OnLoad Java_org_zorvanth_ZorvanthRenderer_nativeInit; do
+    nm -D --defined-only "$lib" | grep -qw "$sym" || fail "$sym not exported"
+done
+
+javac -d "$work/classes" "$src"/hosts/android/java/org/zorvanth/*.java || fail "javac failed"
+timeout 60 java -cp "$work/classes" org.zorvanth.ZorvanthHost "$lib" 720 1280 30 >"$work/out" 2>"$work/err"
+rc=$?
+cat "$work/out"
+[ $rc -eq 0 ] || { cat "$work/err"; fail "the JVM exited with $rc"; }
+grep -qx "after first init: launches=1" "$work/out" || fail "the first init did not start the game once"
+grep -qx "after second init: launches=1" "$work/out" || fail "the second init started the game again"
+grep -Eq "^facts: frames=31 scene=[A-Za-z_:0-9]+ draw_calls=[1-9]" "$work/out" ||
+    fail "frames did not run as expected"
+echo "PASS"

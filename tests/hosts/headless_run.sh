@@ -1,0 +1,45 @@
+#!/bin/bash
+# The headless host: options, the facts line, the screenshot, the null renderer.
+# Usage: headless_run.sh BUILD_DIR SOURCE_DIR
+set -u
+build="$1"
+bin="$build/bin/zorvanth-headless"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export ZORVANTH_DATA_DIR="$work/data"
+fail() { echo "FAIL: $*"; exit 1; }
+
+[ -x "$bin" ] || fail "$bin not built"
+
+"$bin" --help >"$work/help" || fail "--help did not exit 0"
+for opt in --size --dt --frames --seed --screenshot --null-renderer --help; do
+    grep -q -- "$opt" "$work/help" || fail "--help does not mention $opt"
+done
+
+"$bin" --frames 2 --bogus >/dev/null 2>&1
+[ $? -eq 2 ] || fail "an unknown option must exit 2"
+for bad in "--size 10" "--size 640x" "--dt -1" "--frames x" "--seed"; do
+    # shellcheck disable=SC2086
+    "$bin" $bad >/dev/null 2>&1
+    [ $? -eq 2 ] || fail "bad value '$bad' must exit 2"
+done
+
+# A drawn run: the facts line and a PNG of the requested size.
+out="$("$bin" --size 320x480 --frames 30 --dt 0.02 --seed 7 --screenshot "$work/shot.png")" || fail "drawn run failed"
+echo "$out"
+[[ "$out" =~ ^frames=30\ scene=[A-Za-z_:0-9]+\ draw_calls=([0-9]+) ]] || fail "facts line malformed: $out"
+[ "${BASH_REMATCH[1]}" -gt 0 ] || fail "no draw calls in the last frame"
+[ -s "$work/shot.png" ] || fail "no screenshot"
+size="$(identify -format '%wx%h' "$work/shot.png" 2>/dev/null)"
+[ "$size" = "320x480" ] || fail "screenshot is $size, expected 320x480"
+mean="$(convert "$work/shot.png" -colorspace Gray -format '%[fx:mean]' info:)"
+awk -v m="$mean" 'BEGIN { exit !(m > 0.005) }' || fail "screenshot is black (mean $mean)"
+
+# The same run without GL, and two seeded runs agree.
+a="$("$bin" --null-renderer --frames 30 --seed 7)" || fail "null renderer run failed"
+b="$("$bin" --null-renderer --frames 30 --seed 7)"
+[[ "$a" =~ ^frames=30\  ]] || fail "null run facts: $a"
+[ "$a" = "$b" ] || fail "seeded runs differ: '$a' vs '$b'"
+"$bin" --null-renderer --frames 1 --screenshot "$work/none.png" >/dev/null 2>&1
+[ $? -ne 0 ] || fail "a screenshot without pixels must be reported as a failure"
+echo "PASS"
