@@ -9,8 +9,8 @@ import sys
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from synth import (RATE, decay, env, fade_edges, highpass, lowpass, midi_hz, noise,  # noqa: E402
-                   normalise, saw, sine, square, sweep, t_axis, write_wav)
+from synth import (RATE, decay, env, fade_edges, highpass, midi_hz, noise, normalise,  # noqa: E402
+                   onepole, saw, sine, square, sweep, t_axis, write_wav)
 
 OUT = os.path.join(sys.argv[1] if len(sys.argv) > 1 else
                    os.path.join(os.path.dirname(__file__), "..", "assets"), "Sounds")
@@ -19,7 +19,7 @@ OUT = os.path.join(sys.argv[1] if len(sys.argv) > 1 else
 def boom(dur, seed, low=55.0, tau=0.35, crack=0.5):
     t = t_axis(dur)
     n = noise(len(t), seed)
-    body = lowpass(n, 40) * 3.0 * decay(t, tau)
+    body = onepole(n, 700) * 5.0 * decay(t, tau) + onepole(n, 2500) * 0.8 * decay(t, tau * 0.4)
     rumble, _ = sweep(low * 2.2, low * 0.6, t, 0.5)
     rumble *= decay(t, tau * 1.3)
     snap = highpass(n, 6) * decay(t, 0.03) * crack
@@ -71,19 +71,19 @@ def effects():
     # Restarted every half second while the beam fires: an even hum that starts and stops soft.
     t = t_axis(0.55)
     hum = saw(110, t, 14, 0.8) + saw(110.7, t, 14, 0.8) + 0.4 * sine(440, t) * (1 + 0.5 * sine(30, t))
-    fizz = highpass(noise(len(t), 6), 3) * 0.12
+    fizz = onepole(highpass(noise(len(t), 6), 3), 6000) * 0.12
     fx["laser.wav"] = (hum * 0.35 + fizz) * env(t, 0.02, 0.05, 1.0, 0.06)
 
     fx["life.wav"] = notes([67, 71, 74, 79, 83, 86], 0.065, length=0.35, tau=0.2)
 
     t = t_axis(0.38)
-    whoosh = lowpass(noise(len(t), 7), 4) * 1.6
+    whoosh = onepole(noise(len(t), 7), 3000) * 3.0
     s, _ = sweep(300, 1600, t, 0.8)
     fx["missile.wav"] = (whoosh + s * 0.25) * env(t, 0.01, 0.08, 0.7, 0.22)
 
     t = t_axis(0.5)
     s, f = sweep(220, 1320, t, 0.9)
-    fx["weapon.wav"] = (s * 0.6 + 0.12 * np.sign(s)) * env(t, 0.005, 0.1, 0.8, 0.18)
+    fx["weapon.wav"] = (s * 0.6 + 0.25 * square(f, t, 5, 0.7)) * env(t, 0.005, 0.1, 0.8, 0.18)
 
     os.makedirs(OUT, exist_ok=True)
     for name, x in sorted(fx.items()):

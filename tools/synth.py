@@ -119,3 +119,17 @@ def write_wav(path, x, rate=RATE):
         w.setsampwidth(2)
         w.setframerate(rate)
         w.writeframes(data.tobytes())
+
+
+def onepole(x, cutoff_hz, passes=2):
+    """Smooth low-pass (one-pole, run `passes` times); no comb notches like the moving average."""
+    a = np.exp(-2 * np.pi * cutoff_hz / RATE)
+    y = np.asarray(x, dtype=float)
+    for _ in range(passes):
+        out = np.empty_like(y)
+        acc = 0.0
+        for i, v in enumerate(y):
+            acc = (1 - a) * v + a * acc
+            out[i] = acc
+        y = out
+    return y

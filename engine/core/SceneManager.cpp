@@ -1,6 +1,7 @@
 #include "engine/core/SceneManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/Ref.h"
 #include "engine/core/FadeTransition.h"
@@ -119,6 +120,10 @@ void SceneManager::drawFrame(float dt) {
     if (!paused_) scheduler_.update(dt);
     if (next_) setNextScene();
     if (renderer_) {
+        // The design area's place on the frame may change between frames (resize, resolution).
+        Rect vp = getViewportRect();
+        renderer_->setProjection(getWinSize(), IntRect{int(std::floor(vp.origin.x)), int(std::floor(vp.origin.y)),
+                                                       int(std::lround(vp.size.width)), int(std::lround(vp.size.height))});
         renderer_->beginFrame();
         if (running_) running_->visit(*renderer_, AffineTransform::identity());
         renderer_->endFrame();

@@ -3,6 +3,9 @@
 // minimum segment a new point is laid down, and each point fades out over the fade time.
 // Points are kept in the parent's space, so the ribbon stays put when only the node moves and
 // follows the parent (a shaking layer) as a whole.
+// Texture mapping: the image's width spans the ribbon's width (left edge to right edge), its
+// height runs along the ribbon, top row at the head (newest point), bottom row at the tail.
+// Vertex alpha fades from the head to the tail.
 #include <string>
 #include <vector>
 

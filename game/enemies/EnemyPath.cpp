@@ -42,6 +42,10 @@ EnemyPath* EnemyPath::createFromData(const char* data, size_t size, float window
     return path;
 }
 
+namespace {
+constexpr float kDegenerateHalf = 1e-6f;
+}  // namespace
+
 void buildCurveSegments(const std::vector<eng::Vec2>& points, float shiftX, std::vector<PathSegment>& out) {
     out.clear();
     const size_t n = points.size();
@@ -50,7 +54,8 @@ void buildCurveSegments(const std::vector<eng::Vec2>& points, float shiftX, std:
     for (size_t i = n % 2; i + 2 < n; i += 2) {
         const eng::Vec2 a = points[i] + shift, b = points[i + 1] + shift, c = points[i + 2] + shift;
         const float d1 = a.distance(b), d2 = b.distance(c);
-        if (!(d1 > 0 && d2 > 0) || !std::isfinite(d1 + d2)) continue;
+        // A half that is nothing beside the other puts the middle knot on an end knot.
+        if (!(std::fmin(d1, d2) > kDegenerateHalf * (d1 + d2)) || !std::isfinite(d1 + d2)) continue;
         PathSegment s;
         s.middle = b;
         s.end = c;

@@ -9,6 +9,8 @@
 
 #include <pugixml.hpp>
 
+#include "engine/platform/FileUtils.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -472,9 +474,9 @@ TEST_F(Audio, MusicLoopsAreLongUnclippedAndJoinWithoutSilence) {
 TEST(Fonts, EveryGameFontMapsToAFontThatRendersWhatTheGameWrites) {
     const Gathered& g = gathered();
     ASSERT_FALSE(g.fonts.empty());
-    std::map<std::string, std::string> alias;
-    std::istringstream table(readFile(assetRoot() / "fonts/aliases.txt"));
-    for (std::string name, file; table >> name >> file;) alias[name] = file;
+    // The game opens fonts by their names through the file utilities' alias table.
+    eng::FileUtils& files = eng::FileUtils::instance();
+    files.setAssetRoot(assetRoot().string());
     // Printable ASCII, plus whatever else the game's string literals hold.
     std::set<Uint32> chars;
     for (Uint32 c = 0x20; c < 0x7f; ++c) chars.insert(c);
@@ -494,10 +496,9 @@ TEST(Fonts, EveryGameFontMapsToAFontThatRendersWhatTheGameWrites) {
     }
     ASSERT_EQ(0, TTF_Init()) << TTF_GetError();
     for (const std::string& f : g.fonts) {
-        ASSERT_TRUE(alias.count(f)) << f << " has no entry in fonts/aliases.txt";
-        const fs::path file = assetRoot() / alias[f];
-        ASSERT_TRUE(fs::is_regular_file(file)) << f << " -> " << alias[f];
-        TTF_Font* font = TTF_OpenFont(file.string().c_str(), 32);
+        const std::string file = files.fullPathForFilename(f);
+        ASSERT_FALSE(file.empty()) << f << " resolves to no file (see fonts/aliases.txt)";
+        TTF_Font* font = TTF_OpenFont(file.c_str(), 32);
         ASSERT_NE(nullptr, font) << file << ": " << TTF_GetError();
         for (Uint32 c : chars) EXPECT_TRUE(TTF_GlyphIsProvided32(font, c)) << f << " lacks U+" << std::hex << c;
         TTF_CloseFont(font);

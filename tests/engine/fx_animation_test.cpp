@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "engine/actions/ActionInterval.h"
 #include "engine/base/RefPtr.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/Renderer.h"
@@ -85,4 +86,21 @@ TEST_F(AnimateTest, EmptyOrMissingFramesAreHarmless) {
     animate->startWithTarget(sprite.get());
     animate->step(1);
     EXPECT_EQ(shown(), 3);
+}
+
+TEST_F(AnimateTest, KeepsCyclingUnderRepeatForeverAndSpeed) {
+    // The laser beam's set-up: frames for ever, inside a speed action that a boost doubles.
+    RefPtr<Speed> speed(Speed::create(RepeatForever::create(Animate::create(animation(1, false).get())), 1.0f));
+    speed->startWithTarget(sprite.get());
+    std::vector<int> seen;
+    speed->step(0.025f);
+    for (int i = 0; i < 9; ++i) {
+        seen.push_back(shown());
+        speed->step(0.1f);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 0, 1, 2, 0, 1, 2}));
+    speed->setSpeed(2.0f);
+    speed->step(0.1f);  // two frames on
+    EXPECT_EQ(shown(), 2);
+    EXPECT_FALSE(speed->isDone());
 }

@@ -98,6 +98,15 @@ TEST_F(MenuTest, TapOnItemActivatesOnReleaseAndSwallowsTheTouch) {
     EXPECT_EQ(hits, 1);
 }
 
+TEST_F(MenuTest, FillsTheWindowWithItsOriginAtTheCentre) {
+    RefPtr<Menu> menu(Menu::create());
+    EXPECT_EQ(menu->getPosition(), kCentre);
+    EXPECT_EQ(menu->getContentSize(), Size(640, 960));
+    // Screens place their title from the bottom of the menu's box: the window's middle.
+    EXPECT_FLOAT_EQ(menu->boundingBox().getMinY(), 480.0f);
+    EXPECT_EQ(menu->convertToWorldSpace(Vec2()), kCentre);
+}
+
 TEST_F(MenuTest, SlidingOffUnselectsAndReleasingOutsideDoesNothing) {
     int hitsA = 0, hitsB = 0;
     auto a = makeItem(&hitsA);

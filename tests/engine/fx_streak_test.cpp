@@ -48,9 +48,10 @@ TEST(MotionStreakTrail, LaysPointsEveryMinimumSegmentAndFadesThemOut) {
     EXPECT_EQ(s->getPointCount(), 6u);
     EXPECT_EQ(s->getPoint(5), Vec2(100, 150));
 
-    // Standing still, every point is gone once the fade time has passed.
+    // Standing still, the trail is gone once the fade time has passed: only the head is left.
     for (int i = 0; i < 16; ++i) s->update(kFrame);
-    EXPECT_EQ(s->getPointCount(), 0u);
+    EXPECT_EQ(s->getPointCount(), 1u);
+    EXPECT_EQ(s->getPoint(0), Vec2(100, 150));
 }
 
 TEST(MotionStreakTrail, PoolDropsOldestInsteadOfGrowing) {

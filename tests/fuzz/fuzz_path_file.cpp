@@ -1,4 +1,5 @@
 // Any bytes as an enemy path file, converted for two screen heights and cut into segments.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -13,7 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         eng::AutoreleasePool::current().drain();
         buildCurveSegments(path->getPoints(), 37.5f, segments);
         for (const PathSegment& s : segments) {
-            if (!(s.knots[1] > 0 && s.knots[1] < 1)) __builtin_trap();  // a knot that divides by zero
+            // The curve divides by k1 and by 1 - k1.
+            const float k = s.knots[1];
+            if (!(k > 0 && k < 1) || !std::isfinite(1.0f / (k * (1 - k))) || !std::isfinite(s.length))
+                __builtin_trap();
         }
     }
     return 0;

@@ -8,8 +8,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
 fixtures=$source_dir/tests/fixtures
 
+mkdir -p "$build"
 CC=clang CXX=clang++ cmake -S "$source_dir" -B "$build" -G Ninja -DZV_FUZZ=ON -DZV_BENCH=OFF \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo > "$build.configure.log" 2>&1 || { cat "$build.configure.log"; exit 1; }
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo > "$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
 ninja -C "$build" fuzz_mission_settings fuzz_level_script fuzz_path_file
 
 # Seeds: the fixture files of each format, copied so the tree stays clean.
@@ -27,10 +28,11 @@ for target in mission_settings level_script path_file; do
         -dict="$here/xml.dict" -print_final_stats=1 "$work/$target" 2>&1 | tail -n 15); then
     status=1
   fi
-  if ls "$work"/crash-* "$work"/leak-* "$work"/timeout-* >/dev/null 2>&1; then
-    echo "fuzz_$target found a failing input:"; ls "$work"/crash-* "$work"/leak-* "$work"/timeout-* 2>/dev/null
-    mkdir -p "$build/fuzz-findings"; cp "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$build/fuzz-findings/" 2>/dev/null || true
-    rm -f "$work"/crash-* "$work"/leak-* "$work"/timeout-*
+  findings=$(find "$work" -maxdepth 1 \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \))
+  if [ -n "$findings" ]; then
+    mkdir -p "$build/fuzz-findings"
+    echo "fuzz_$target found failing inputs (kept in $build/fuzz-findings):"
+    for f in $findings; do echo "  $(basename "$f")"; mv "$f" "$build/fuzz-findings/${target}-$(basename "$f")"; done
     status=1
   fi
 done

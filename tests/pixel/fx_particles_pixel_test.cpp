@@ -1,7 +1,7 @@
 // Particle systems on the GPU: additive bursts add light, normal ones cover.
 #include <limits>
 
-#include "PixelTest.h"
+#include "support/PixelTest.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleBatch.h"

@@ -10,7 +10,7 @@ public final class ZorvanthRenderer {
 
     public static void load(String libraryPath) {
         if (libraryPath != null && !libraryPath.isEmpty()) {
-            System.load(libraryPath);
+            System.load(new java.io.File(libraryPath).getAbsolutePath());
         } else {
             System.loadLibrary("zorvanth");
         }

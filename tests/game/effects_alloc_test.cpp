@@ -1,0 +1,52 @@
+// The effects' frame loops allocate nothing once warmed up.
+#include <gtest/gtest.h>
+
+#include "effects/Blade.h"
+#include "effects/Lightning.h"
+#include "effects/RippleGrid.h"
+#include "effects/RippleLayer.h"
+#include "effects_fixture.h"
+#include "support/AllocationCounter.h"
+
+using effects_test::EffectsEngine;
+using eng::Vec2;
+
+namespace {
+
+class EffectsAllocation : public EffectsEngine {};
+
+}  // namespace
+
+TEST_F(EffectsAllocation, RippleSimulationWithTwentyRipples) {
+    RippleGrid grid;
+    grid.setTextureGeometry(eng::Size(1024, 2048), 1, 1);
+    grid.quadCountX = 32;
+    grid.quadCountY = 64;
+    grid.tesselate();
+    for (int k = 0; k < 20; ++k) grid.addRipple(Vec2(50.0f * k, 100.0f * k), RIPPLE_TYPE_DEFAULT, 1.5f);
+    zvtest::AllocationScope scope;
+    for (int f = 0; f < 100; ++f) grid.simulate(1 / 60.f, true);
+    EXPECT_EQ(scope.count(), 0u);
+    EXPECT_EQ(grid.rippleList.size(), 20u);
+}
+
+TEST_F(EffectsAllocation, FloorTrailAndBoltFrames) {
+    RippleLayer* floor = RippleLayer::rippleLayerWithFile("Images/tile.png");
+    scene()->addChild(floor);
+    Blade* blade = Blade::create("Images/streak1.png", 6, 40);
+    scene()->addChild(blade);
+    Lightning* bolt = Lightning::createWithStrikePoint(Vec2(40, 500));
+    scene()->addChild(bolt);
+    for (int k = 0; k < 5; ++k) floor->addRipple(Vec2(100.0f * k, 300), RIPPLE_TYPE_DEFAULT, 1.5f);
+    for (int f = 0; f < 60; ++f) blade->push(Vec2(static_cast<float>(f) * 4, 200));
+    runFrames(3);
+
+    zvtest::AllocationScope scope;
+    for (int f = 0; f < 60; ++f) {
+        blade->push(Vec2(240.0f + static_cast<float>(f) * 7, 200.0f + static_cast<float>(f % 5) * 9));
+        runFrames(1);
+    }
+    EXPECT_EQ(scope.count(), 0u);
+    EXPECT_FALSE(floor->getRippleList().empty());
+    EXPECT_EQ(blade->getPath().size(), 40u);
+}
