@@ -123,6 +123,7 @@ void MotionStreak::visit(Renderer& renderer, const AffineTransform& parentToWorl
 }
 
 void MotionStreak::draw(Renderer& renderer, const AffineTransform& parentToWorld) {
+    if (!texture_) return;  // a missing image shows nothing, like an empty sprite
     buildVertices(parentToWorld);
     if (vertexCount_ < 4) return;
     renderer.drawGeometry(Primitive::TriangleStrip, texture_.get(), nullptr, blendFunc_,

@@ -79,7 +79,7 @@ void ParticleBatch::visit(Renderer& renderer, const AffineTransform& parentToWor
             continue;
         }
         auto* system = static_cast<ParticleSystem*>(child);
-        if (!system->isVisible() || system->getParticleCount() == 0) continue;
+        if (!texture_ || !system->isVisible() || system->getParticleCount() == 0) continue;
         if (haveRun && system->getBlendFunc() != runBlend) flushRun();
         runBlend = system->getBlendFunc();
         haveRun = true;

@@ -2,6 +2,7 @@
 // Node that draws all its child particle systems on its texture in one draw call per blend
 // function (the systems of one batch normally share one blend, so one call in all).
 // Children on another texture, or that are not particle systems, are drawn on their own.
+// A batch whose image is missing draws none of its systems (they still run and finish).
 #include <vector>
 
 #include "engine/base/RefPtr.h"

@@ -298,7 +298,8 @@ size_t ParticleSystem::fillQuads(Quad* out, size_t capacity, const AffineTransfo
 }
 
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
-    if (particleCount_ == 0) return;
+    // Without its picture (a missing image) the system shows nothing, like an empty sprite.
+    if (particleCount_ == 0 || !texture_) return;
     size_t n = fillQuads(quads_.data(), quads_.size(), nodeToWorld);
     renderer.drawQuads(texture_.get(), nullptr, blendFunc_, quads_.data(), n);
 }

@@ -171,6 +171,7 @@ public:
 
     // --- drawing ---
     // Retains the texture; keeps an additive blend, otherwise picks the normal blend for it.
+    // A system without a texture simulates but draws nothing.
     void setTexture(Texture* texture);
     Texture* getTexture() const { return texture_.get(); }
     void setBlendFunc(const BlendFunc& b) { blendFunc_ = b; }

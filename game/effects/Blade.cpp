@@ -143,10 +143,9 @@ void Blade::draw(eng::Renderer& renderer, const eng::AffineTransform& nodeToWorl
         out.y = w.y;
         out.u = coordinates_[static_cast<size_t>(i)].x;
         out.v = coordinates_[static_cast<size_t>(i)].y;
-        out.color = eng::Color4B(bladeColor_.r, bladeColor_.g, bladeColor_.b, bladeOpacity_);
+        out.color = eng::Color4B(color_.r, color_.g, color_.b, opacity_);
     }
-    const eng::Color4F tint(bladeColor_.r / 255.0f, bladeColor_.g / 255.0f, bladeColor_.b / 255.0f,
-                            bladeOpacity_ / 255.0f);
+    const eng::Color4F tint(color_.r / 255.0f, color_.g / 255.0f, color_.b / 255.0f, opacity_ / 255.0f);
     renderer.drawGeometry(eng::Primitive::TriangleStrip, texture_.get(), program_.get(),
                           eng::BlendFunc{}, drawBuffer_.data(), static_cast<size_t>(count), nullptr, 0,
                           &tint);

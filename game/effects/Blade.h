@@ -44,10 +44,7 @@ public:
     void setStroke(float width);
     float getDrainInterval() const { return drainInterval_; }
     void setDrainInterval(float seconds);
-    void setColor(const eng::Color3B& c) override { bladeColor_ = c; }
-    const eng::Color3B& getColor() const override { return bladeColor_; }
-    void setOpacity(uint8_t o) override { bladeOpacity_ = o; }
-    uint8_t getOpacity() const override { return bladeOpacity_; }
+    // Colour and opacity are the node's own (white, 255 at creation); they tint the strip.
     void setOpacityModifyRGB(bool) {}
     bool isOpacityModifyRGB() const { return false; }
 
@@ -73,8 +70,6 @@ private:
     int colorLocation_ = -1;
     float stroke_ = 0;
     float drainInterval_ = 0;
-    eng::Color3B bladeColor_{255, 255, 255};
-    uint8_t bladeOpacity_ = 255;
     eng::RefPtr<eng::ShaderProgram> program_;
     std::vector<eng::Vertex> drawBuffer_;
 };

@@ -196,7 +196,7 @@ TEST_F(ActionsTest, CallbackThatStopsItsOwnSequenceEndsItAtOnce) {
 }
 
 TEST_F(ActionsTest, RemoveSelfInsideSequenceAndCloneIndependence) {
-    Node* child = Node::create();
+    RefPtr<Node> child(Node::create());
     scene->addChild(child);
     bool after = false;
     child->runAction(Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(),

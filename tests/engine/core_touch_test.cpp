@@ -100,7 +100,7 @@ TEST_F(TouchTest, PriorityClaimingAndSwallowing) {
     // "M" has priority -128, "G" priority 0, "L" is a multi-touch layer.
     const std::vector<Row> rows = {
         {true, true, true, "Mb Mm Me "},
-        {true, false, true, "Mb Gb Lb1 Mm Lm1 Me Le1 "},
+        {true, false, true, "Mb Gb Lb1 Mm Gm Lm1 Me Ge Le1 "},
         {false, true, true, "Mb Gb Lb1 Gm Lm1 Ge Le1 "},
         {false, true, false, "Mb Gb Lb1 Lm1 Le1 "},
     };

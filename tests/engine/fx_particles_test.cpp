@@ -246,7 +246,7 @@ TEST(ParticleSystemVariance, SeededRunsRepeat) {
     EXPECT_NE(burst(99), burst(100));
 }
 
-TEST(ParticleSystemDrawing, BlendFollowsModeAndTexture) {
+TEST(ParticleSystemDrawing, BlendFollowsModeAndTextureAndMissingTextureDrawsNothing) {
     NullRenderDevice device;
     Renderer renderer(&device);
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -263,6 +263,16 @@ TEST(ParticleSystemDrawing, BlendFollowsModeAndTexture) {
     s->setTexture(premul.get());  // additive survives a texture change
     EXPECT_EQ(s->getBlendFunc(), blend::additive());
     EXPECT_TRUE(s->isBlendAdditive());
+
+    // Drawn in one call; without its picture (a missing image) nothing is drawn.
+    auto blank = makeSystem(1, kInf, 1);
+    s->update(0);
+    blank->update(0);
+    renderer.beginFrame();
+    s->visit(renderer, AffineTransform::identity());
+    blank->visit(renderer, AffineTransform::identity());
+    renderer.endFrame();
+    EXPECT_EQ(device.records().size(), 1u);
 }
 
 TEST(ParticleSystemDrawing, SizeAndSpinShapeTheQuad) {

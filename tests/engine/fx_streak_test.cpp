@@ -7,6 +7,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/MotionStreak.h"
 
 using namespace eng;
@@ -25,8 +26,9 @@ public:
     std::vector<Vertex> vertices;
 };
 
-RefPtr<MotionStreak> makeStreak() {
-    RefPtr<MotionStreak> s(MotionStreak::create(0.25f, 5, 64, Color3B(255, 255, 255), nullptr));
+// The fighter's trail; `texture` may be null (a missing image).
+RefPtr<MotionStreak> makeStreak(Texture* texture = nullptr) {
+    RefPtr<MotionStreak> s(MotionStreak::create(0.25f, 5, 64, Color3B(255, 255, 255), texture));
     return s;
 }
 
@@ -68,7 +70,14 @@ TEST(MotionStreakTrail, PoolDropsOldestInsteadOfGrowing) {
 TEST(MotionStreakDrawing, RibbonHasStrokeWidthAndFollowsTheParent) {
     CapturingDevice device;
     Renderer renderer(&device);
-    auto s = makeStreak();
+    const uint8_t px[4] = {255, 255, 255, 255};
+    RefPtr<Texture> tex(Texture::createWithData(px, 1, 1, true));
+    auto s = makeStreak(tex.get());
+    auto blank = makeStreak();  // without its picture the trail is not drawn
+    blank->setPosition(Vec2(100, 100));
+    blank->update(kFrame);
+    blank->setPosition(Vec2(100, 200));
+    blank->update(kFrame);
     s->setPosition(Vec2(100, 100));
     s->update(kFrame);
     s->setPosition(Vec2(100, 200));
@@ -79,6 +88,7 @@ TEST(MotionStreakDrawing, RibbonHasStrokeWidthAndFollowsTheParent) {
     AffineTransform parent = AffineTransform::identity();
     parent.tx = 7;
     s->visit(renderer, parent);
+    blank->visit(renderer, parent);
     renderer.endFrame();
     ASSERT_EQ(device.records().size(), 1u);
     EXPECT_EQ(device.records()[0].primitive, Primitive::TriangleStrip);
