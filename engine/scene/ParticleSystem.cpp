@@ -13,7 +13,7 @@ namespace eng {
 namespace {
 
 // Keeps a mistaken count from asking for gigabytes.
-constexpr unsigned kMaxPoolSize = 1u << 22;
+constexpr unsigned kMaxPoolSize = 1u << 18;
 
 float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
@@ -176,8 +176,7 @@ void ParticleSystem::initParticle(Particle& p, const AffineTransform& nodeToWorl
     }
 }
 
-void ParticleSystem::advanceParticles(float dt, const AffineTransform& nodeToWorld) {
-    (void)nodeToWorld;
+void ParticleSystem::advanceParticles(float dt) {
     unsigned i = 0;
     while (i < particleCount_) {
         Particle& p = particles_[i];
@@ -214,7 +213,7 @@ void ParticleSystem::update(float dt) {
     AffineTransform toWorld = nodeToWorldTransform();
 
     // Age the living first, then emit: a newborn is shown at its start state at least once.
-    advanceParticles(dt, toWorld);
+    advanceParticles(dt);
 
     if (active_ && emissionRate_ > 0) {
         if (std::isinf(emissionRate_)) {

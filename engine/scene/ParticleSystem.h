@@ -51,8 +51,9 @@ public:
     ParticleSystem();
     ~ParticleSystem() override;
 
-    // Allocates the pool of n particles (and their quads). False when n is 0 or the pool
-    // cannot be allocated; subclasses set their parameters after calling this.
+    // Allocates the pool of n particles (and their quads). False when n is 0, unreasonably
+    // large (over 262144) or the pool cannot be allocated; subclasses set their parameters
+    // after calling this.
     virtual bool initWithTotalParticles(unsigned n);
 
     // Advances emission and every live particle by dt seconds; run by the scheduler each frame
@@ -184,7 +185,7 @@ public:
 protected:
     bool addParticle(const AffineTransform& nodeToWorld);
     void initParticle(Particle& p, const AffineTransform& nodeToWorld);
-    void advanceParticles(float dt, const AffineTransform& nodeToWorld);
+    void advanceParticles(float dt);
     // Where a particle is drawn, in the emitter's space (follows the position type).
     Vec2 drawOffset(const Particle& p, const Vec2& currentWorldOrigin) const;
     bool texturePremultiplied() const;

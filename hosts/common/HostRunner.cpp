@@ -2,7 +2,6 @@
 
 #include <cxxabi.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <typeinfo>
 
@@ -51,35 +50,21 @@ bool HostRunner::launch(eng::RenderDevice* device, int frameWidth, int frameHeig
     sm.setFrameSize(static_cast<float>(frameWidth), static_cast<float>(frameHeight));
     app_.reset(createGameApplication());
     if (!app_ || !app_->applicationDidFinishLaunching()) return false;
-    applyProjection();
     return true;
-}
-
-void HostRunner::applyProjection() {
-    if (!renderer_) return;
-    SceneManager& sm = SceneManager::instance();
-    eng::Rect vp = sm.getViewportRect();
-    eng::IntRect box;
-    box.x = static_cast<int>(std::lround(vp.origin.x));
-    box.y = static_cast<int>(std::lround(vp.origin.y));
-    box.width = static_cast<int>(std::lround(vp.size.width));
-    box.height = static_cast<int>(std::lround(vp.size.height));
-    renderer_->setProjection(sm.getWinSize(), box);
 }
 
 void HostRunner::frame(float dt) {
     if (!launched_ || !app_) return;
     SceneManager& sm = SceneManager::instance();
     if (!sm.isAnimating()) return;
-    applyProjection();
     sm.drawFrame(dt);
     ++frames_;
 }
 
 void HostRunner::resize(int frameWidth, int frameHeight) {
     if (frameWidth <= 0 || frameHeight <= 0) return;
+    // The scene manager fits the design area again; the next frame draws with it.
     SceneManager::instance().setFrameSize(static_cast<float>(frameWidth), static_cast<float>(frameHeight));
-    applyProjection();
 }
 
 void HostRunner::touchesBegin(int count, const int* ids, const float* xs, const float* ys) {

@@ -47,8 +47,6 @@ public:
     static std::string runningLayerName();
 
 private:
-    void applyProjection();
-
     std::unique_ptr<eng::Renderer> renderer_;
     std::unique_ptr<eng::Application> app_;
     eng::RenderDevice* device_ = nullptr;

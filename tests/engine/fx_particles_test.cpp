@@ -49,6 +49,7 @@ Vec2 firstParticleInWorld(ParticleSystem* s) {
 
 TEST(ParticleSystemPool, RejectsEmptyPoolAndKeepsCountsWithinIt) {
     EXPECT_EQ(ParticleSystem::createWithTotalParticles(0), nullptr);
+    EXPECT_EQ(ParticleSystem::createWithTotalParticles(1u << 30), nullptr);  // refused, not attempted
     auto s = makeSystem(50, 1000, 10);
     EXPECT_EQ(s->getTotalParticles(), 50u);
     run(s.get(), 1.0f);

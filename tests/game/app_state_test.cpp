@@ -4,6 +4,7 @@
 
 #include "app_env.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/ParticleBatch.h"
 #include "engine/scene/SpriteBatch.h"
 
 namespace {
@@ -154,10 +155,14 @@ TEST_F(AppStateTest, SharedBatchIsMadeOnceAndClearDataDropsEverything) {
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(model()->sharedSpriteBatch("Images/dot.png", otherParent, 9), a);
     EXPECT_EQ(parent->getChildrenCount(), 1u);
-    EXPECT_EQ(otherParent->getChildrenCount(), 0u);
+    EXPECT_EQ(otherParent->getChildrenCount(), 0u);  // a later caller gets the first parent's batch
     EXPECT_EQ(a->getZOrder(), 5);
     EXPECT_EQ(a->getCapacity(), 29u);
     EXPECT_EQ(model()->getSpriteBatches().size(), 1u);
+    eng::ParticleBatch* sparks = model()->sharedParticleBatch("Images/dot.png", 300, parent, 2);
+    ASSERT_NE(sparks, nullptr);
+    EXPECT_EQ(model()->sharedParticleBatch("Images/dot.png", 10, otherParent, 0), sparks);
+    EXPECT_EQ(parent->getChildrenCount(), 2u);
 
     model()->preloadEnemyPath("curve.xml");
     model()->clearData();
@@ -165,7 +170,8 @@ TEST_F(AppStateTest, SharedBatchIsMadeOnceAndClearDataDropsEverything) {
     EXPECT_TRUE(model()->getSpriteBatches().empty());
     EXPECT_TRUE(model()->getPreloadPaths().empty());
     EXPECT_EQ(model()->getFighter(), nullptr);
-    EXPECT_EQ(parent->getChildrenCount(), 1u);  // the parent still owns its child
+    EXPECT_TRUE(model()->getParticleBatches().empty());
+    EXPECT_EQ(parent->getChildrenCount(), 2u);  // the parent still owns its children
     EXPECT_NE(model()->sharedSpriteBatch("Images/dot.png", otherParent, 1), a);
 }
 

@@ -46,10 +46,13 @@ protected:
         writePicture(root_, "Images/streak1.png", 64, 16, 255, 255, 255, 255);
         writePicture(root_, "Images/tile.png", 256, 256, 120, 140, 200, 255);
         writePicture(root_, "SpriteSheet/laserSprite.png", 64, 64, 255, 255, 255, 255);
+        previousRoot_ = eng::FileUtils::instance().getAssetRoot();
         eng::FileUtils::instance().setAssetRoot(root_);
         eng::TextureCache::instance().removeAllTextures();
 
         eng::SceneManager& scenes = eng::SceneManager::instance();
+        previousFrame_ = scenes.getFrameSize();
+        previousDesign_ = scenes.getDesignResolutionSize();
         scenes.setFrameSize(kWidth, kHeight);
         scenes.setDesignResolutionSize(kWidth, kHeight, eng::ResolutionPolicy::NoBorder);
         scenes.setRenderer(&renderer_);
@@ -65,6 +68,11 @@ protected:
         scenes.setRenderer(nullptr);
         eng::AutoreleasePool::current().drain();
         eng::TextureCache::instance().removeAllTextures();
+        eng::FileUtils::instance().setAssetRoot(previousRoot_);
+        scenes.setFrameSize(previousFrame_.width, previousFrame_.height);
+        if (previousDesign_.width > 0)
+            scenes.setDesignResolutionSize(previousDesign_.width, previousDesign_.height,
+                                           eng::ResolutionPolicy::NoBorder);
         std::system(("rm -rf " + root_).c_str());
     }
 
@@ -75,7 +83,8 @@ protected:
 
     eng::Scene* scene() { return scene_.get(); }
 
-    std::string root_;
+    std::string root_, previousRoot_;
+    eng::Size previousFrame_, previousDesign_;
     eng::NullRenderDevice device_{static_cast<int>(kWidth), static_cast<int>(kHeight)};
     eng::Renderer renderer_{&device_};
     eng::RefPtr<eng::Scene> scene_;

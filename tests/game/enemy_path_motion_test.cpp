@@ -138,7 +138,9 @@ TEST_F(PathMotionTest, PathsOfTwoToFivePoints) {
         SCOPED_TRACE(c.path);
         auto enemy = flyer(c.path, c.speed, c.startX, c.shift);
         EXPECT_EQ(enemy->getPosition(), c.start);
-        if (std::string(c.path) == "two.xml") EXPECT_TRUE(enemy->shiftPath);
+        if (std::string(c.path) == "two.xml") {
+            EXPECT_TRUE(enemy->shiftPath);
+        }
         float elapsed = 0;
         if (c.knotTime > 0) {
             runFrames(40, c.knotTime / 40);

@@ -112,7 +112,7 @@ TEST_F(BattleSetupTest, StartingAMissionUnlocksItButNeverLowersTheUnlock) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.difficulty);
         const std::string key = DataModel::continueKey(c.difficulty);
-        store().setIntegerForKey(key, c.storedBefore);
+        if (c.storedBefore) store().setIntegerForKey(key, c.storedBefore);
         store().flush();
         GameScene* s = build(c.difficulty, c.mission);
         ASSERT_NE(s, nullptr);
@@ -199,6 +199,39 @@ TEST_F(BattleSetupTest, MusicFadeIsLinearAndStopsBeforeItsEnd) {
     EXPECT_GT(audio.getBackgroundMusicVolume(), 0);
     EXPECT_LT(audio.getBackgroundMusicVolume(), 0.02f);
     EXPECT_FALSE(s->getScheduler().isScheduled("updateFadeBackgroundMusic", s));
+}
+
+TEST_F(BattleSetupTest, TickMovesEveryBodysNodeToItsBody) {
+    GameScene* s = build("easy", 1);
+    ASSERT_NE(s, nullptr);
+    eng::RefPtr<eng::Node> rider(eng::Node::create());
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position.Set(2, 3);
+    def.userData.pointer = reinterpret_cast<uintptr_t>(rider.get());
+    b2Body* body = s->world->CreateBody(&def);
+    body->SetLinearVelocity(b2Vec2(1, 0));
+    s->tick(0.5f);
+    EXPECT_NEAR(rider->getPositionX(), 2.5f * 32, 1e-3);
+    EXPECT_NEAR(rider->getPositionY(), 3 * 32, 1e-3);
+    EXPECT_FLOAT_EQ(s->floorTileA->getPositionY(), -90);  // the floor scrolled in the same tick
+    s->world->DestroyBody(body);
+}
+
+TEST(BattlePhysics, CraftOutlineKeepsItsNotches) {
+    const b2Vec2 outline[6] = {{0, 0.5625f},   {-0.5625f, -0.5625f}, {-0.15625f, -0.25f},
+                               {0, -0.40625f}, {0.15625f, -0.25f},   {0.5625f, -0.5625f}};
+    b2PolygonShape shape;
+    GameScene::setPolygonInOrder(shape, outline, 6);
+    ASSERT_EQ(shape.m_count, 6);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(shape.m_vertices[i], outline[i]);
+    const b2Transform at(b2Vec2(0, 0), b2Rot(0));
+    EXPECT_TRUE(shape.TestPoint(at, b2Vec2(0, 0)));
+    EXPECT_FALSE(shape.TestPoint(at, b2Vec2(-0.25f, -0.375f)));     // inside the left notch
+    EXPECT_FALSE(shape.TestPoint(at, b2Vec2(0.25f, -0.375f)));
+    b2MassData mass;
+    shape.ComputeMass(&mass, 10000);
+    EXPECT_GT(mass.mass, 0);
 }
 
 }  // namespace

@@ -95,8 +95,11 @@ TEST_F(HomingLaserTest, DamageAtExactlyTheHitPointsKillsOneMoreLeavesOneWithThre
             EXPECT_EQ(model()->getTotalScore(), scoreBefore);
             EXPECT_EQ(countOf(sparks, isLaserHit), 3u);
             EXPECT_EQ(countOf(sparks, isBulletHit), 1u);  // the enemy's own hit flash
-            for (eng::Node* child : sparks->getChildren())
-                if (isLaserHit(child)) EXPECT_EQ(child->getZOrder(), 1);
+            for (eng::Node* child : sparks->getChildren()) {
+                if (isLaserHit(child)) {
+                    EXPECT_EQ(child->getZOrder(), 1);
+                }
+            }
             enemy->removeEnemyAircraftAnimated(false);
         }
         runFrames(60);  // let the sparks and the trail finish

@@ -1,0 +1,86 @@
+// The frame loop of a busy scene allocates nothing once warmed up.
+#include <gtest/gtest.h>
+
+#include "support/AllocationCounter.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/NullRenderDevice.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+
+using namespace eng;
+
+namespace {
+
+struct Shuffler : Node {
+    void update(float) override { setZOrder((getZOrder() + 7) % 13); }
+};
+
+struct TouchLayer : Layer {
+    void touchesMoved(const std::vector<Touch*>& t) override { moves += static_cast<int>(t.size()); }
+    int moves = 0;
+};
+
+}  // namespace
+
+TEST(FrameAllocations, BusySceneAllocatesNothingAfterWarmUp) {
+    SceneManager& m = SceneManager::instance();
+    m.end();
+    m.setFrameSize(640, 960);
+    m.setDesignResolutionSize(640, 960, ResolutionPolicy::NoBorder);
+    NullRenderDevice device(640, 960);
+    Renderer renderer(&device);
+    m.setRenderer(&renderer);
+
+    Scene* scene = Scene::create();
+    m.runWithScene(scene);
+    TouchLayer* layer = createAutoreleased<TouchLayer>();
+    layer->setTouchEnabled(true);
+    scene->addChild(layer);
+
+    int callbacks = 0, timerCalls = 0;
+    for (int i = 0; i < 200; ++i) {
+        Node* n = (i % 10 == 0) ? new Shuffler() : new Node();
+        n->autorelease();
+        layer->addChild(n, i % 5);
+        n->runAction(RepeatForever::create(Sequence::create(
+            MoveBy::create(0.2f + 0.01f * (i % 7), Vec2(5, 0)),
+            CallFunc::create([&callbacks] { ++callbacks; }),
+            EaseInOut::create(RotateTo::create(0.3f, 180.0f * (i % 3)), 2.0f),
+            EaseSineOut::create(ScaleTo::create(0.1f, 1.5f, 0.5f)), DelayTime::create(0.05f),
+            MoveBy::create(0.2f, Vec2(-5, 0)))));
+        n->runAction(Speed::create(RepeatForever::create(Blink::create(0.5f, 3)), 1.5f));
+        n->schedule([&timerCalls](float) { ++timerCalls; }, "fire", 0.1f);
+        n->schedule([&timerCalls](float) { ++timerCalls; }, "burst", 0.15f, kRepeatForever, 0.3f);
+        if (i % 10 == 0) n->scheduleUpdate();
+    }
+
+    int id = 1;
+    float x = 100, y = 100;
+    TouchDispatcher& touches = m.getTouchDispatcher();
+    touches.handleTouchesBegin(1, &id, &x, &y);
+    for (int i = 0; i < 60; ++i) {
+        m.drawFrame(1.0f / 60);
+        touches.handleTouchesMove(1, &id, &x, &y);
+    }
+
+    size_t allocations = 0;
+    {
+        zvtest::AllocationScope scope;
+        for (int i = 0; i < 300; ++i) {
+            x += 1;
+            m.drawFrame(1.0f / 60);
+            touches.handleTouchesMove(1, &id, &x, &y);
+        }
+        allocations = scope.count();
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_GT(callbacks, 1000);
+    EXPECT_GT(timerCalls, 10000);
+    EXPECT_EQ(layer->moves, 360);
+
+    touches.handleTouchesEnd(1, &id, &x, &y);
+    m.setRenderer(nullptr);
+    m.end();
+}
