@@ -64,6 +64,11 @@ void Menu::removeChild(Node* child, bool cleanup) {
     Layer::removeChild(child, cleanup);
 }
 
+void Menu::removeAllChildren(bool cleanup) {
+    selectedItem_ = nullptr;
+    Layer::removeAllChildren(cleanup);
+}
+
 bool Menu::visibleUpToRoot() const {
     for (const Node* n = this; n; n = n->getParent()) {
         if (!n->isVisible()) return false;

@@ -41,6 +41,7 @@ public:
     void unregisterWithTouchDispatcher() override;
     void onExit() override;
     void removeChild(Node* child, bool cleanup = true) override;
+    void removeAllChildren(bool cleanup = true) override;
 
     bool touchBegan(Touch* touch) override;
     void touchMoved(Touch* touch) override;

@@ -136,19 +136,12 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 }
 
 void Node::removeAllChildren(bool cleanup) {
+    // Through removeChild, so subclasses that track their children see every removal.
     RefPtr<Node> keep(this);
     beginTraversal();
     const size_t n = children_.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (!children_[i]) continue;
-        Node* child = detachChildAt(i);
-        if (child->running_) {
-            child->onExitTransitionDidStart();
-            child->onExit();
-        }
-        if (cleanup) child->cleanup();
-        child->release();
-    }
+    for (size_t i = 0; i < n; ++i)
+        if (Node* child = children_[i]) removeChild(child, cleanup);
     endTraversal();
 }
 

@@ -4,7 +4,8 @@
 #include "engine/base/Geometry.h"
 #include "engine/platform/Application.h"
 
-enum RelativeType {
+// Any int may arrive from a caller; only 0 to 3 name a corner.
+enum RelativeType : int {
     RelativeBottomLeft = 0,
     RelativeTopLeft = 1,
     RelativeTopRight = 2,

@@ -1,6 +1,8 @@
 // The frame loop of a busy scene allocates nothing once warmed up.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "support/AllocationCounter.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/SceneManager.h"
@@ -63,6 +65,14 @@ TEST(FrameAllocations, BusySceneAllocatesNothingAfterWarmUp) {
     for (int i = 0; i < 60; ++i) {
         m.drawFrame(1.0f / 60);
         touches.handleTouchesMove(1, &id, &x, &y);
+    }
+
+    {
+        // The counter must see allocations, or a zero below proves nothing.
+        zvtest::AllocationScope probe;
+        std::vector<int> v;
+        v.reserve(static_cast<size_t>(id) + 16);
+        ASSERT_GE(probe.count(), 1u);
     }
 
     size_t allocations = 0;

@@ -130,7 +130,7 @@ TEST_F(ScenesTest, FadeReplaceRunsTheHooksInOrderAndBlocksTouches) {
     manager().setRenderer(&renderer);
 
     bool aGone = false;
-    ProbeScene* a = ProbeScene::create(&aGone);
+    RefPtr<ProbeScene> a(ProbeScene::create(&aGone));
     manager().runWithScene(a);
     a->take();
     ProbeScene* b = ProbeScene::create();
@@ -163,7 +163,9 @@ TEST_F(ScenesTest, FadeReplaceRunsTheHooksInOrderAndBlocksTouches) {
     EXPECT_EQ(a->take(), "exit;");
     EXPECT_EQ(b->take(), "entered;");
     EXPECT_EQ(manager().getDrawCalls(), 0u);
-    EXPECT_TRUE(aGone);
+    EXPECT_FALSE(a->isScheduled("tick"));  // replaced: cleaned up
+    a = nullptr;
+    EXPECT_TRUE(aGone);  // and released by the scene manager
     touch();
     EXPECT_EQ(layer->touches, 1);
 }

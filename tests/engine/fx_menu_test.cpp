@@ -180,6 +180,27 @@ TEST_F(MenuTest, CallbackMayRemoveTheMenuAndItsScene) {
     EXPECT_NE(SceneManager::instance().getRunningScene(), scene.get());
 }
 
+TEST_F(MenuTest, ItemRemovedWhilePressedIsForgotten) {
+    for (bool all : {false, true}) {
+        int hits = 0;
+        RefPtr<Menu> menu(Menu::create());
+        {
+            auto item = makeItem(&hits);
+            menu->addChild(item.get());
+        }
+        scene->addChild(menu.get(), 1);
+        down(kCentre);
+        ASSERT_NE(menu->getSelectedItem(), nullptr);
+        if (all) menu->removeAllChildren();
+        else menu->removeChild(menu->getSelectedItem());
+        EXPECT_EQ(menu->getSelectedItem(), nullptr);
+        move(kCentre + Vec2(1, 1));
+        up(kCentre);
+        EXPECT_EQ(hits, 0);
+        menu->removeFromParent();
+    }
+}
+
 TEST(MenuLayout, AlignmentStacksItemsAboutTheOrigin) {
     struct Case { bool vertical; float padding; std::vector<Vec2> expected; };
     // Items of 100 x 40, 60 x 20 and 100 x 40.

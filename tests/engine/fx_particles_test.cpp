@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "engine/base/RefPtr.h"
+#include "engine/core/SceneManager.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleBatch.h"
 #include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Scene.h"
 
 using namespace eng;
 
@@ -323,4 +325,31 @@ TEST(ParticleBatchDrawing, SystemsOnItsTextureShareOneDrawCall) {
     batch->visit(renderer, AffineTransform::identity());
     renderer.endFrame();
     EXPECT_EQ(device.records().size(), 2u);
+}
+
+TEST(ParticleSystemLifetime, BurstsInARunningSceneRemoveThemselvesThroughTheScheduler) {
+    SceneManager& sm = SceneManager::instance();
+    sm.end();
+    RefPtr<Scene> scene(Scene::create());
+    RefPtr<ParticleBatch> batch(ParticleBatch::createWithTexture(nullptr, 100));
+    scene->addChild(batch.get());
+    sm.runWithScene(scene.get());
+    sm.drawFrame(0);
+    // Two bursts die in the same frame, a third later; a star field never finishes.
+    const float lives[] = {0.2f, 0.2f, 0.5f};
+    for (float life : lives) {
+        auto s = makeSystem(10, kInf, life, 0.05f);
+        s->setAutoRemoveOnFinish(true);
+        batch->addChild(s.get());
+    }
+    auto stars = makeSystem(10, 5, 22);
+    stars->setAutoRemoveOnFinish(true);
+    batch->addChild(stars.get());
+
+    for (int i = 0; i < 20; ++i) sm.drawFrame(kFrame);
+    EXPECT_EQ(batch->getChildrenCount(), 2u);
+    for (int i = 0; i < 30; ++i) sm.drawFrame(kFrame);
+    ASSERT_EQ(batch->getChildrenCount(), 1u);
+    EXPECT_EQ(batch->getChildren()[0], stars.get());
+    sm.end();
 }

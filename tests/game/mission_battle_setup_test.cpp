@@ -1,6 +1,7 @@
 // The battle layer built for a mission: its look, children, physics border, sound, unlocking,
 // and its frame: the floor cycle, the ripple, the music fade.
 #include "app_env.h"
+#include "support/AllocationCounter.h"
 #include "battle/GameHUD.h"
 #include "battle/GameScene.h"
 #include "effects/RippleLayer.h"
@@ -216,6 +217,15 @@ TEST_F(BattleSetupTest, TickMovesEveryBodysNodeToItsBody) {
     EXPECT_NEAR(rider->getPositionY(), 3 * 32, 1e-3);
     EXPECT_FLOAT_EQ(s->floorTileA->getPositionY(), -90);  // the floor scrolled in the same tick
     s->world->DestroyBody(body);
+}
+
+TEST_F(BattleSetupTest, TickAllocatesNothingOnceRunning) {
+    GameScene* s = build("easy", 1);
+    ASSERT_NE(s, nullptr);
+    for (int frame = 0; frame < 60; ++frame) s->tick(1.0f / 60);
+    zvtest::AllocationScope scope;
+    for (int frame = 0; frame < 600; ++frame) s->tick(1.0f / 60);  // a floor tile wraps on the way
+    EXPECT_EQ(scope.count(), 0u);
 }
 
 TEST(BattlePhysics, CraftOutlineKeepsItsNotches) {

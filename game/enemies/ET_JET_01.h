@@ -1,0 +1,57 @@
+#pragma once
+// The rank-and-file jet: reads its squadron's script entry, flies its path, fires one aimed
+// shot, and shares a counter with the rest of its squadron so that the last one shot down
+// leaves the squadron's pickup.
+#include "app/DataModel.h"
+#include "battle/LevelScript.h"
+#include "engine/base/Color.h"
+#include "engine/base/RefPtr.h"
+#include "enemies/EnemyAircraft.h"
+#include "player/Fighter.h"
+
+class ET_JET_01 : public EnemyAircraft {
+public:
+    static ET_JET_01* enemyAircraftWithInfo(const ScriptAttributes& info, EnemyAircraft* parent);
+    virtual bool initEnemyAircraftWithInfo(const ScriptAttributes& info, EnemyAircraft* parent);
+
+    // Lists the jet, reads the entry, starts its flight and its fire and logic timers.
+    virtual void initInfo(const ScriptAttributes& info, EnemyAircraft* parent);
+    virtual EnemyAircraft* getParentEnemy() const { return parentEnemy.get(); }
+    virtual void setParentEnemy(EnemyAircraft* parent);
+
+    // Counts the squadron down; the last one, if shot down, drops the squadron's pickup.
+    void removeEnemyAircraftAnimated(bool animated) override;
+
+    eng::RefPtr<EnemyAircraft> parentEnemy;  // the squadron's first jet; null on the first itself
+    int squadronCount = 0;                   // on the first jet: jets of the squadron still out
+
+    // Unit vector and distance from `from` to the craft, or to (0, 0) when there is none.
+    // A zero distance gives straight down.
+    static void aimAtFighter(const eng::Vec2& from, eng::Vec2& unit, double& distance);
+
+protected:
+    // Creation shared by every kind: frame, batch, tint, entry, hit circle.
+    bool initJet(const char* frame, const eng::Color3B& tint, const ScriptAttributes& info,
+                 EnemyAircraft* parent, bool shifted = false);
+
+    // The default fire with the kind's bullet: one shot at the craft, then the timer stops.
+    template <class Bullet>
+    void fireOnceAtFighter() {
+        Fighter* fighter = DataModel::sharedDataModel()->getFighter();
+        if (!fighter) return;
+        Bullet::createProjectileAtPostion(getPosition(), fighter->getPosition());
+        unschedule(kFireKey);
+    }
+
+    // Two-phase creation of a kind.
+    template <class Kind>
+    static Kind* createJet(const ScriptAttributes& info, EnemyAircraft* parent) {
+        Kind* jet = new Kind();
+        if (jet->initEnemyAircraftWithInfo(info, parent)) {
+            jet->autorelease();
+            return jet;
+        }
+        delete jet;
+        return nullptr;
+    }
+};
