@@ -1,6 +1,7 @@
 #include "engine/actions/ActionManager.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/actions/Action.h"
 #include "engine/scene/Node.h"
@@ -151,6 +152,7 @@ bool ActionManager::isTargetPaused(Node* target) const {
 
 void ActionManager::update(float dt) {
     if (updating_) return;
+    if (!(dt >= 0) || dt > 1e6f) dt = 0;
     updating_ = true;
     const size_t n = records_.size();
     for (size_t i = 0; i < n; ++i) {

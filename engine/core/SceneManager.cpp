@@ -104,6 +104,8 @@ void SceneManager::end() {
         if (scene) scene->cleanup();
     stack_.clear();
     touchDispatcher_.removeAllDelegates();
+    touchDispatcher_.clearTouches();
+    touchDispatcher_.setDispatchEvents(true);
     actionManager_->removeAllActions();
     scheduler_.unscheduleAll();
     registerActionManager();

@@ -276,6 +276,7 @@ size_t Scheduler::timerCount() const {
 void Scheduler::update(float dt) {
     if (ticking_) return;  // a call-back driving the clock would re-enter every loop
     dt *= timeScale_;
+    if (!std::isfinite(dt) || dt < 0) dt = 0;  // a broken clock must not poison the timers
     ticking_ = true;
     runUpdates(dt);
     runTimers(dt);

@@ -34,6 +34,13 @@ bool liveIn(const std::vector<Entry>& list, const Delegate* d) {
 }
 }  // namespace
 
+void TouchDispatcher::clearTouches() {
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        slots_[i].active = false;
+        clearClaims(static_cast<int>(i));
+    }
+}
+
 void TouchDispatcher::releaseLater(Ref* ref) {
     if (!ref) return;
     if (dispatchDepth_ > 0) releaseLater_.push_back(ref);
@@ -167,7 +174,8 @@ void TouchDispatcher::handleTouchesCancel(int count, const int* ids, const float
 }
 
 void TouchDispatcher::handle(Phase phase, int count, const int* ids, const float* xs, const float* ys) {
-    if (count <= 0 || !ids || !xs || !ys) return;
+    // Hosts deliver events between frames; one raised from inside a handler is dropped.
+    if (count <= 0 || !ids || !xs || !ys || dispatchDepth_ > 0) return;
     const SceneManager& manager = SceneManager::instance();
     eventSlots_.clear();
     for (int k = 0; k < count; ++k) {

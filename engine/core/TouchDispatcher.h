@@ -64,6 +64,8 @@ public:
 
     // Fingers currently down.
     size_t activeTouchCount() const;
+    // Forgets every finger without telling anyone (process end, tests).
+    void clearTouches();
 
 private:
     enum class Phase { Began, Moved, Ended, Cancelled };

@@ -72,9 +72,13 @@ bool Animate::initWithAnimation(Animation* animation) {
 void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     currentFrame_ = -1;
-    originalFrame_ = nullptr;
     auto* sprite = dynamic_cast<Sprite*>(target);
-    if (sprite && animation_->getRestoreOriginalFrame()) originalFrame_ = sprite->displayFrame();
+    // A repeat restarts this action each round: the frame from before the first round stays
+    // the original (and is not captured again every round).
+    if (sprite && animation_->getRestoreOriginalFrame() && (!originalFrame_ || originalFor_ != target)) {
+        originalFrame_ = sprite->displayFrame();
+        originalFor_ = target;
+    }
 }
 
 void Animate::update(float t) {
@@ -99,7 +103,6 @@ void Animate::update(float t) {
 void Animate::stop() {
     auto* sprite = dynamic_cast<Sprite*>(target_);
     if (sprite && originalFrame_) sprite->setSpriteFrame(originalFrame_.get());
-    originalFrame_ = nullptr;
     ActionInterval::stop();
 }
 

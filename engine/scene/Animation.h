@@ -68,6 +68,7 @@ public:
 private:
     RefPtr<Animation> animation_;
     RefPtr<SpriteFrame> originalFrame_;
+    const Node* originalFor_ = nullptr;  // compared only, never used
     int currentFrame_ = -1;
 };
 

@@ -74,7 +74,7 @@ void MotionStreak::removeFadedPoints(float fadeStep) {
 }
 
 void MotionStreak::update(float dt) {
-    if (dt < 0) dt = 0;
+    if (!(dt > 0)) dt = 0;  // also a NaN frame time
     removeFadedPoints(dt / fadeTime_);
 
     const Vec2& here = position_;
@@ -95,7 +95,7 @@ void MotionStreak::update(float dt) {
 void MotionStreak::buildVertices(const AffineTransform& parentToWorld) {
     vertexCount_ = 0;
     if (pointCount_ < 2) return;
-    bool premultiply = texture_ && texture_->hasPremultipliedAlpha();
+    bool premultiply = blendFunc_.src == blend::kOne;  // the blend does not apply alpha itself
     float half = stroke_ * 0.5f;
     for (unsigned i = 0; i < pointCount_; ++i) {
         // Tangent from the neighbours, so joints bend smoothly.

@@ -173,6 +173,8 @@ size_t Node::getChildrenCount() const {
 
 void Node::reparent(Node* newParent, int z) {
     if (!newParent) return;
+    for (const Node* p = newParent; p; p = p->parent_)
+        if (p == this) return;  // under itself: refused before it is detached
     if (newParent == parent_) {
         setZOrder(z);
         return;
@@ -368,8 +370,10 @@ size_t Node::numberOfRunningActions() const {
 
 // --- timers ---
 
-void Node::scheduleUpdate() {
-    getScheduler().scheduleUpdate(this, 0, !running_, [this](float dt) { update(dt); });
+void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
+
+void Node::scheduleUpdateWithPriority(int priority) {
+    getScheduler().scheduleUpdate(this, priority, !running_, [this](float dt) { update(dt); });
 }
 
 void Node::unscheduleUpdate() { getScheduler().unscheduleUpdate(this); }

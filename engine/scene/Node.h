@@ -129,6 +129,8 @@ public:
     // --- timers (see Scheduler for the timing rule) ---
     // Calls update(dt) every frame.
     void scheduleUpdate();
+    // Per-frame update ordered against others: lower priorities run first (default 0).
+    void scheduleUpdateWithPriority(int priority);
     void unscheduleUpdate();
     virtual void update(float dt) { (void)dt; }
     // First call one interval after scheduling (or at `delay` when given), `repeat`+1 calls in all.

@@ -209,7 +209,7 @@ void ParticleSystem::advanceParticles(float dt) {
 }
 
 void ParticleSystem::update(float dt) {
-    if (dt < 0) dt = 0;
+    if (!(dt > 0)) dt = 0;  // also a NaN frame time
     AffineTransform toWorld = nodeToWorldTransform();
 
     // Age the living first, then emit: a newborn is shown at its start state at least once.
@@ -257,7 +257,9 @@ size_t ParticleSystem::fillQuads(Quad* out, size_t capacity, const AffineTransfo
     size_t count = std::min<size_t>(particleCount_, capacity);
     const AffineTransform& t = nodeToWorld;
     Vec2 worldOrigin = t.apply(Vec2());
-    bool premultiply = texturePremultiplied();
+    // Colours carry their alpha in RGB only for the (ONE, ...) blend; with SRC_ALPHA blends the
+    // blend applies it.
+    bool premultiply = texturePremultiplied() && blendFunc_.src == blend::kOne;
     for (size_t i = 0; i < count; ++i) {
         const Particle& p = particles_[i];
         Vec2 offset = drawOffset(p, worldOrigin);

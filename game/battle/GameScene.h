@@ -58,6 +58,23 @@ public:
     // Hits between shots, bullets, enemies, pickups and the craft.
     void collisionDetection();
 
+    // --- bombs, death and the end of a mission ---
+    // The display spent a bomb: 4 s of damage to every enemy, the script held meanwhile.
+    void bombTrigger();
+    void bombEffect(float dt);
+    void bombUpdate(float dt);
+    // The craft was destroyed: a life and the weapon lost, a new craft or game over in 3 s.
+    void fighterExpo();
+    void fighterRespawn();
+    // Script done and sky clear: the craft flies off the top and the mission ends.
+    void missionCompleteFunc();
+    void nextMission();
+    // The overlays that end a battle (z 20 on this layer).
+    void showGameOver();
+    void showMissionComplete(bool allCompleted);
+    // How the battle ended, once it has.
+    enum class BattleEnd { None, GameOver, MissionComplete };
+
     // Fills a polygon with the vertices in the order given (Box2D would take their hull).
     static void setPolygonInOrder(b2PolygonShape& shape, const b2Vec2* vertices, int count);
 
@@ -84,6 +101,7 @@ public:
     float fadeFromVolume = 0;
     float fadeToVolume = 0;
     eng::Vec2 touchOffset;
+    BattleEnd battleEnd = BattleEnd::None;
 
 private:
     void createFloor(const char* tileImage);

@@ -135,7 +135,8 @@ void Blade::populateVertices() {
 
 void Blade::draw(eng::Renderer& renderer, const eng::AffineTransform& nodeToWorld) {
     const int count = stripVertexCount();
-    if (count == 0) return;
+    // Without its picture the strip would sample nothing; the trail simply does not show.
+    if (count == 0 || !texture_) return;
     for (int i = 0; i < count; ++i) {
         eng::Vertex& out = drawBuffer_[static_cast<size_t>(i)];
         const eng::Vec2 w = nodeToWorld.apply(vertices_[static_cast<size_t>(i)]);

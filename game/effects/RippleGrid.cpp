@@ -45,6 +45,24 @@ void RippleGrid::tesselate() {
             }
         }
     }
+    rippleCoordinate = textureCoordinate;
+    refreshStripBounds();
+}
+
+void RippleGrid::refreshStripBounds() {
+    const int strips = verticesPrStrip > 0 ? buffSize / verticesPrStrip : 0;
+    stripMinY_.assign(static_cast<size_t>(strips), 0);
+    stripMaxY_.assign(static_cast<size_t>(strips), 0);
+    for (int r = 0; r < strips; ++r) {
+        float lo = vertice[static_cast<size_t>(r * verticesPrStrip)].y, hi = lo;
+        for (int k = 0; k < verticesPrStrip; ++k) {
+            const float y = vertice[static_cast<size_t>(r * verticesPrStrip + k)].y;
+            lo = std::min(lo, y);
+            hi = std::max(hi, y);
+        }
+        stripMinY_[static_cast<size_t>(r)] = lo;
+        stripMaxY_[static_cast<size_t>(r)] = hi;
+    }
 }
 
 void RippleGrid::addRipple(const eng::Vec2& position, RIPPLE_TYPE type, float strength) {
@@ -60,6 +78,10 @@ void RippleGrid::addRipple(const eng::Vec2& position, RIPPLE_TYPE type, float st
     ripple->runtime = 0;
     ripple->frequency = kFrequency;
     ripple->lifespan = kLifespan;
+    // A ripple started after this frame's simulation (an explosion during the battle's tick) is
+    // drawn before it is simulated: the displaced coordinates must then show the floor at rest.
+    if (rippleList.empty())
+        std::copy(textureCoordinate.begin(), textureCoordinate.end(), rippleCoordinate.begin());
     rippleList.push_back(std::move(ripple));
 }
 
@@ -83,24 +105,38 @@ void RippleGrid::simulate(float dt, bool visible) {
 }
 
 void RippleGrid::applyRipple(RippleRecord& ripple) {
-    const float reach = ripple.currentRadius;
     const float swing = std::sin(static_cast<float>(-2.0 * M_PI * ripple.runtime * ripple.frequency));
     const float fade = (1.0f - 0.5f * ripple.runtime) * 0.1f * ripple.strength;
-    const float highlightReach = kHighlightRadius * contentScale_;
     float highlight = 1.0f - ripple.runtime / ripple.lifespan;
     if (highlight >= 0.7f) highlight = 1.0f;
     const uint8_t shade = static_cast<uint8_t>(std::clamp(highlight, 0.0f, 1.0f) * 255.0f);
+    const float top = ripple.center.y + ripple.currentRadius, bottom = ripple.center.y - ripple.currentRadius;
+    const int strips = static_cast<int>(stripMinY_.size());
+    for (int r = 0; r < strips; ++r) {
+        // Vertices of a strip out of the ripple's vertical reach are all out of its reach.
+        if (stripMinY_[static_cast<size_t>(r)] > top || stripMaxY_[static_cast<size_t>(r)] < bottom) continue;
+        applyRippleToStrip(ripple, r, swing, fade, shade);
+    }
+}
 
+void RippleGrid::applyRippleToStrip(RippleRecord& ripple, int strip, float swing, float fade, uint8_t shade) {
+    const float reach = ripple.currentRadius;
+    const float reachSquared = reach * reach;
+    const float highlightReach = kHighlightRadius * contentScale_;
     const eng::Vec2 centre = ripple.center;
     const eng::Vec2 centreTex = ripple.centerCoordinate;
     const eng::Vec2* pos = vertice.data();
     eng::Vec2* coord = rippleCoordinate.data();
     const uint8_t* edge = edgeVertice.data();
     uint8_t* colour = vertexColor.data();
-    for (int j = 0; j < buffSize; ++j) {
+    const int first = strip * verticesPrStrip, last = first + verticesPrStrip;
+    for (int j = first; j < last; ++j) {
         if (edge[j]) continue;
         const float dx = pos[j].x - centre.x, dy = pos[j].y - centre.y;
-        const float d = std::sqrt(dx * dx + dy * dy);
+        const float dd = dx * dx + dy * dy;
+        // Cheap rejection well outside the reach; the exact test below decides at the edge.
+        if (dd > reachSquared * 1.001f + 1.0f) continue;
+        const float d = std::sqrt(dd);
         if (d > reach) continue;
 
         eng::Vec2 p = coord[j];

@@ -51,6 +51,8 @@ public:
     // One frame of the simulation; an invisible floor drops all its ripples.
     void simulate(float dt, bool visible);
     void clearRipples() { rippleList.clear(); }
+    // Recomputes each strip's vertical extent (after vertex positions were replaced).
+    void refreshStripBounds();
 
     // Vertex index of column c on grid line r + e.
     int vertexIndex(int c, int r, int e) const { return r * verticesPrStrip + 2 * c + e; }
@@ -72,8 +74,11 @@ public:
 
 private:
     void applyRipple(RippleRecord& ripple);
+    void applyRippleToStrip(RippleRecord& ripple, int strip, float swing, float fade, uint8_t shade);
 
     eng::Size contentSize_;
     float maxS_ = 1, maxT_ = 1;
     float contentScale_ = 1;
+    // Vertical extent of each strip: a ripple skips the strips it cannot reach.
+    std::vector<float> stripMinY_, stripMaxY_;
 };

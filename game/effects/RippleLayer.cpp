@@ -97,11 +97,12 @@ void RippleLayer::copyPoints(const eng::Vec2* points, std::vector<eng::Vec2>& in
     if (!points) return;
     const size_t n = std::min<size_t>(into.size(), static_cast<size_t>(std::max(grid_.buffSize, 0)));
     std::copy(points, points + n, into.begin());
-    if (&into == &grid_.vertice)
-        for (size_t i = 0; i < n && i < drawVertices_.size(); ++i) {
-            drawVertices_[i].x = into[i].x;
-            drawVertices_[i].y = into[i].y;
-        }
+    if (&into != &grid_.vertice) return;
+    for (size_t i = 0; i < n && i < drawVertices_.size(); ++i) {
+        drawVertices_[i].x = into[i].x;
+        drawVertices_[i].y = into[i].y;
+    }
+    grid_.refreshStripBounds();
 }
 
 void RippleLayer::fillDrawVertices() {

@@ -1,8 +1,14 @@
 #include "enemies/ET_JET_01.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 #include "battle/GameScene.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/core/SceneManager.h"
 #include "engine/scene/SpriteBatch.h"
 
 namespace {
@@ -64,10 +70,11 @@ void ET_JET_01::initInfo(const ScriptAttributes& info, EnemyAircraft* parent) {
     score = scriptInt(text("score"));
     setDropItem(std::string(text("item")));
 
+    squadronCount = num;
     methodForParsingPath();
+    if (isRemoved) return;  // left at once (nothing to fly): no timers on a jet that is gone
     scheduleFire(kFirstShotDelay);
     scheduleLogic();
-    squadronCount = num;
 }
 
 void ET_JET_01::removeEnemyAircraftAnimated(bool animated) {
@@ -91,4 +98,31 @@ void ET_JET_01::aimAtFighter(const eng::Vec2& from, eng::Vec2& unit, double& dis
         return;
     }
     unit = eng::Vec2(static_cast<float>(dx / distance), static_cast<float>(dy / distance));
+}
+
+int ET_JET_01::randomSpin() { return (lrand48() & 1) ? 1 : -1; }
+
+void ET_JET_01::runZigzag(int legs, double speedFactor, float pause, std::function<void()> fire) {
+    const eng::Size win = eng::SceneManager::instance().getWinSize();
+    const eng::Size box = boundingBox().size;
+    eng::Vec2 q(startPosition.x - 100, win.height + 100);
+    setPosition(q);
+    if (!(moveSpeed > 0)) {
+        moveDone();
+        return;
+    }
+    static std::vector<eng::FiniteTimeAction*> actions;
+    actions.clear();
+    for (int i = 0; i < legs; ++i) {
+        const float step = i == 0 ? box.height + 80 : 80;
+        const bool leftHalf = static_cast<double>(q.x) < static_cast<double>(win.width) / 2;
+        const eng::Vec2 target(leftHalf ? win.width - box.width : box.width, q.y - step);
+        const float duration = static_cast<float>(q.distance(target) / (speedFactor * moveSpeed));
+        actions.push_back(eng::EaseInOut::create(eng::MoveTo::create(duration, target), 2.0f));
+        actions.push_back(eng::CallFunc::create(fire));
+        if (pause > 0) actions.push_back(eng::DelayTime::create(pause));
+        q = target;
+    }
+    actions.push_back(eng::CallFunc::create([this]() { moveDone(); }));
+    runAction(eng::Sequence::create(actions));
 }

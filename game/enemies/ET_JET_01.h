@@ -2,6 +2,8 @@
 // The rank-and-file jet: reads its squadron's script entry, flies its path, fires one aimed
 // shot, and shares a counter with the rest of its squadron so that the last one shot down
 // leaves the squadron's pickup.
+#include <functional>
+
 #include "app/DataModel.h"
 #include "battle/LevelScript.h"
 #include "engine/base/Color.h"
@@ -30,6 +32,13 @@ public:
     static void aimAtFighter(const eng::Vec2& from, eng::Vec2& unit, double& distance);
 
 protected:
+    // The zigzag of the spinning jets: from above the screen at startPosition.x - 100, `legs`
+    // eased sweeps to the far side, each 80 points lower (the first one the jet's height more),
+    // each lasting its length / (speedFactor x moveSpeed), followed by `fire` and a `pause`.
+    void runZigzag(int legs, double speedFactor, float pause, std::function<void()> fire);
+    // +1 or -1 at random.
+    static int randomSpin();
+
     // Creation shared by every kind: frame, batch, tint, entry, hit circle.
     bool initJet(const char* frame, const eng::Color3B& tint, const ScriptAttributes& info,
                  EnemyAircraft* parent, bool shifted = false);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/LevelScript.h"
 #include "engine/actions/Action.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Sprite.h"
@@ -19,6 +20,10 @@ public:
 
     EnemyAircraft();
     ~EnemyAircraft() override;
+
+    // A jet squadron of kind `name` from a script entry; the squadron sends out the jets
+    // itself, so nothing is returned.
+    static EnemyAircraft* create(const char* name, const ScriptAttributes& info, EnemyAircraft* parent);
 
     // Hit area around the enemy's centre: by default a circle half as wide as the enemy.
     virtual void defineShape();

@@ -217,6 +217,24 @@ TEST_F(ActionsTest, RemoveSelfInsideSequenceAndCloneIndependence) {
     EXPECT_EQ(twin->getPosition(), Vec2(10, 10));
 }
 
+TEST_F(ActionsTest, MissingPartsAreRefusedOrSkipped) {
+    EXPECT_EQ(Repeat::create(nullptr, 3), nullptr);
+    EXPECT_EQ(RepeatForever::create(nullptr), nullptr);
+    EXPECT_EQ(Speed::create(nullptr, 2), nullptr);
+    EXPECT_EQ(EaseIn::create(nullptr, 2), nullptr);
+    EXPECT_EQ(node->runAction(nullptr), nullptr);
+    Sequence* s = Sequence::create(std::vector<FiniteTimeAction*>{nullptr, MoveBy::create(0.5f, Vec2(10, 0)), nullptr});
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->getActionCount(), 1u);
+    EXPECT_FLOAT_EQ(s->getDuration(), 0.5f);
+    node->runAction(s);
+    frames(30);
+    EXPECT_EQ(node->getPositionX(), 10);
+    node->runAction(Sequence::create(std::vector<FiniteTimeAction*>{}));  // empty: done at once
+    frames(1);
+    EXPECT_EQ(node->numberOfRunningActions(), 0u);
+}
+
 TEST_F(ActionsTest, TaggedActionsAndPausedTargets) {
     Action* move = MoveBy::create(1.0f, Vec2(60, 0));
     move->setTag(7);

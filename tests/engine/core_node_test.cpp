@@ -196,8 +196,11 @@ TEST_F(SceneGraphTest, ChildrenSortByZThenArrival) {
     EXPECT_EQ(parent->getChildByTag(42), nullptr);
     parent->addChild(nullptr);
     parent->addChild(parent);  // itself: ignored
-    parent->addChild(a);       // already has a parent: ignored
     EXPECT_EQ(parent->getChildrenCount(), 3u);
+    Node* inner = Node::create();
+    a->addChild(inner);
+    a->reparent(inner, 0);  // under its own child: refused, and a stays where it was
+    EXPECT_EQ(a->getParent(), parent);
 }
 
 TEST_F(SceneGraphTest, HooksPauseAndCleanup) {

@@ -104,3 +104,12 @@ TEST_F(AnimateTest, KeepsCyclingUnderRepeatForeverAndSpeed) {
     EXPECT_EQ(shown(), 2);
     EXPECT_FALSE(speed->isDone());
 }
+
+TEST_F(AnimateTest, RestoringAnimationUnderRepeatKeepsTheFirstOriginal) {
+    RefPtr<Repeat> twice(Repeat::create(Animate::create(animation(1, true).get()), 2));
+    twice->startWithTarget(sprite.get());
+    for (int i = 0; i < 7; ++i) twice->step(0.1f);  // second round starts from frame 2's end
+    EXPECT_TRUE(twice->isDone());
+    twice->stop();
+    EXPECT_EQ(shown(), 3);  // the frame from before the animation, not the last of round one
+}

@@ -353,3 +353,23 @@ TEST(ParticleSystemLifetime, BurstsInARunningSceneRemoveThemselvesThroughTheSche
     EXPECT_EQ(batch->getChildren()[0], stars.get());
     sm.end();
 }
+
+TEST(ParticleSystemDrawing, VertexColourCarriesAlphaOnlyWhereTheBlendDoesNot) {
+    NullRenderDevice device;
+    Renderer renderer(&device);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    RefPtr<Texture> premul(Texture::createWithData(white, 1, 1, true));
+    struct Case { bool additive; uint8_t red; };
+    const Case cases[] = {{false, 128}, {true, 255}};  // white at half alpha
+    for (const Case& c : cases) {
+        auto s = makeSystem(1, kInf, 1);
+        s->setStartColor(Color4F(1, 1, 1, 0.5f));
+        s->setEndColor(Color4F(1, 1, 1, 0.5f));
+        s->setTexture(premul.get());
+        s->setBlendAdditive(c.additive);
+        s->update(0);
+        Quad q;
+        ASSERT_EQ(s->fillQuads(&q, 1, AffineTransform::identity()), 1u);
+        EXPECT_EQ(q.bl.color, Color4B(c.red, c.red, c.red, 128)) << c.additive;
+    }
+}

@@ -229,3 +229,15 @@ TEST(RippleGrid, HiddenFloorDropsItsRipples) {
     for (uint8_t b : g.vertexColor) ASSERT_EQ(b, 0);
     EXPECT_EQ(g.drawCoordinates(), g.textureCoordinate.data());
 }
+
+TEST(RippleGrid, RippleAddedAfterTheFrameSimulationDrawsTheFloorAtRest) {
+    RippleGrid g = tallWindowGrid();
+    g.addRipple(eng::Vec2(512, 1024), RIPPLE_TYPE_DEFAULT, 1.5f);
+    for (int i = 0; i < g.buffSize; ++i) ASSERT_EQ(g.rippleCoordinate[i], g.textureCoordinate[i]) << i;
+    for (int f = 0; f < 150; ++f) g.simulate(1 / 60.f, true);  // the first ripple comes and goes
+    ASSERT_TRUE(g.rippleList.empty());
+    g.addRipple(eng::Vec2(300, 300), RIPPLE_TYPE_DEFAULT, 1.5f);
+    // Drawn before the next simulation: nothing left over from the old ripple.
+    ASSERT_EQ(g.drawCoordinates(), g.rippleCoordinate.data());
+    for (int i = 0; i < g.buffSize; ++i) ASSERT_EQ(g.rippleCoordinate[i], g.textureCoordinate[i]) << i;
+}

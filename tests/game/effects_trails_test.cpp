@@ -131,14 +131,16 @@ TEST_F(BladeTest, DrawsWithTheTintAsUniformColour) {
 }
 
 TEST_F(BladeTest, AbandonedTrailDrainsAndRemovesItself) {
+    // In the order the homing lasers use: clean-up asked for before the trail joins the layer.
     auto blade = makeBlade();
+    blade->setOpacity(230);
+    blade->autoCleanup();
+    EXPECT_TRUE(blade->isCleanupRequested());
+    EXPECT_FLOAT_EQ(blade->getDrainInterval(), 0.016666668f);
     scene()->addChild(blade.get(), 5);
     for (int x = 0; x < 100; x += 9) blade->push(Vec2(static_cast<float>(x), 0));
     const size_t start = blade->getPath().size();
     ASSERT_EQ(start, 12u);
-    blade->autoCleanup();
-    EXPECT_TRUE(blade->isCleanupRequested());
-    EXPECT_FLOAT_EQ(blade->getDrainInterval(), 0.016666668f);
 
     runFrames(1);
     EXPECT_EQ(blade->getPath().size(), start - 1);

@@ -1,0 +1,97 @@
+#pragma once
+// Helpers for the benchmark files: a heap-allocation counter, a drawing set-up on the null
+// device or on a real GL ES 2 context under EGL (no display), and a frame loop through the
+// scene manager.
+//
+// The counter sits under malloc, not operator new, so it sees every operator new whichever
+// bench file replaces it, and also the C heap (Mesa on the GL path). It counts only the calling
+// thread, so the GL driver's worker threads do not blur a frame's count.
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace eng {
+class GLES2RenderDevice;
+class NullRenderDevice;
+class OffscreenContext;
+class RenderDevice;
+class Renderer;
+}  // namespace eng
+
+namespace zvbench {
+
+// --- heap allocations ---
+
+// False in sanitizer builds, whose own allocator must not be stepped around.
+bool allocationCountingWorks();
+// Heap allocations (malloc, calloc, realloc, aligned allocations) made by this thread so far.
+size_t allocationsOnThisThread();
+
+// Allocations made by this thread between construction and count().
+class AllocationScope {
+public:
+    AllocationScope() : start_(allocationsOnThisThread()) {}
+    size_t count() const { return allocationsOnThisThread() - start_; }
+
+private:
+    size_t start_;
+};
+
+// Adds the "allocs/frame" counter (allocations / frames), or a label saying it was not counted.
+void reportAllocationsPerFrame(benchmark::State& state, size_t allocations, size_t frames);
+
+// --- drawing set-up ---
+
+enum class Backend { Null, GLES2 };
+const char* backendName(Backend backend);
+
+// A renderer over the chosen device covering a frame of width x height pixels, with the scene
+// manager's frame and design sizes set to match (no-border) and the renderer installed in it.
+// Destroying it ends the scene manager's scenes and frees textures and programs while the GL
+// context is still current.
+class RenderSetup {
+public:
+    // Null when the device cannot be made (no EGL / GL ES 2); `error` says why.
+    static std::unique_ptr<RenderSetup> create(Backend backend, int width, int height,
+                                               std::string* error = nullptr);
+    // Calls create; on failure skips the benchmark with the reason and returns null.
+    static std::unique_ptr<RenderSetup> createOrSkip(benchmark::State& state, Backend backend,
+                                                     int width, int height);
+    ~RenderSetup();
+    RenderSetup(const RenderSetup&) = delete;
+    RenderSetup& operator=(const RenderSetup&) = delete;
+
+    Backend backend() const { return backend_; }
+    eng::Renderer& renderer() { return *renderer_; }
+    eng::RenderDevice& device() { return *device_; }
+    // Null on the null device.
+    eng::OffscreenContext* context() { return context_.get(); }
+    // Waits until the GPU has finished the frame (one pixel read back); nothing on the null device.
+    void finishFrame();
+
+private:
+    RenderSetup() = default;
+
+    Backend backend_ = Backend::Null;
+    std::unique_ptr<eng::OffscreenContext> context_;
+    std::unique_ptr<eng::RenderDevice> device_;
+    std::unique_ptr<eng::Renderer> renderer_;
+};
+
+// --- frames ---
+
+constexpr float kFrameTime = 1.0f / 60;
+
+// One frame through SceneManager::drawFrame, finished on the GPU when `setup` draws with GL.
+// With a null setup the frame is logic only (timers and actions, no drawing).
+void runFrame(RenderSetup* setup, float dt = kFrameTime);
+// `frames` frames; returns the heap allocations they made on this thread.
+size_t runFrames(RenderSetup* setup, size_t frames, float dt = kFrameTime);
+
+// Times each iteration as one frame, after `warmUpFrames` untimed frames to reach a steady
+// state, and reports "allocs/frame" and "draws/frame" (the scene manager's last count).
+void benchmarkFrames(benchmark::State& state, RenderSetup* setup, size_t warmUpFrames = 120);
+
+}  // namespace zvbench

@@ -1,0 +1,84 @@
+#include "battle/PauseLayer.h"
+
+#include "app/DataModel.h"
+#include "app/LoadingScene.h"
+#include "battle/ConfirmLayer.h"
+#include "engine/core/SceneManager.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItem.h"
+#include "menus/HelpScene.h"
+#include "menus/MenuParts.h"
+#include "menus/SettingScene.h"
+
+PauseLayer* PauseLayer::createWithDelegate(eng::Ref* target, Handler handler) {
+    auto* layer = new PauseLayer();
+    return eng::autoreleaseIfInit(layer, layer->initWithWithDelegate(target, std::move(handler)));
+}
+
+bool PauseLayer::initWithWithDelegate(eng::Ref* target, Handler handler) {
+    if (!initWithColor(eng::Color4B(0, 0, 0, 128))) return false;
+    setPosition(0, 0);
+    resumeTarget = target;
+    resumeHandler = std::move(handler);
+    eng::SceneManager::instance().pause();
+
+    using menu_parts::makeClickButton;
+    pauseMenu = eng::Menu::create({
+        makeClickButton("Images/buttons/resumeButton.png", [this](eng::Ref* s) { onResume(s); }),
+        makeClickButton("Images/buttons/helpButton.png", [this](eng::Ref* s) { onHelp(s); }),
+        makeClickButton("Images/buttons/settingsButton.png", [this](eng::Ref* s) { onSettings(s); }),
+        makeClickButton("Images/buttons/quitButton.png", [this](eng::Ref* s) { onMain(s); }),
+    });
+    pauseMenu->alignItemsVertically(0);
+    const eng::Size win = menu_parts::winSize();
+    pauseMenu->setPosition(win.width * 0.5f, win.height * 0.5f);
+    addChild(pauseMenu, 1);
+    return true;
+}
+
+void PauseLayer::onEnterTransitionDidFinish() {
+    eng::ColorLayer::onEnterTransitionDidFinish();
+    // Back from help or settings; while "ARE YOU SURE?" is open the question keeps the touches.
+    if (pauseMenu && !getChildByTag(ConfirmLayer::kZOrder)) pauseMenu->setTouchEnabled(true);
+}
+
+void PauseLayer::onResume(eng::Ref*) {
+    eng::RefPtr<PauseLayer> keep(this);
+    eng::SceneManager::instance().resume();
+    if (resumeTarget && resumeHandler) resumeHandler(this);
+    removeFromParent(true);
+}
+
+void PauseLayer::onHelp(eng::Ref*) {
+    eng::SceneManager::instance().pushScene(HelpScene::scene());
+    pauseMenu->setTouchEnabled(false);
+}
+
+void PauseLayer::onSettings(eng::Ref*) {
+    eng::SceneManager::instance().pushScene(SettingScene::scene());
+    pauseMenu->setTouchEnabled(false);
+}
+
+void PauseLayer::onMain(eng::Ref*) {
+    if (getChildByTag(ConfirmLayer::kZOrder)) return;  // already asking
+    if (ConfirmLayer* question = ConfirmLayer::createWithText("ARE YOU SURE?", this, &PauseLayer::confirmLayerButtonPress))
+        addChild(question, ConfirmLayer::kZOrder, ConfirmLayer::kZOrder);
+    pauseMenu->setTouchEnabled(false);
+}
+
+void PauseLayer::confirmLayerButtonPress(eng::Ref* sender) {
+    auto* question = dynamic_cast<ConfirmLayer*>(sender);
+    if (!question) return;
+    if (question->getConfirm()) {
+        eng::SceneManager& scenes = eng::SceneManager::instance();
+        scenes.replaceScene(LoadingScene::scene());
+        scenes.resume();
+        DataModel* model = DataModel::sharedDataModel();
+        // The score counts; the check point stays so the mission can be continued.
+        model->saveHighScores();
+        model->clearData();
+        return;
+    }
+    pauseMenu->setTouchEnabled(true);
+    question->removeFromParent(true);
+}

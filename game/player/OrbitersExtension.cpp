@@ -1,0 +1,39 @@
+#include "player/OrbitersExtension.h"
+
+#include <cmath>
+
+#include "app/DataModel.h"
+#include "battle/GameScene.h"
+#include "player/Fighter.h"
+
+OrbitersExtension* OrbitersExtension::create() {
+    auto* orbiter = new OrbitersExtension();
+    if (orbiter->init()) {
+        orbiter->autorelease();
+        return orbiter;
+    }
+    delete orbiter;
+    return nullptr;
+}
+
+bool OrbitersExtension::init() {
+    if (!initWithFile(kImage)) return false;
+    orbitRadius = 80;
+    orbitPeriod = 2.0f;
+    DataModel* model = DataModel::sharedDataModel();
+    if (const Fighter* craft = model->getFighter()) setPosition(craft->getPosition());
+    if (GameScene* layer = model->getGameLayer()) layer->addChild(this);
+    scheduleUpdate();
+    defineShape();
+    return true;
+}
+
+void OrbitersExtension::update(float dt) {
+    orbitTime += dt;
+    if (orbitTime > orbitPeriod) orbitTime = 0;
+    const Fighter* craft = DataModel::sharedDataModel()->getFighter();
+    if (!craft) return;
+    const double a = -M_PI * static_cast<double>(orbitTime);
+    setPosition(craft->getPosition() + eng::Vec2(static_cast<float>(orbitRadius * std::cos(a)),
+                                                 static_cast<float>(orbitRadius * std::sin(a))));
+}

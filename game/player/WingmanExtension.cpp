@@ -1,0 +1,104 @@
+#include "player/WingmanExtension.h"
+
+#include "app/DataModel.h"
+#include "battle/GameScene.h"
+#include "player/Fighter.h"
+#include "player/Projectile2.h"
+#include "player/Projectile2Upgrade.h"
+
+WingmanExtension* WingmanExtension::createWithOffset(const eng::Vec2& offset, float angle) {
+    auto* wingman = new WingmanExtension();
+    if (wingman->initWithOffset(offset, angle)) {
+        wingman->autorelease();
+        return wingman;
+    }
+    delete wingman;
+    return nullptr;
+}
+
+bool WingmanExtension::initWithOffset(const eng::Vec2& place, float bulletAngle) {
+    if (!initWithFile(kImage)) return false;
+    DataModel* model = DataModel::sharedDataModel();
+    const Fighter* craft = model->getFighter();
+    setPosition((craft ? craft->getPosition() : eng::Vec2()) + place);
+    setRotation(bulletAngle);
+    fireInterval = kFireInterval;
+    offset = place;
+    angle = bulletAngle;
+    addNewBody();
+    if (GameScene* layer = model->getGameLayer()) layer->addChild(this);
+    scheduleUpdate();
+    defineShape();
+    return true;
+}
+
+void WingmanExtension::addNewBody() {
+    GameScene* layer = DataModel::sharedDataModel()->getGameLayer();
+    if (!layer || !layer->world || !layer->groundBody || body) return;
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position.Set(getPositionX() * kMetresPerPoint, getPositionY() * kMetresPerPoint);
+    def.bullet = true;
+    def.allowSleep = true;
+    def.awake = true;
+    def.enabled = true;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(static_cast<eng::Node*>(this));
+    def.gravityScale = 1;
+    b2Body* made = layer->world->CreateBody(&def);
+
+    b2CircleShape circle;
+    circle.m_radius = 0.3125f;
+    b2FixtureDef fixture;
+    fixture.shape = &circle;
+    fixture.density = 10;
+    fixture.friction = 0;
+    fixture.restitution = 0;
+    fixture.isSensor = true;
+    fixture.filter.categoryBits = 1;
+    fixture.filter.maskBits = 0xFFFF;
+    fixture.filter.groupIndex = 0;
+    made->CreateFixture(&fixture);
+    made->SetFixedRotation(true);
+    made->ResetMassData();
+
+    // Undamped spring: the wingman sways about its place as the craft moves.
+    b2MouseJointDef joint;
+    joint.bodyA = layer->groundBody;
+    joint.bodyB = made;
+    joint.collideConnected = false;
+    joint.target = made->GetPosition();
+    joint.maxForce = 2500.0f * made->GetMass();
+    b2LinearStiffness(joint.stiffness, joint.damping, 4.0f, 0.0f, joint.bodyA, joint.bodyB);
+    mouseJoint = static_cast<b2MouseJoint*>(layer->world->CreateJoint(&joint));
+    mouseJoint->SetTarget(made->GetWorldCenter());
+    body = made;
+    bodyWorld_ = layer->world;
+}
+
+void WingmanExtension::update(float dt) {
+    if (const Fighter* craft = DataModel::sharedDataModel()->getFighter()) {
+        if (mouseJoint && liveWorld()) {
+            const eng::Vec2 place = craft->getPosition() + offset;
+            mouseJoint->SetTarget(b2Vec2(place.x * kMetresPerPoint, place.y * kMetresPerPoint));
+        }
+    }
+    if (boostTimer > 0) {
+        boostTimer -= dt;
+        fireInterval = kBoostFireInterval;
+    } else {
+        boostTimer = 0;
+        fireInterval = kFireInterval;
+    }
+    if (!firing) {
+        fireTimer = fireInterval + 10;  // first volley on the first frame fire is back
+        return;
+    }
+    fireTimer += dt;
+    if (fireTimer > fireInterval) {
+        fireTimer = 0;
+        if (upgraded == 1)
+            Projectile2Upgrade::createProjectileAtPostion(getPosition(), angle);
+        else
+            Projectile2::createProjectileAtPostion(getPosition(), angle);
+    }
+}
