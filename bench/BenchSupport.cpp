@@ -1,0 +1,171 @@
+#include "BenchSupport.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+
+#include "engine/base/Ref.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/GLES2RenderDevice.h"
+#include "engine/render/NullRenderDevice.h"
+#include "engine/render/OffscreenContext.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ShaderCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/SpriteFrameCache.h"
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ZV_BENCH_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define ZV_BENCH_SANITIZED 1
+#endif
+#endif
+
+namespace {
+// Plain static TLS of the program: reading it never allocates, even from inside malloc.
+thread_local size_t tAllocations = 0;
+}  // namespace
+
+#ifndef ZV_BENCH_SANITIZED
+// The C library's own allocator under its internal names. Defining malloc here puts every
+// heap allocation of the process (libraries included) through these counting wrappers; free
+// stays the library's, which matches since the memory is the library's.
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* p, size_t size);
+void* __libc_memalign(size_t alignment, size_t size);
+
+void* malloc(size_t size) noexcept {
+    ++tAllocations;
+    return __libc_malloc(size);
+}
+
+void* calloc(size_t count, size_t size) noexcept {
+    ++tAllocations;
+    return __libc_calloc(count, size);
+}
+
+void* realloc(void* p, size_t size) noexcept {
+    ++tAllocations;
+    return __libc_realloc(p, size);
+}
+
+void* aligned_alloc(size_t alignment, size_t size) noexcept {
+    ++tAllocations;
+    return __libc_memalign(alignment, size);
+}
+
+int posix_memalign(void** out, size_t alignment, size_t size) noexcept {
+    if (alignment == 0 || alignment % sizeof(void*) != 0 || (alignment & (alignment - 1)) != 0) return EINVAL;
+    ++tAllocations;
+    void* p = __libc_memalign(alignment, size);
+    if (!p) return ENOMEM;
+    *out = p;
+    return 0;
+}
+}  // extern "C"
+#endif
+
+namespace zvbench {
+
+bool allocationCountingWorks() {
+#ifdef ZV_BENCH_SANITIZED
+    return false;
+#else
+    return true;
+#endif
+}
+
+size_t allocationsOnThisThread() { return tAllocations; }
+
+void reportAllocationsPerFrame(benchmark::State& state, size_t allocations, size_t frames) {
+    if (!allocationCountingWorks()) {
+        state.SetLabel("allocations not counted in sanitizer builds");
+        return;
+    }
+    state.counters["allocs/frame"] =
+        benchmark::Counter(frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0);
+}
+
+const char* backendName(Backend backend) { return backend == Backend::GLES2 ? "gles2" : "null_device"; }
+
+std::unique_ptr<RenderSetup> RenderSetup::create(Backend backend, int width, int height, std::string* error) {
+    std::unique_ptr<RenderSetup> setup(new RenderSetup());
+    setup->backend_ = backend;
+    if (backend == Backend::GLES2) {
+        setup->context_ = eng::OffscreenContext::create(width, height, error);
+        if (!setup->context_) return nullptr;
+        setup->device_ = std::make_unique<eng::GLES2RenderDevice>(setup->context_->framebuffer(), width, height);
+    } else {
+        setup->device_ = std::make_unique<eng::NullRenderDevice>(width, height);
+    }
+    setup->renderer_ = std::make_unique<eng::Renderer>(setup->device_.get());
+
+    eng::SceneManager& scenes = eng::SceneManager::instance();
+    scenes.setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    scenes.setDesignResolutionSize(static_cast<float>(width), static_cast<float>(height),
+                                   eng::ResolutionPolicy::NoBorder);
+    scenes.setRenderer(setup->renderer_.get());
+    return setup;
+}
+
+std::unique_ptr<RenderSetup> RenderSetup::createOrSkip(benchmark::State& state, Backend backend, int width,
+                                                       int height) {
+    std::string error;
+    std::unique_ptr<RenderSetup> setup = create(backend, width, height, &error);
+    if (!setup) state.SkipWithError(("no GL ES 2 context: " + error).c_str());
+    return setup;
+}
+
+RenderSetup::~RenderSetup() {
+    eng::SceneManager& scenes = eng::SceneManager::instance();
+    scenes.end();
+    if (scenes.getRenderer() == renderer_.get()) scenes.setRenderer(nullptr);
+    // Objects holding GL names go while their context is still current.
+    eng::AutoreleasePool::current().drain();
+    eng::SpriteFrameCache::instance().removeSpriteFrames();
+    eng::TextureCache::instance().removeAllTextures();
+    eng::ShaderCache::instance().purge();
+    if (context_) context_->makeCurrent();
+    renderer_.reset();
+    device_.reset();
+    context_.reset();
+}
+
+void RenderSetup::finishFrame() {
+    if (!context_) return;
+    uint8_t pixel[4];
+    context_->readPixel(0, 0, pixel);
+    benchmark::DoNotOptimize(pixel);
+}
+
+void runFrame(RenderSetup* setup, float dt) {
+    eng::SceneManager& scenes = eng::SceneManager::instance();
+    scenes.setRenderer(setup ? &setup->renderer() : nullptr);
+    scenes.drawFrame(dt);
+    if (setup) setup->finishFrame();
+}
+
+size_t runFrames(RenderSetup* setup, size_t frames, float dt) {
+    AllocationScope scope;
+    for (size_t i = 0; i < frames; ++i) runFrame(setup, dt);
+    return scope.count();
+}
+
+void benchmarkFrames(benchmark::State& state, RenderSetup* setup, size_t warmUpFrames) {
+    runFrames(setup, warmUpFrames);
+    size_t allocations = 0, frames = 0;
+    for (auto _ : state) {
+        const size_t before = allocationsOnThisThread();
+        runFrame(setup);
+        allocations += allocationsOnThisThread() - before;
+        ++frames;
+    }
+    state.SetLabel(setup ? backendName(setup->backend()) : "logic_only");
+    reportAllocationsPerFrame(state, allocations, frames);
+    state.counters["draws/frame"] = eng::SceneManager::instance().getDrawCalls();
+}
+
+}  // namespace zvbench

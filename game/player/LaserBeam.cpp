@@ -1,0 +1,297 @@
+#include "player/LaserBeam.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "app/DataModel.h"
+#include "battle/GameScene.h"
+#include "effects/ClipSpriteBatchNode.h"
+#include "effects/ParticleLaserHit.h"
+#include "effects/ResizeToOriginal.h"
+#include "enemies/EnemyAircraft.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/AudioPlayer.h"
+#include "engine/scene/Animation.h"
+#include "engine/scene/ParticleBatch.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "player/Fighter.h"
+
+namespace {
+
+const std::string kLaserSound = "Sounds/laser.wav";  // kept so the half-second loop allocates nothing
+constexpr const char* kSoundKey = "updateSound";
+constexpr float kRadiansPerDegree = 0.017453292f;
+
+struct WidthStep {
+    float scale;
+    float damage;
+    int tag;
+};
+constexpr WidthStep kOriginal{0.5f, 800, 50};
+constexpr WidthStep kStep1{0.62f, 1600, 100};
+constexpr WidthStep kStep2{0.74f, 2400, 200};
+constexpr WidthStep kStep3{0.86f, 3200, 300};
+constexpr WidthStep kBoost{1.0f, 5000, 400};
+
+ClipSpriteBatchNode* laserBatch() {
+    GameScene* layer = DataModel::sharedDataModel()->getGameLayer();
+    return layer ? layer->laserBatchNode : nullptr;
+}
+
+eng::Size winSize() { return eng::SceneManager::instance().getWinSize(); }
+
+// Box2D transform of a hit shape placed at p with the node's rotation (whole degrees, clockwise).
+b2Transform placedAt(const eng::Vec2& p, float rotation) {
+    const float degrees = static_cast<float>(static_cast<int>(rotation));
+    return b2Transform(b2Vec2(p.x, p.y), b2Rot(-degrees * kRadiansPerDegree));
+}
+
+bool touchesBeam(const b2PolygonShape& beam, const b2Transform& beamAt, const b2Shape* shape,
+                 const b2Transform& shapeAt) {
+    b2Manifold manifold;
+    manifold.pointCount = 0;
+    switch (shape->GetType()) {
+    case b2Shape::e_circle:
+        b2CollidePolygonAndCircle(&manifold, &beam, beamAt, static_cast<const b2CircleShape*>(shape), shapeAt);
+        break;
+    case b2Shape::e_polygon:
+        b2CollidePolygons(&manifold, &beam, beamAt, static_cast<const b2PolygonShape*>(shape), shapeAt);
+        break;
+    default:
+        return false;
+    }
+    return manifold.pointCount > 0;
+}
+
+}  // namespace
+
+LaserExtension* LaserExtension::create() {
+    auto* beam = new LaserExtension();
+    if (beam->init()) {
+        beam->autorelease();
+        return beam;
+    }
+    delete beam;
+    return nullptr;
+}
+
+LaserExtension::LaserExtension() = default;
+
+LaserExtension::~LaserExtension() {
+    eng::AudioPlayer::instance().stopEffect(soundId);
+    if (ClipSpriteBatchNode* batch = laserBatch()) batch->stopAllActions();
+    if (laserTail && laserTail->getParent()) laserTail->removeFromParent(true);
+    if (laserHeader && laserHeader->getParent()) laserHeader->removeFromParent(true);
+}
+
+bool LaserExtension::init() {
+    if (!initWithSpriteFrameName(kFirstFrame)) return false;
+    DataModel* model = DataModel::sharedDataModel();
+    const Fighter* craft = model->getFighter();
+    GameScene* layer = model->getGameLayer();
+    ClipSpriteBatchNode* batch = laserBatch();
+    if (!craft || !layer || !batch) return false;
+    // Both pictures before anything is attached, so a failure leaves nothing behind.
+    laserHeader = eng::Sprite::create(kHeaderImage);
+    laserTail = eng::Sprite::create(kTailImage);
+    if (!laserHeader || !laserTail) return false;
+
+    setAnchorPoint(eng::Vec2(0.5f, 0));
+    setPosition(craft->getPosition());
+    setOpacity(235);
+    setScaleX(kOriginal.scale);
+    damagePerSecond = kOriginal.damage;
+
+    eng::Animation* animation = eng::Animation::create();
+    char frame[16];
+    for (int i = 1; i <= 9; ++i) {
+        std::snprintf(frame, sizeof frame, "laser%d.png", i);
+        animation->addSpriteFrameWithName(frame);
+    }
+    animation->setDelayPerUnit(0.08f);
+    eng::Speed* flicker = eng::Speed::create(eng::RepeatForever::create(eng::Animate::create(animation)), 1.0f);
+    flicker->setTag(kAnimationTag);
+    runAction(flicker);
+
+    const float w = winSize().width;
+    beamRect = eng::Rect(0, 0, w, craft->getPositionY() - 40);
+    batch->clipRect = beamRect;
+    batch->addChild(this);
+    scheduleUpdate();
+
+    laserHeader->setAnchorPoint(eng::Vec2(0.5f, 0));
+    laserHeader->setPosition(getPositionX(), -laserHeader->getContentSize().height);
+    laserHeader->setScale(getScaleX());
+    layer->addChild(laserHeader.get(), 3);
+
+    laserTail->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    laserTail->setPosition(getPosition());
+    laserTail->setScale(getScaleX());
+    laserTail->setOpacity(getOpacity());
+    layer->addChild(laserTail.get(), 3);
+    return true;
+}
+
+void LaserExtension::resumeFire() {
+    if (firing) return;
+    firing = true;
+    updateSound(0);
+    schedule([this](float dt) { updateSound(dt); }, kSoundKey, 0.5f);
+}
+
+void LaserExtension::stopFire() {
+    firing = false;
+    eng::AudioPlayer::instance().stopEffect(soundId);
+    unschedule(kSoundKey);
+}
+
+void LaserExtension::updateSound(float) {
+    if (firing) soundId = eng::AudioPlayer::instance().playEffect(kLaserSound);
+}
+
+void LaserExtension::widthStep(float scale, float damage, int tag) {
+    if (getActionByTag(tag) || getScaleX() == scale) return;
+    damagePerSecond = damage;
+    eng::ScaleTo* widen = eng::ScaleTo::create(1.0f, scale, 1.0f);
+    widen->setTag(tag);
+    runAction(widen);
+    if (laserHeader) laserHeader->runAction(eng::ScaleTo::create(1.0f, scale));
+    if (laserTail) laserTail->runAction(eng::ScaleTo::create(1.0f, scale));
+}
+
+void LaserExtension::originalLaserBeam() { widthStep(kOriginal.scale, kOriginal.damage, kOriginal.tag); }
+void LaserExtension::upgradeLaserBeam1() { widthStep(kStep1.scale, kStep1.damage, kStep1.tag); }
+void LaserExtension::upgradeLaserBeam2() { widthStep(kStep2.scale, kStep2.damage, kStep2.tag); }
+void LaserExtension::upgradeLaserBeam3() { widthStep(kStep3.scale, kStep3.damage, kStep3.tag); }
+void LaserExtension::boostLaserBeam() { widthStep(kBoost.scale, kBoost.damage, kBoost.tag); }
+
+void LaserExtension::setLaserBeam() {
+    switch (upgraded) {
+    case 0: originalLaserBeam(); break;
+    case 1: upgradeLaserBeam1(); break;
+    case 2: upgradeLaserBeam2(); break;
+    case 3: upgradeLaserBeam3(); break;
+    default: break;
+    }
+}
+
+void LaserExtension::setUpgraded(int level) {
+    upgraded = level;
+    setLaserBeam();
+}
+
+void LaserExtension::addLaserHit(float sizeFactor, const eng::Vec2& at) const {
+    eng::ParticleBatch* sparks = DataModel::sharedDataModel()->getParticleBatchNode2();
+    if (!sparks) return;
+    if (ParticleLaserHit* glow = ParticleLaserHit::create(sizeFactor)) {
+        glow->setPosition(at);
+        sparks->addChild(glow, 4);
+    }
+}
+
+void LaserExtension::hideBeam(float width) {
+    const Fighter* craft = DataModel::sharedDataModel()->getFighter();
+    beamRect = eng::Rect(0, 0, width, craft->getPositionY() - 40);
+    if (ClipSpriteBatchNode* batch = laserBatch()) {
+        // A growth left running would pull the clip back up the moment fire resumes.
+        batch->stopActionByTag(kGrowTag);
+        batch->clipRect = beamRect;
+    }
+    if (laserHeader) laserHeader->setPosition(getPositionX(), -laserHeader->getContentSize().height);
+    if (laserTail) laserTail->setVisible(false);
+}
+
+EnemyAircraft* LaserExtension::nearestEnemyInBeam(float& reach, float scale, float footY, float beamWidth,
+                                                  float beamHeight) const {
+    const eng::Size win = winSize();
+    const eng::Rect screen(0, 0, win.width, win.height);
+    const float w = 0.5f * (0.3f * beamWidth);
+    b2PolygonShape beamBox;
+    beamBox.SetAsBox(w, 0.5f * beamHeight, b2Vec2(0, 0.5f * beamHeight), 0);
+    const b2Transform beamAt(b2Vec2(getPositionX(), footY), b2Rot(0));
+
+    EnemyAircraft* nearest = nullptr;
+    auto& enemies = DataModel::sharedDataModel()->getEnemyArray();
+    for (size_t i = enemies.size(); i-- > 0;) {
+        EnemyAircraft* enemy = enemies[i].get();
+        if (!enemy || enemy->isRemoved || !enemy->hitShape) continue;
+        const eng::Vec2 e = enemy->getWorldPosition();
+        if (!screen.containsPoint(e)) continue;
+        if (!touchesBeam(beamBox, beamAt, enemy->hitShape, placedAt(e, enemy->getRotation()))) continue;
+        const float d = e.y - getPositionY() - 40 * scale;
+        if (d < reach) {
+            reach = d;
+            nearest = enemy;
+        }
+    }
+    return nearest;
+}
+
+void LaserExtension::update(float dt) {
+    DataModel* model = DataModel::sharedDataModel();
+    const Fighter* craft = model->getFighter();
+    if (!craft) return;
+
+    if (boostTimer > 0) {
+        boostTimer -= dt;
+        boostLaserBeam();
+        if (auto* flicker = static_cast<eng::Speed*>(getActionByTag(kAnimationTag))) flicker->setSpeed(2);
+        if (boostTimer <= 0) {
+            boostTimer = 0;
+            setLaserBeam();
+            if (auto* flicker = static_cast<eng::Speed*>(getActionByTag(kAnimationTag))) flicker->setSpeed(1);
+        }
+    }
+
+    setPosition(craft->getPositionX(), craft->getPositionY() + 20);
+    if (laserTail) laserTail->setPosition(getPositionX(), getPositionY() + 6);
+
+    const eng::Size win = winSize();
+    if (!firing) {
+        hideBeam(win.width);
+        return;
+    }
+    if (laserTail) laserTail->setVisible(true);
+    addLaserHit(1.5f, eng::Vec2(getPositionX(), getPositionY() + 20));
+
+    ClipSpriteBatchNode* batch = laserBatch();
+    if (!batch) return;
+    const float sx = getScaleX();
+    const eng::Rect b = boundingBox();
+    const float c = batch->clipRect.size.height;
+    float reach = c - b.origin.y + 40 * sx;
+    if (!(reach < win.height)) reach = win.height;
+    if (reach == 0) reach = win.height;
+
+    eng::RefPtr<EnemyAircraft> target(nearestEnemyInBeam(reach, sx, b.origin.y, b.size.width, b.size.height));
+    beamRect = eng::Rect(0, 0, win.width, b.origin.y + reach);
+
+    if (target) {
+        const eng::Vec2 e = target->getWorldPosition();
+        addLaserHit(std::min(3.5f * sx, 2.0f), eng::Vec2(getPositionX(), e.y - 30 * sx));
+        target->hitPoint -= dt * damagePerSecond;
+        if (target->hitPoint <= 0) target->removeEnemyAircraftAnimated(true);
+        batch->stopAllActions();
+        batch->clipRect = beamRect;
+        if (laserHeader) laserHeader->setPosition(getPositionX(), b.origin.y + reach - 4);
+        return;
+    }
+
+    if (batch->getActionByTag(kGrowTag)) return;
+    const float full = win.height + 4;
+    if (c < full) {
+        const float duration = (full - c) / eng::SceneManager::instance().getContentScaleFactor() * 0.0007f;
+        if (ResizeToOriginal* grow = ResizeToOriginal::create(duration, full, laserHeader.get())) {
+            grow->setTag(kGrowTag);
+            batch->runAction(grow);
+        }
+    } else {
+        // Fully grown: hold the clip and keep the tip over the craft, as the growth would,
+        // without starting a fresh action every frame.
+        batch->clipRect = eng::Rect(0, 0, win.width, full);
+        if (laserHeader) laserHeader->setPosition(craft->getPositionX(), full - 2);
+    }
+}

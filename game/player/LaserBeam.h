@@ -1,0 +1,57 @@
+#pragma once
+// The laser family's beam: a tall animated sprite on the craft's nose inside the battle's
+// clipped batch, cut off at the nearest enemy it touches, which it burns. Upgrades and boost
+// widen it and raise its damage rate; its sound is restarted every half second while it fires.
+#include <box2d/box2d.h>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
+#include "player/FighterExtension.h"
+
+class EnemyAircraft;
+
+class LaserExtension : public FighterExtension {
+public:
+    static constexpr const char* kFirstFrame = "laser1.png";
+    static constexpr const char* kHeaderImage = "Images/laserHeader.png";
+    static constexpr const char* kTailImage = "Images/laserTail.png";
+    static constexpr int kAnimationTag = 10;
+    static constexpr int kGrowTag = 5;
+
+    // On the craft's nose inside the battle's clipped batch; auto-released, or null when a
+    // frame or picture is missing or there is no battle to put it in.
+    static LaserExtension* create();
+    LaserExtension();
+    ~LaserExtension() override;
+    bool init() override;
+    void update(float dt) override;
+
+    void resumeFire() override;
+    void stopFire() override;
+    void updateSound(float dt);
+
+    // Width steps: scale and damage rate, eased over 1 s.
+    void originalLaserBeam();
+    void upgradeLaserBeam1();
+    void upgradeLaserBeam2();
+    void upgradeLaserBeam3();
+    void boostLaserBeam();
+    // The step of `upgraded` (0 to 3).
+    void setLaserBeam();
+    void setUpgraded(int level);
+
+    float damagePerSecond = 0;
+    eng::Rect beamRect;
+    eng::RefPtr<eng::Sprite> laserHeader;
+    eng::RefPtr<eng::Sprite> laserTail;
+    unsigned soundId = 0;
+
+private:
+    void widthStep(float scale, float damage, int tag);
+    void hideBeam(float width);
+    // The lowest on-screen enemy whose hit shape touches the beam's centre strip, and the
+    // reach it cuts the beam to.
+    EnemyAircraft* nearestEnemyInBeam(float& reach, float scale, float footY, float beamWidth,
+                                      float beamHeight) const;
+    void addLaserHit(float sizeFactor, const eng::Vec2& at) const;
+};
