@@ -13,6 +13,7 @@
 // The GL cases need Mesa's EGL surfaceless platform (no display); without it they are skipped.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

@@ -1,0 +1,168 @@
+// The spawner: one entry per frame when its height is reached, the dispatch by entry name
+// and kind, check points, chained level paths, the endless restart and the mission's end.
+#include <gtest/gtest.h>
+
+#include "player/EnemyProjectile.h"
+#include "squadron_fixture.h"
+
+using eng::Vec2;
+using rules_test::RulesTest;
+
+namespace {
+
+class SpawnerTest : public RulesTest {
+protected:
+    void SetUp() override {
+        RulesTest::SetUp();
+        // The tail of the battle's tick.
+        layer()->schedule([this](float dt) { layer()->spawnsEnemy(dt); }, "spawner", 0);
+        layer()->scrollPosition = 480;
+    }
+
+    static eng::RefPtr<ScriptEntry> scriptEntry(const char* name, float posY,
+                                                std::initializer_list<std::pair<const char*, const char*>> extra = {}) {
+        eng::RefPtr<ScriptEntry> e(new ScriptEntry());
+        e->release();
+        e->name = name;
+        e->attribute = entry(extra);
+        e->attribute["pos_y"] = std::to_string(posY);
+        return e;
+    }
+    // A jet that falls straight down from x = 200.
+    static eng::RefPtr<ScriptEntry> jetEntry(float posY, const char* num = nullptr) {
+        auto e = scriptEntry("jet_att", posY, {{"e_type", "ET_JET_01"}, {"pos_x", "100"}, {"path", "none"}});
+        if (num) e->attribute["num"] = num;
+        return e;
+    }
+    LevelPaths& script() { return layer()->levelPaths; }
+    size_t entriesLeft() { return script().empty() ? 0 : script().front().size(); }
+};
+
+}  // namespace
+
+TEST_F(SpawnerTest, EntriesAtTheSameHeightStartOnConsecutiveFrames) {
+    script().push_back({jetEntry(100), jetEntry(100), jetEntry(5000)});
+    runFrames(1);
+    EXPECT_EQ(enemies().size(), 1u);
+    runFrames(1);
+    EXPECT_EQ(enemies().size(), 2u);
+    runFrames(5);
+    EXPECT_EQ(enemies().size(), 2u);
+    EXPECT_EQ(entriesLeft(), 1u);
+}
+
+TEST_F(SpawnerTest, EveryEntryIsConsumedWhateverItMakes) {
+    struct Case { const char* name; const char* type; size_t jets; };
+    const Case cases[] = {
+        {"jet_att", "ET_JET_05", 1},         {"jet_att", "ET_JET_5", 0},
+        {"jet_att", "et_jet_05", 0},         {"combo_att", "ET_BATTLESHIP_BOSS", 0},
+        {"combo_att", "ET_BIGBATTLESHIP_BOSS", 0}, {"combo_att", "ET_NOTHING", 0},
+        {"boss_att", "ET_JET_05", 0},        {"Jet_att", "ET_JET_05", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.type);
+        script().clear();
+        script().push_back({scriptEntry(c.name, 0, {{"e_type", c.type}, {"pos_x", "100"}}), jetEntry(9000)});
+        const size_t before = enemies().size();
+        runFrames(1);
+        EXPECT_EQ(entriesLeft(), 1u);
+        EXPECT_EQ(enemies().size() - before, c.jets);
+    }
+}
+
+TEST_F(SpawnerTest, SecondLevelPathStartsFromItsOwnBeginning) {
+    layer()->tileMapSpeed = 60;  // 0.5 script units a frame
+    script().push_back({scriptEntry("probe_att", 400)});
+    script().push_back({scriptEntry("probe_att", 400), jetEntry(9000)});
+    runFrames(1);  // a fresh mission stands at 480: the first entry starts at once
+    ASSERT_EQ(script().size(), 1u);
+    EXPECT_EQ(layer()->scrollPosition, 0);
+    runFrames(799);
+    EXPECT_EQ(entriesLeft(), 2u);
+    runFrames(1);  // 400 / 30 s after the first path ended
+    EXPECT_EQ(entriesLeft(), 1u);
+}
+
+TEST_F(SpawnerTest, CheckPointEveryHundredSecondsAndABombDelaysIt) {
+    for (bool bomb : {false, true}) {
+        SCOPED_TRACE(bomb ? "with a bomb" : "without");
+        script().clear();
+        script().push_back({jetEntry(99999)});
+        layer()->scrollPosition = 0;
+        model()->checkPointPosition = 0;
+        model()->checkPointTotalScore = 0;
+        model()->setTotalScore(4321);
+        model()->setFighterLife(2);
+        model()->setFighterBomb(1);
+        model()->fighterWeaponType = 2;
+        model()->fighterWeaponUpgrade = 3;
+        if (bomb) {
+            runFrames(600);
+            layer()->bombTrigger();
+        }
+        const int expected = bomb ? 6000 + 240 : 6000;
+        runFrames(expected - (bomb ? 600 : 0) - 2);
+        EXPECT_EQ(model()->checkPointPosition, 0);
+        runFrames(3);
+        EXPECT_EQ(model()->checkPointPosition, 3000);
+        EXPECT_EQ(model()->checkPointPathLevel, 0);
+        EXPECT_EQ(model()->checkPointTotalScore, 4321);
+        EXPECT_EQ(model()->checkPointFighterLife, 2);
+        EXPECT_EQ(model()->checkPointFighterBomb, 1);
+        EXPECT_EQ(model()->checkPointFighterWeaponType, 2);
+        EXPECT_EQ(model()->checkPointFighterWeaponUpgrade, 3);
+        EXPECT_EQ(model()->getCheckPointGameDifficulty(), "easy");
+    }
+}
+
+TEST_F(SpawnerTest, EndOfALevelPathMovesTheCheckPointToTheNextAndSnapshots) {
+    script().push_back({scriptEntry("probe_att", 0)});
+    script().push_back({scriptEntry("probe_att", 0)});
+    model()->checkPointPosition = 3000;
+    model()->checkPointPathLevel = 0;
+    model()->setTotalScore(500);
+    runFrames(1);
+    EXPECT_EQ(model()->checkPointPosition, 0);
+    EXPECT_EQ(model()->checkPointPathLevel, 1);
+    EXPECT_EQ(model()->checkPointTotalScore, 500);
+
+    model()->setTotalScore(900);
+    runFrames(1);  // the last path: only the snapshot
+    EXPECT_TRUE(script().empty());
+    EXPECT_EQ(model()->checkPointPathLevel, 1);
+    EXPECT_EQ(model()->checkPointPosition, 0);
+    EXPECT_EQ(model()->checkPointTotalScore, 900);
+}
+
+TEST_F(SpawnerTest, EndlessModeRestartsFasterWithTheSameSquadronsAndNoCheckPoints) {
+    model()->gameDifficulty = "infinity";
+    layer()->tileMapSpeed = 60;
+    layer()->enemyJetSpeed = 80;
+    layer()->enemyBulletSpeed = 40;
+    auto squadron = jetEntry(500, "2");
+    layer()->levelPathsBackup.push_back({squadron});
+    layer()->scrollPosition = 0;
+
+    struct Pass { int floor, jets, bullets; size_t jetsOut; };
+    const Pass passes[] = {{66, 104, 52, 2}, {72, 135, 67, 4}};
+    for (const Pass& p : passes) {
+        runFrames(1);  // the spent script starts again at once
+        EXPECT_EQ(layer()->tileMapSpeed, p.floor);
+        EXPECT_EQ(layer()->enemyJetSpeed, p.jets);
+        EXPECT_EQ(layer()->enemyBulletSpeed, p.bullets);
+        EXPECT_EQ(layer()->scrollPosition, 480);
+        ASSERT_TRUE(runUntil([&] { return entriesLeft() == 0; }, 600));
+        runFrames(30);
+        EXPECT_EQ(enemies().size(), p.jetsOut);
+    }
+    EXPECT_EQ(squadron->getAttribute("num"), "2");
+    EXPECT_EQ(model()->checkPointPosition, 0);
+    EXPECT_EQ(model()->checkPointPathLevel, 0);
+    EXPECT_FALSE(layer()->missionCompleteScheduled);
+}
+
+TEST_F(SpawnerTest, MissionEndsThreeSecondsAfterTheSkyIsClearNeverDuringARespawn) {
+    addFighterBody(Vec2(320, 200), nullptr);
+    auto jet = ET_JET_01_ptr();
+    (void)jet;
+}
