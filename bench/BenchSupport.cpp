@@ -1,8 +1,11 @@
 #include "BenchSupport.h"
 
+#include <link.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/base/Ref.h"
 #include "engine/core/SceneManager.h"
@@ -23,8 +26,47 @@
 #endif
 
 namespace {
-// Plain static TLS of the program: reading it never allocates, even from inside malloc.
-thread_local size_t tAllocations = 0;
+// Plain static TLS of the program: touching it never allocates, even from inside malloc.
+thread_local size_t tProgramAllocations = 0;
+thread_local size_t tLibraryAllocations = 0;
+
+// Code of the program itself (the executable, with the engine and game linked in) and of the
+// C++ library (whose operator new calls malloc). An allocation called from anywhere else is the
+// GL driver's or another C library's.
+struct CodeRange {
+    uintptr_t begin, end;
+};
+CodeRange gProgramCode[8];
+int gProgramCodeCount = 0;
+
+int noteProgramCode(dl_phdr_info* info, size_t, void*) {
+    const char* name = info->dlpi_name ? info->dlpi_name : "";
+    if (*name && !std::strstr(name, "libstdc++")) return 0;
+    for (int i = 0; i < info->dlpi_phnum && gProgramCodeCount < 8; ++i) {
+        const ElfW(Phdr)& seg = info->dlpi_phdr[i];
+        if (seg.p_type != PT_LOAD || !(seg.p_flags & PF_X)) continue;
+        const uintptr_t begin = info->dlpi_addr + seg.p_vaddr;
+        gProgramCode[gProgramCodeCount++] = CodeRange{begin, begin + seg.p_memsz};
+    }
+    return 0;
+}
+
+// Before main, outside any allocation: the loader lock must not be taken from inside malloc.
+const bool gProgramCodeKnown = [] {
+    dl_iterate_phdr(noteProgramCode, nullptr);
+    return gProgramCodeCount > 0;
+}();
+
+inline void countAllocation(const void* caller) {
+    const uintptr_t at = reinterpret_cast<uintptr_t>(caller);
+    for (int i = 0; i < gProgramCodeCount; ++i) {
+        if (at >= gProgramCode[i].begin && at < gProgramCode[i].end) {
+            ++tProgramAllocations;
+            return;
+        }
+    }
+    ++tLibraryAllocations;
+}
 }  // namespace
 
 #ifndef ZV_BENCH_SANITIZED
@@ -38,28 +80,28 @@ void* __libc_realloc(void* p, size_t size);
 void* __libc_memalign(size_t alignment, size_t size);
 
 void* malloc(size_t size) noexcept {
-    ++tAllocations;
+    countAllocation(__builtin_return_address(0));
     return __libc_malloc(size);
 }
 
 void* calloc(size_t count, size_t size) noexcept {
-    ++tAllocations;
+    countAllocation(__builtin_return_address(0));
     return __libc_calloc(count, size);
 }
 
 void* realloc(void* p, size_t size) noexcept {
-    ++tAllocations;
+    countAllocation(__builtin_return_address(0));
     return __libc_realloc(p, size);
 }
 
 void* aligned_alloc(size_t alignment, size_t size) noexcept {
-    ++tAllocations;
+    countAllocation(__builtin_return_address(0));
     return __libc_memalign(alignment, size);
 }
 
 int posix_memalign(void** out, size_t alignment, size_t size) noexcept {
     if (alignment == 0 || alignment % sizeof(void*) != 0 || (alignment & (alignment - 1)) != 0) return EINVAL;
-    ++tAllocations;
+    countAllocation(__builtin_return_address(0));
     void* p = __libc_memalign(alignment, size);
     if (!p) return ENOMEM;
     *out = p;
@@ -74,19 +116,24 @@ bool allocationCountingWorks() {
 #ifdef ZV_BENCH_SANITIZED
     return false;
 #else
-    return true;
+    return gProgramCodeKnown;
 #endif
 }
 
-size_t allocationsOnThisThread() { return tAllocations; }
+size_t allocationsOnThisThread() { return tProgramAllocations; }
+size_t libraryAllocationsOnThisThread() { return tLibraryAllocations; }
 
-void reportAllocationsPerFrame(benchmark::State& state, size_t allocations, size_t frames) {
+void reportAllocationsPerFrame(benchmark::State& state, size_t allocations, size_t frames,
+                               size_t libraryAllocations) {
     if (!allocationCountingWorks()) {
         state.SetLabel("allocations not counted in sanitizer builds");
         return;
     }
-    state.counters["allocs/frame"] =
-        benchmark::Counter(frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0.0);
+    const auto perFrame = [frames](size_t n) {
+        return benchmark::Counter(frames ? static_cast<double>(n) / static_cast<double>(frames) : 0.0);
+    };
+    state.counters["allocs/frame"] = perFrame(allocations);
+    if (libraryAllocations) state.counters["driver_allocs/frame"] = perFrame(libraryAllocations);
 }
 
 const char* backendName(Backend backend) { return backend == Backend::GLES2 ? "gles2" : "null_device"; }
@@ -156,15 +203,16 @@ size_t runFrames(RenderSetup* setup, size_t frames, float dt) {
 
 void benchmarkFrames(benchmark::State& state, RenderSetup* setup, size_t warmUpFrames) {
     runFrames(setup, warmUpFrames);
-    size_t allocations = 0, frames = 0;
+    size_t allocations = 0, libraryAllocations = 0, frames = 0;
     for (auto _ : state) {
-        const size_t before = allocationsOnThisThread();
+        const AllocationScope scope;
         runFrame(setup);
-        allocations += allocationsOnThisThread() - before;
+        allocations += scope.count();
+        libraryAllocations += scope.libraryCount();
         ++frames;
     }
     state.SetLabel(setup ? backendName(setup->backend()) : "logic_only");
-    reportAllocationsPerFrame(state, allocations, frames);
+    reportAllocationsPerFrame(state, allocations, frames, libraryAllocations);
     state.counters["draws/frame"] = eng::SceneManager::instance().getDrawCalls();
 }
 

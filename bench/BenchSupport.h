@@ -4,8 +4,9 @@
 // scene manager.
 //
 // The counter sits under malloc, not operator new, so it sees every operator new whichever
-// bench file replaces it, and also the C heap (Mesa on the GL path). It counts only the calling
-// thread, so the GL driver's worker threads do not blur a frame's count.
+// bench file replaces it. It counts only the calling thread (the GL driver's worker threads do
+// not blur a frame's count) and tells the program's own allocations (engine, game, the C++
+// library's operator new) from those made inside other libraries, chiefly the GL driver.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -26,21 +27,28 @@ namespace zvbench {
 
 // False in sanitizer builds, whose own allocator must not be stepped around.
 bool allocationCountingWorks();
-// Heap allocations (malloc, calloc, realloc, aligned allocations) made by this thread so far.
+// Heap allocations (malloc, calloc, realloc, aligned allocations, so every operator new) made
+// by this thread from the program's own code.
 size_t allocationsOnThisThread();
+// Those made by this thread inside other libraries: the GL driver, the C library's own.
+size_t libraryAllocationsOnThisThread();
 
 // Allocations made by this thread between construction and count().
 class AllocationScope {
 public:
-    AllocationScope() : start_(allocationsOnThisThread()) {}
+    AllocationScope() : start_(allocationsOnThisThread()), libraryStart_(libraryAllocationsOnThisThread()) {}
     size_t count() const { return allocationsOnThisThread() - start_; }
+    size_t libraryCount() const { return libraryAllocationsOnThisThread() - libraryStart_; }
 
 private:
     size_t start_;
+    size_t libraryStart_;
 };
 
-// Adds the "allocs/frame" counter (allocations / frames), or a label saying it was not counted.
-void reportAllocationsPerFrame(benchmark::State& state, size_t allocations, size_t frames);
+// Adds the "allocs/frame" counter (the program's allocations / frames) and, when there were
+// any, "driver_allocs/frame"; or a label saying nothing was counted.
+void reportAllocationsPerFrame(benchmark::State& state, size_t allocations, size_t frames,
+                               size_t libraryAllocations = 0);
 
 // --- drawing set-up ---
 
@@ -87,11 +95,12 @@ constexpr float kFrameTime = 1.0f / 60;
 // One frame through SceneManager::drawFrame, finished on the GPU when `setup` draws with GL.
 // With a null setup the frame is logic only (timers and actions, no drawing).
 void runFrame(RenderSetup* setup, float dt = kFrameTime);
-// `frames` frames; returns the heap allocations they made on this thread.
+// `frames` frames; returns the program's heap allocations they made on this thread.
 size_t runFrames(RenderSetup* setup, size_t frames, float dt = kFrameTime);
 
 // Times each iteration as one frame, after `warmUpFrames` untimed frames to reach a steady
-// state, and reports "allocs/frame" and "draws/frame" (the scene manager's last count).
+// state, and reports "allocs/frame", "driver_allocs/frame" and "draws/frame" (the scene
+// manager's last count).
 void benchmarkFrames(benchmark::State& state, RenderSetup* setup, size_t warmUpFrames = 120);
 
 }  // namespace zvbench

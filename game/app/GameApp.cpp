@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 
 #include "battle/GameHUD.h"
+#include "menus/MainMenuScene.h"
 
 const char* const gameFonts[3] = {"HoeflerText-Black.ttf", "HoeflerText.ttf", "ArialRoundedMT-Bold.ttf"};
 
@@ -20,9 +21,6 @@ constexpr float kDesignHeight = 960;
 constexpr float kTallDesignHeight = 1136;
 
 }  // namespace
-
-// Defined with the first scene, which the main menu replaces.
-eng::Scene* createFirstScene();
 
 double showDecimals(const double& value, const int& digits) {
     if (!std::isfinite(value) || std::fabs(value) >= 9.0e18) return value;
@@ -83,7 +81,7 @@ bool GameApp::applicationDidFinishLaunching() {
     screenScaleRatio = std::fmax(frame.width / window.width, frame.height / window.height);
 
     DataModel::sharedDataModel();  // settings are loaded before the first screen reads them
-    scenes.runWithScene(createFirstScene());
+    scenes.runWithScene(MainMenuScene::scene());
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "app/DataModel.h"
 #include "app/GameApp.h"
 #include "battle/GameScene.h"
+#include "battle/PauseLayer.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/AudioPlayer.h"
@@ -177,8 +178,8 @@ void GameHUD::pauseButtonTapped(eng::Ref* sender) {
     eng::AudioPlayer::instance().pauseBackgroundMusic();
     if (GameScene* layer = DataModel::sharedDataModel()->getGameLayer()) layer->setTouchEnabled(false);
     if (hudMenu) hudMenu->setTouchEnabled(false);
-    // The pause overlay (tag kPauseOverlayTag, z kPauseOverlayZ, resume -> pauseLayerResume)
-    // joins here once it exists; until then the battle simply stays paused.
+    if (PauseLayer* overlay = PauseLayer::createWithDelegate(this, &GameHUD::pauseLayerResume))
+        addChild(overlay, kPauseOverlayZ, kPauseOverlayTag);
 }
 
 void GameHUD::pauseLayerResume(eng::Ref*) {

@@ -75,6 +75,16 @@ public:
     // How the battle ended, once it has.
     enum class BattleEnd { None, GameOver, MissionComplete };
 
+    // --- touch control: the craft is dragged by a mouse joint, never placed by the finger ---
+    // First touch of the set only: sets the drag offset, starts the craft's fire, aims the joint.
+    void touchesBegan(const std::vector<eng::Touch*>& touches) override;
+    void touchesMoved(const std::vector<eng::Touch*>& touches) override;
+    // Creates the joint when there is none (and a craft exists), then aims it at p + touchOffset.
+    void addMouseJointAtPosition(const eng::Vec2& p);
+    // Aims the joint at p + touchOffset; nothing without a joint.
+    void moveMouseJointToPosition(const eng::Vec2& p);
+    void removeMouseJoint();
+
     // Fills a polygon with the vertices in the order given (Box2D would take their hull).
     static void setPolygonInOrder(b2PolygonShape& shape, const b2Vec2* vertices, int count);
 

@@ -1,14 +1,327 @@
-// The collision pass of each frame, the bomb, the craft's death and respawn, game over and
-// the end of a mission.
-#include "battle/GameScene.h"
+// The rules the battle layer decides itself: the collision pass of each frame, the bomb, the
+// craft's death and respawn, game over, and the end of a mission.
+#include <cmath>
+#include <cstdint>
 
-void GameScene::collisionDetection() {}
-void GameScene::bombTrigger() {}
-void GameScene::bombEffect(float) {}
-void GameScene::bombUpdate(float) {}
-void GameScene::fighterExpo() {}
-void GameScene::fighterRespawn() {}
-void GameScene::missionCompleteFunc() {}
-void GameScene::nextMission() {}
-void GameScene::showGameOver() {}
-void GameScene::showMissionComplete(bool) {}
+#include "app/DataModel.h"
+#include "app/GameApp.h"
+#include "battle/GameHUD.h"
+#include "battle/GameScene.h"
+#include "effects/ParticleBombExploding.h"
+#include "effects/Shake.h"
+#include "enemies/EnemyAircraft.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/AudioPlayer.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MotionStreak.h"
+#include "engine/scene/ParticleBatch.h"
+#include "player/Fighter1.h"
+#include "player/ProjectileBase.h"
+
+#if __has_include("battle/GameOverLayer.h")
+#include "battle/GameOverLayer.h"
+#define ZV_HAVE_GAME_OVER_LAYER 1
+#endif
+#if __has_include("battle/MissionCompleteLayer.h")
+#include "battle/MissionCompleteLayer.h"
+#define ZV_HAVE_MISSION_COMPLETE_LAYER 1
+#endif
+
+namespace {
+
+constexpr float kBombSeconds = 4.0f;
+constexpr float kBombDamagePerSecond = 3000;
+constexpr float kBombSecondBlast = 1.2f;
+constexpr float kBombShakeStrength = 10;
+constexpr float kContactDamageToEnemy = 200;
+constexpr float kRespawnDelay = 3.0f;
+constexpr float kRespawnY = 200;
+constexpr int kFighterZ = 10;
+constexpr int kOverlayZ = 20;
+constexpr float kExitFlightSeconds = 1.0f;
+constexpr float kExitPause = 0.5f;
+constexpr float kMusicFadeSeconds = 1.4f;
+constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180;
+
+constexpr const char* kBombEffectKey = "bombEffect";
+constexpr const char* kBombUpdateKey = "bombUpdate";
+constexpr const char* kRespawnKey = "fighterRespawn";
+
+b2Vec2 toB2(const eng::Vec2& p) { return b2Vec2(p.x, p.y); }
+
+// Where the enemy's hit shape sits: its world position, its rotation in whole degrees turned
+// into Box2D's counter-clockwise radians.
+b2Transform enemyTransform(const EnemyAircraft& enemy) {
+    const int degrees = static_cast<int>(enemy.getRotation());
+    return b2Transform(toB2(enemy.getWorldPosition()), b2Rot(static_cast<float>(-degrees * kRadiansPerDegree)));
+}
+
+b2Transform fighterTransform(const Fighter& fighter) {
+    return b2Transform(toB2(fighter.getPosition()), b2Rot(0));
+}
+
+bool bodiesTouch(const b2PolygonShape& craft, const b2Transform& craftAt, const b2Shape& shape,
+                 const b2Transform& shapeAt) {
+    b2Manifold manifold;
+    manifold.pointCount = 0;
+    switch (shape.GetType()) {
+    case b2Shape::e_circle:
+        b2CollidePolygonAndCircle(&manifold, &craft, craftAt, static_cast<const b2CircleShape*>(&shape), shapeAt);
+        break;
+    case b2Shape::e_polygon:
+        b2CollidePolygons(&manifold, &craft, craftAt, static_cast<const b2PolygonShape*>(&shape), shapeAt);
+        break;
+    default: break;
+    }
+    return manifold.pointCount > 0;
+}
+
+// Touch control drops its joint through removeMouseJoint once it has one.
+template <class Layer>
+auto dropMouseJoint(Layer* layer, int) -> decltype(layer->removeMouseJoint(), void()) {
+    layer->removeMouseJoint();
+}
+template <class Layer>
+void dropMouseJoint(Layer* layer, long) {
+    if (layer->mouseJoint && layer->world) layer->world->DestroyJoint(layer->mouseJoint);
+    layer->mouseJoint = nullptr;
+}
+
+void removeEveryEnemyBullet(DataModel* model) {
+    auto& bullets = model->getEnemyProjectileArray();
+    for (size_t i = bullets.size(); i-- > 0;)
+        if (i < bullets.size()) bullets[i]->removeProjectileAnimated(false);
+}
+
+// Shown until the overlays of the battle's end exist: the battle stops under a plain line.
+void showPlainEnding(GameScene* layer, const char* text) {
+    const eng::Size win = eng::SceneManager::instance().getWinSize();
+    if (eng::Label* label = eng::Label::create(text, gameFonts[2], 56)) {
+        label->setPosition(win.width * 0.5f, win.height * 0.5f);
+        layer->addChild(label, kOverlayZ);
+    }
+    eng::SceneManager::instance().pause();
+}
+
+}  // namespace
+
+void GameScene::collisionDetection() {
+    DataModel* model = DataModel::sharedDataModel();
+    auto& enemies = model->getEnemyArray();
+    auto& shots = model->getProjectileArray();
+
+    // Player shots against enemies.
+    for (size_t e = enemies.size(); e-- > 0;) {
+        if (e >= enemies.size()) continue;
+        eng::RefPtr<EnemyAircraft> enemy = enemies[e];
+        if (!enemy->hitShape) continue;
+        const b2Transform at = enemyTransform(*enemy);
+        const bool circle = enemy->hitShape->GetType() == b2Shape::e_circle;
+        for (size_t s = shots.size(); s-- > 0;) {
+            if (s >= shots.size()) continue;
+            ProjectileBase* shot = shots[s].get();
+            const eng::Vec2 p = shot->getPosition();
+            if (!enemy->hitShape->TestPoint(at, toB2(p))) continue;
+            // A round enemy flashes where the shot crosses its middle line.
+            const eng::Vec2 hit = circle ? eng::Vec2(p.x, at.p.y) : p;
+            enemy->hitPoint -= static_cast<float>(shot->damage);
+            shot->removeProjectileAnimated(false);
+            if (enemy->hitPoint <= 0) {
+                enemy->removeEnemyAircraftAnimated(true);
+                break;
+            }
+            enemy->projectileHit(hit);
+        }
+    }
+
+    Fighter* fighter = model->getFighter();
+    if (!fighter) return;
+    eng::RefPtr<Fighter> craft(fighter);
+    const b2Transform craftAt = fighterTransform(*fighter);
+
+    // Enemy shots against the add-ons, then the craft.
+    auto& bullets = model->getEnemyProjectileArray();
+    for (size_t b = bullets.size(); b-- > 0;) {
+        if (b >= bullets.size()) continue;
+        eng::RefPtr<ProjectileBase> bullet = bullets[b];
+        const eng::Vec2 p = bullet->getPosition();
+        if (fighter->projectileHitExtension(p)) {
+            bullet->removeProjectileAnimated(false);
+            continue;
+        }
+        if (!fighter->hitShape || !fighter->hitShape->TestPoint(craftAt, toB2(p))) continue;
+        fighter->setHp(fighter->hp - static_cast<float>(bullet->damage));
+        bullet->removeProjectileAnimated(false);
+        if (fighter->hp <= 0) {
+            fighter->setHp(0);
+            fighterExpo();
+            return;
+        }
+    }
+
+    // The craft's body against enemies that fly.
+    if (!fighter->hitShape) return;
+    for (size_t e = enemies.size(); e-- > 0;) {
+        if (e >= enemies.size()) continue;
+        eng::RefPtr<EnemyAircraft> enemy = enemies[e];
+        if (enemy->noContact || !enemy->hitShape) continue;
+        if (!bodiesTouch(*fighter->hitShape, craftAt, *enemy->hitShape, enemyTransform(*enemy))) continue;
+        fighter->setHp(fighter->hp - enemy->fullHitPoint * 0.5f);
+        enemy->hitPoint -= kContactDamageToEnemy;
+        if (enemy->hitPoint <= 0) enemy->removeEnemyAircraftAnimated(true);
+        if (fighter->hp <= 0) {
+            fighter->setHp(0);
+            fighterExpo();
+            return;
+        }
+    }
+}
+
+void GameScene::bombTrigger() {
+    spawnHoldTime = kBombSeconds;
+    bombEffect(0);
+    schedule([this](float dt) { bombEffect(dt); }, kBombEffectKey, kBombSecondBlast, 0);
+    schedule([this](float dt) { bombUpdate(dt); }, kBombUpdateKey, 0);
+    eng::AudioPlayer::instance().playEffect("Sounds/bomb.wav");
+    if (Shake* shake = Shake::actionWithDuration(kBombSeconds, kBombShakeStrength)) runAction(shake);
+}
+
+void GameScene::bombEffect(float) {
+    eng::ParticleBatch* batch = DataModel::sharedDataModel()->getParticleBatchNode2();
+    if (!batch) return;
+    if (ParticleBombExploding* blast = ParticleBombExploding::create()) {
+        const eng::Size win = eng::SceneManager::instance().getWinSize();
+        blast->setPosition(win.width * 0.5f, win.height * 0.5f);
+        batch->addChild(blast);
+    }
+}
+
+void GameScene::bombUpdate(float dt) {
+    spawnHoldTime -= dt;
+    if (spawnHoldTime <= 0) {
+        unschedule(kBombUpdateKey);
+        return;
+    }
+    DataModel* model = DataModel::sharedDataModel();
+    auto& enemies = model->getEnemyArray();
+    for (size_t e = enemies.size(); e-- > 0;) {
+        if (e >= enemies.size()) continue;
+        eng::RefPtr<EnemyAircraft> enemy = enemies[e];
+        enemy->hitPoint -= kBombDamagePerSecond * dt;
+        if (enemy->hitPoint <= 0) enemy->removeEnemyAircraftAnimated(true);
+    }
+    removeEveryEnemyBullet(model);
+}
+
+void GameScene::fighterExpo() {
+    DataModel* model = DataModel::sharedDataModel();
+    eng::RefPtr<Fighter> fighter(model->getFighter());
+    if (!fighter) return;
+    fighter->fighterExpo();
+    fighter->removeFromParent(true);
+    model->setFighter(nullptr);
+
+    model->setFighterLife(model->fighterLife - 1);
+    model->fighterWeaponType = 0;
+    model->fighterWeaponUpgrade = 0;
+    model->setCheckPointGameDifficulty(model->gameDifficulty);
+    if (model->fighterLife <= 0) {
+        // The table gets the score before the display shows 0.
+        model->saveHighScores();
+        model->setTotalScore(0);
+        model->checkPointTotalScore = 0;
+    }
+
+    if (shipTrail) shipTrail->removeFromParent(true);
+    shipTrail = nullptr;
+    if (fighterBody) fighterBody->GetUserData().pointer = 0;
+
+    spawnHoldTime = kRespawnDelay;
+    scheduleOnce([this](float) { fighterRespawn(); }, kRespawnKey, kRespawnDelay);
+}
+
+void GameScene::fighterRespawn() {
+    DataModel* model = DataModel::sharedDataModel();
+    if (model->fighterLife >= 1) {
+        spawnHoldTime = 0;
+        const eng::Size win = eng::SceneManager::instance().getWinSize();
+        Fighter1* craft = Fighter1::create();
+        if (!craft) return;
+        model->setFighter(craft);
+        craft->setPosition(win.width * 0.5f, kRespawnY);
+        addChild(craft, kFighterZ);
+        if (fighterBody) fighterBody->GetUserData().pointer = reinterpret_cast<uintptr_t>(static_cast<eng::Node*>(craft));
+        craft->resumeFire();
+        shipTrail = eng::MotionStreak::create(0.25f, 5, 64, eng::Color3B(255, 255, 255), "Images/shipTrail.png");
+        if (shipTrail) addChild(shipTrail, 0);
+        return;
+    }
+
+    setTouchEnabled(false);
+    dropMouseJoint(this, 0);
+    if (GameHUD* hud = model->getGameHUDLayer())
+        if (hud->hudMenu) hud->hudMenu->setEnabled(false);
+    unschedule(kBombUpdateKey);
+    spawnHoldTime = kRespawnDelay;  // the script stays held for good
+    showGameOver();
+}
+
+void GameScene::missionCompleteFunc() {
+    setTouchEnabled(false);
+    dropMouseJoint(this, 0);
+    if (fighterBody) {
+        fighterBody->GetUserData().pointer = 0;
+        if (world) world->DestroyBody(fighterBody);
+        fighterBody = nullptr;
+    }
+    Fighter* fighter = DataModel::sharedDataModel()->getFighter();
+    if (fighter) {
+        fighter->stopFire();
+        const float top = eng::SceneManager::instance().getWinSize().height * 1.5f;
+        fighter->runAction(eng::Sequence::create(
+            eng::MoveTo::create(kExitFlightSeconds, eng::Vec2(fighter->getPositionX(), top)),
+            eng::DelayTime::create(kExitPause), eng::CallFunc::create([this]() { nextMission(); })));
+    }
+    fadeBackgroundMusicFrom(eng::AudioPlayer::instance().getBackgroundMusicVolume(), 0, kMusicFadeSeconds);
+    if (!fighter) nextMission();  // nothing to fly off: the mission ends at once
+}
+
+void GameScene::nextMission() {
+    DataModel* model = DataModel::sharedDataModel();
+    if (Fighter* fighter = model->getFighter()) {
+        eng::RefPtr<Fighter> keep(fighter);
+        fighter->removeFromParent(true);
+        model->setFighter(nullptr);
+    }
+    if (GameHUD* hud = model->getGameHUDLayer()) hud->disableHub(true);
+    if (shipTrail) shipTrail->removeFromParent(true);
+    shipTrail = nullptr;
+    const bool allCompleted = model->gameMission == 6;
+    if (allCompleted) model->saveHighScores();
+    showMissionComplete(allCompleted);
+}
+
+void GameScene::showGameOver() {
+    battleEnd = BattleEnd::GameOver;
+#ifdef ZV_HAVE_GAME_OVER_LAYER
+    if (eng::Node* overlay = GameOverLayer::gameOver()) {
+        addChild(overlay, kOverlayZ);
+        return;
+    }
+#endif
+    showPlainEnding(this, "GAME OVER");
+}
+
+void GameScene::showMissionComplete(bool allCompleted) {
+    battleEnd = BattleEnd::MissionComplete;
+#ifdef ZV_HAVE_MISSION_COMPLETE_LAYER
+    if (eng::Node* overlay = MissionCompleteLayer::allMissionCompleted(allCompleted)) {
+        addChild(overlay, kOverlayZ);
+        return;
+    }
+#endif
+    showPlainEnding(this, allCompleted ? "ALL MISSIONS COMPLETE" : "MISSION COMPLETE");
+}

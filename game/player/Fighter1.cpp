@@ -1,5 +1,6 @@
 #include "player/Fighter1.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/DataModel.h"
@@ -150,7 +151,8 @@ void Fighter1::newAttachment() {
 
 void Fighter1::initWeapon() {
     DataModel* model = DataModel::sharedDataModel();
-    upgrade = model->fighterWeaponUpgrade;
+    // A damaged check point must not turn into free boost or a level the table lacks.
+    upgrade = std::max(0, std::min(4, model->fighterWeaponUpgrade));
     switch (model->fighterWeaponType) {
     case 1: spreadWeapon(); break;
     case 2: laserBeamWeapon(); break;

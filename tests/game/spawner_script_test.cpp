@@ -163,6 +163,28 @@ TEST_F(SpawnerTest, EndlessModeRestartsFasterWithTheSameSquadronsAndNoCheckPoint
 
 TEST_F(SpawnerTest, MissionEndsThreeSecondsAfterTheSkyIsClearNeverDuringARespawn) {
     addFighterBody(Vec2(320, 200), nullptr);
-    auto jet = ET_JET_01_ptr();
-    (void)jet;
+    script().push_back({jetEntry(0)});
+    runFrames(1);
+    ASSERT_EQ(enemies().size(), 1u);
+    eng::RefPtr<EnemyAircraft> last = enemies()[0];
+    EnemyProjectile::createProjectileAtPostion(Vec2(300, 900), Vec2(300, 100));
+    runFrames(30);
+    EXPECT_FALSE(layer()->missionCompleteScheduled) << "an enemy is still out";
+
+    layer()->spawnHoldTime = 3;  // the craft is waiting to come back
+    last->removeEnemyAircraftAnimated(true);
+    runFrames(60);
+    EXPECT_FALSE(layer()->missionCompleteScheduled);
+    EXPECT_EQ(model()->getEnemyProjectileArray().size(), 1u);
+
+    layer()->spawnHoldTime = 0;
+    runFrames(1);
+    EXPECT_TRUE(layer()->missionCompleteScheduled);
+    EXPECT_TRUE(model()->getEnemyProjectileArray().empty()) << "bullets in flight are cleared";
+    runFrames(178);
+    EXPECT_NE(layer()->fighterBody, nullptr);
+    EXPECT_EQ(layer()->battleEnd, GameScene::BattleEnd::None);
+    runFrames(2);
+    EXPECT_EQ(layer()->fighterBody, nullptr);
+    EXPECT_EQ(layer()->battleEnd, GameScene::BattleEnd::MissionComplete);
 }
