@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "engine/base/Ref.h"
 #include "engine/core/SceneManager.h"
@@ -30,6 +31,7 @@ namespace {
 thread_local size_t tProgramAllocations = 0;
 thread_local size_t tLibraryAllocations = 0;
 
+#ifndef ZV_BENCH_SANITIZED
 // Code of the program itself (the executable, with the engine and game linked in) and of the
 // C++ library (whose operator new calls malloc). An allocation called from anywhere else is the
 // GL driver's or another C library's.
@@ -67,6 +69,7 @@ inline void countAllocation(const void* caller) {
     }
     ++tLibraryAllocations;
 }
+#endif
 }  // namespace
 
 #ifndef ZV_BENCH_SANITIZED
@@ -116,7 +119,15 @@ bool allocationCountingWorks() {
 #ifdef ZV_BENCH_SANITIZED
     return false;
 #else
-    return gProgramCodeKnown;
+    // One probe, so a broken counter never passes for an allocation-free frame.
+    static const bool works = [] {
+        if (!gProgramCodeKnown) return false;
+        const size_t before = tProgramAllocations;
+        void* volatile p = ::operator new(16);
+        ::operator delete(p);
+        return tProgramAllocations == before + 1;
+    }();
+    return works;
 #endif
 }
 
@@ -126,7 +137,7 @@ size_t libraryAllocationsOnThisThread() { return tLibraryAllocations; }
 void reportAllocationsPerFrame(benchmark::State& state, size_t allocations, size_t frames,
                                size_t libraryAllocations) {
     if (!allocationCountingWorks()) {
-        state.SetLabel("allocations not counted in sanitizer builds");
+        state.SetLabel("allocations not counted (sanitizer build)");
         return;
     }
     const auto perFrame = [frames](size_t n) {

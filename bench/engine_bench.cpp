@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "BenchSupport.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Geometry.h"
@@ -202,18 +204,26 @@ BENCHMARK_TEMPLATE(BM_SampleScene, Backend::GLES2)->Name("BM_SampleScene/gles2")
 
 // --- the ratio table ---
 
-// Mean real time per iteration, in seconds, of every case that ran.
+// Mean real time per iteration, in seconds, of every case that ran (the "mean" aggregate when
+// repetitions report one).
 class TimeCollector {
 public:
     void add(const benchmark::BenchmarkReporter::Run& run) {
-        if (run.error_occurred || run.run_type != benchmark::BenchmarkReporter::Run::RT_Iteration ||
-            run.iterations == 0)
-            return;
-        const std::string name = run.benchmark_name();
+        using Run = benchmark::BenchmarkReporter::Run;
+        if (run.error_occurred || run.iterations == 0) return;
+        const bool mean = run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean";
+        if (run.run_type != Run::RT_Iteration && !mean) return;
+        const std::string name = run.run_name.str();
         Entry& e = entries_[name];
-        if (e.repetitions == 0) order_.push_back(name);
-        e.seconds += run.real_accumulated_time / static_cast<double>(run.iterations);
-        ++e.repetitions;
+        if (e.repetitions == 0 && !e.fromMean) order_.push_back(name);
+        if (e.fromMean) return;
+        const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        if (mean) {
+            e = Entry{seconds, 1, true};
+        } else {
+            e.seconds += seconds;
+            ++e.repetitions;
+        }
     }
     bool has(const std::string& name) const { return entries_.count(name) != 0; }
     bool empty() const { return entries_.empty(); }
@@ -227,6 +237,7 @@ private:
     struct Entry {
         double seconds = 0;
         int repetitions = 0;
+        bool fromMean = false;
     };
     std::map<std::string, Entry> entries_;
     std::vector<std::string> order_;
@@ -234,7 +245,8 @@ private:
 
 class CollectingConsoleReporter : public benchmark::ConsoleReporter {
 public:
-    explicit CollectingConsoleReporter(TimeCollector& times) : times_(times) {}
+    CollectingConsoleReporter(TimeCollector& times, OutputOptions options)
+        : ConsoleReporter(options), times_(times) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) times_.add(run);
         ConsoleReporter::ReportRuns(runs);
@@ -269,6 +281,19 @@ void printRatioTable(const TimeCollector& times) {
     }
 }
 
+// The options the library's own console reporter would take from the command line.
+benchmark::ConsoleReporter::OutputOptions consoleOptions(int argc, char** argv) {
+    bool color = isatty(STDOUT_FILENO) != 0;
+    for (int i = 1; i < argc; ++i) {
+        const char* a = argv[i];
+        if (std::strncmp(a, "--benchmark_color=", 18) != 0) continue;
+        const std::string v = a + 18;
+        if (v == "false" || v == "no" || v == "0" || v == "never") color = false;
+        if (v == "true" || v == "yes" || v == "1" || v == "always") color = true;
+    }
+    return color ? benchmark::ConsoleReporter::OO_ColorTabular : benchmark::ConsoleReporter::OO_Tabular;
+}
+
 bool consoleFormatAsked(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
@@ -282,6 +307,7 @@ bool consoleFormatAsked(int argc, char** argv) {
 // The program's entry (bench files may carry a weak one; this one wins).
 int main(int argc, char** argv) {
     const bool console = consoleFormatAsked(argc, argv);
+    const auto options = consoleOptions(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     if (!console) {
@@ -290,7 +316,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     TimeCollector times;
-    CollectingConsoleReporter reporter(times);
+    CollectingConsoleReporter reporter(times, options);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (!times.empty() && !times.has(kBaselineName)) {
         QuietReporter quiet(times);

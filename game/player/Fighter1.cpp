@@ -81,6 +81,8 @@ void Fighter1::fighterLogic(float dt) {
     if (fireTimer > fireInterval) {
         fireTimer = 0;
         if (boostTimer > 0) {
+            // A burst still running from before the boost would double the boosted stream.
+            unschedule(kFireKey);
             fire(0);
             salvoCount = 0;
         } else {

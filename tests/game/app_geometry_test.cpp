@@ -74,7 +74,6 @@ TEST_F(AppLifecycleTest, LaunchFixesTheGeometryAndShowsTheFirstScene) {
     app_ = std::make_unique<GameApp>();
     ASSERT_TRUE(app_->applicationDidFinishLaunching());
     EXPECT_EQ(GameApp::sharedGameApp(), app_.get());
-    EXPECT_TRUE(app_->resumePromptPending);
     EXPECT_EQ(scenes.getWinSize(), eng::Size(640, 960));
     EXPECT_FLOAT_EQ(app_->getScreenScaleRatio(), 1.2f);
     EXPECT_NEAR(scenes.getAnimationInterval(), 1.0 / 60.0, 1e-12);

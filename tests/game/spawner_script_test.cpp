@@ -139,22 +139,30 @@ TEST_F(SpawnerTest, EndlessModeRestartsFasterWithTheSameSquadronsAndNoCheckPoint
     layer()->tileMapSpeed = 60;
     layer()->enemyJetSpeed = 80;
     layer()->enemyBulletSpeed = 40;
-    auto squadron = jetEntry(500, "2");
+    auto squadron = jetEntry(1000, "2");
     layer()->levelPathsBackup.push_back({squadron});
     layer()->scrollPosition = 0;
 
-    struct Pass { int floor, jets, bullets; size_t jetsOut; };
-    const Pass passes[] = {{66, 104, 52, 2}, {72, 135, 67, 4}};
+    // Where the script stands on the frame each pass begins.
+    std::vector<float> restartedAt;
+    int floor = layer()->tileMapSpeed;
+    layer()->schedule([&](float) {
+        if (layer()->tileMapSpeed != floor) restartedAt.push_back(layer()->scrollPosition);
+        floor = layer()->tileMapSpeed;
+    }, "watch", 0);
+
+    struct Pass { int floor, jets, bullets; };
+    const Pass passes[] = {{66, 104, 52}, {72, 135, 67}};
     for (const Pass& p : passes) {
-        runFrames(1);  // the spent script starts again at once
-        EXPECT_EQ(layer()->tileMapSpeed, p.floor);
+        SCOPED_TRACE(p.floor);
+        ASSERT_TRUE(runUntil([&] { return layer()->tileMapSpeed == p.floor; }, 2000));
         EXPECT_EQ(layer()->enemyJetSpeed, p.jets);
         EXPECT_EQ(layer()->enemyBulletSpeed, p.bullets);
-        EXPECT_EQ(layer()->scrollPosition, 480);
-        ASSERT_TRUE(runUntil([&] { return entriesLeft() == 0; }, 600));
-        runFrames(30);
-        EXPECT_EQ(enemies().size(), p.jetsOut);
+        ASSERT_TRUE(runUntil([&] { return !enemies().empty(); }, 2000));
+        EXPECT_TRUE(runUntil([&] { return enemies().size() == 2; }, 30)) << "a squadron keeps its size";
     }
+    layer()->unschedule("watch");
+    EXPECT_EQ(restartedAt, std::vector<float>({480, 480}));
     EXPECT_EQ(squadron->getAttribute("num"), "2");
     EXPECT_EQ(model()->checkPointPosition, 0);
     EXPECT_EQ(model()->checkPointPathLevel, 0);

@@ -15,6 +15,7 @@
 #include "enemies/EnemyPath.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "player/ProjectileBase.h"
 #include "projectile_battle_fixture.h"
 
 namespace rules_test {
@@ -77,6 +78,10 @@ protected:
     }
 
     static DataModel::EnemyArray& enemies() { return model()->getEnemyArray(); }
+    static void clearEnemyBullets() {
+        auto& bullets = model()->getEnemyProjectileArray();
+        while (!bullets.empty()) bullets.back()->removeProjectileAnimated(false);
+    }
     template <class T>
     static int countEnemyBullets() {
         int n = 0;

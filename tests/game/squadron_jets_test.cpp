@@ -13,6 +13,7 @@
 #include "enemies/ET_JET_HE343.h"
 #include "enemies/ET_JET_HOX.h"
 #include "player/EnemyProjectile2.h"
+#include "engine/scene/SpriteBatch.h"
 #include "player/EnemyProjectile4.h"
 #include "squadron_fixture.h"
 
@@ -88,7 +89,9 @@ TEST_F(SquadronTest, OnlyTheLastJetShotDownLeavesTheSquadronsPickup) {
         last->removeEnemyAircraftAnimated(true);  // a second removal counts nothing
         const auto items = pickups();
         ASSERT_EQ(items.size(), c.pickups);
-        if (!items.empty()) EXPECT_EQ(items[0]->getPosition(), Vec2(210, 330));
+        if (!items.empty()) {
+            EXPECT_EQ(items[0]->getPosition(), Vec2(210, 330));
+        }
         for (DropItem* item : items) item->removeDropItemAnimated(false);
     }
 }
@@ -99,9 +102,10 @@ TEST_F(SquadronTest, EntryAttributesSetStartSpeedHitPointsScoreAndItem) {
         float moveSpeed;
     };
     const Case cases[] = {{"150", 300}, {"0", 200}, {"-5", 200}, {nullptr, 200}};
+    addPath("line", {Vec2(0, 1000), Vec2(0, -100)});  // a straight fall would set its own speed
     for (const Case& c : cases) {
         SCOPED_TRACE(c.speed ? c.speed : "absent");
-        ScriptAttributes info = entry({{"pos_x", "60"}, {"pos_y", "700"}, {"path", "none"},
+        ScriptAttributes info = entry({{"pos_x", "60"}, {"pos_y", "700"}, {"path", "line"},
                                        {"score", "250"}, {"item", "PI_LIFE"}});
         if (c.speed) info["speed"] = c.speed;
         eng::RefPtr<ET_JET_01> j(ET_JET_01::enemyAircraftWithInfo(info, nullptr));
@@ -113,7 +117,7 @@ TEST_F(SquadronTest, EntryAttributesSetStartSpeedHitPointsScoreAndItem) {
         EXPECT_EQ(j->hitPoint, 0);  // no "hit_point": one hit destroys it
         EXPECT_EQ(j->fullHitPoint, 0);
         EXPECT_EQ(j->getColor(), eng::Color3B(255, 16, 16));
-        EXPECT_EQ(j->getParent(), model()->getSpriteBatches().at("SpriteSheet/enemySprite.png").get());
+        EXPECT_EQ(j->getParent(), static_cast<eng::Node*>(model()->getSpriteBatches().at("SpriteSheet/enemySprite.png").get()));
         j->removeEnemyAircraftAnimated(false);
     }
 }
@@ -147,10 +151,10 @@ TEST_F(SquadronTest, EachKindFiresItsOwnBullet) {
         {"ET_JET_07V", 0, 1}, {"ET_JET_07B", 0, 1}, {"ET_JET_DMR_S", 0, 0},
     };
     placeFighter(Vec2(320, 200));
-    addPath("hold", {Vec2(300, 700), Vec2(300, 700.5f)});  // barely moves: stays on the screen
+    addPath("hold", {Vec2(300, 700), Vec2(300, 600)});  // 50 s at speed 1: stays on the screen
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        EnemyAircraft* j = ET_JET::createJetOfKind(c.kind, entry({{"pos_x", "0"}, {"path", "hold"}}), nullptr);
+        EnemyAircraft* j = ET_JET::createJetOfKind(c.kind, entry({{"pos_x", "0"}, {"path", "hold"}, {"speed", "1"}}), nullptr);
         ASSERT_NE(j, nullptr);
         runFrames(89);
         EXPECT_EQ(model()->getEnemyProjectileArray().size(), 0u) << "fired before 1.5 s";
@@ -158,8 +162,7 @@ TEST_F(SquadronTest, EachKindFiresItsOwnBullet) {
         EXPECT_EQ(countEnemyBullets<EnemyProjectile>(), c.plain);
         EXPECT_EQ(countEnemyBullets<EnemyProjectile2>(), c.heavy);
         j->removeEnemyAircraftAnimated(false);
-        while (!model()->getEnemyProjectileArray().empty())
-            model()->getEnemyProjectileArray().back()->removeProjectileAnimated(false);
+        clearEnemyBullets();
     }
 }
 
@@ -185,8 +188,7 @@ TEST_F(SquadronTest, GunnerFiresOnlyWhileStrictlyInsideTheWindow) {
         gunner->removeEnemyAircraftAnimated(false);
         model()->getFighter()->removeFromParent(true);
         model()->setFighter(nullptr);
-        while (!model()->getEnemyProjectileArray().empty())
-            model()->getEnemyProjectileArray().back()->removeProjectileAnimated(false);
+        clearEnemyBullets();
     }
 }
 
@@ -211,10 +213,11 @@ TEST_F(SquadronTest, DivesAndTurnsHeadWhereTheyShouldAndLeave) {
         {"turner high", "ET_JET_07V", Vec2(100, 700), Vec2(0, -1), 0.3f + 800.0f / 400},
     };
     placeFighter(Vec2(320, 200));
+    addPath("line", {Vec2(0, 1000), Vec2(0, -100)});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         eng::RefPtr<EnemyAircraft> j(ET_JET::createJetOfKind(
-            c.kind, entry({{"pos_x", "100"}, {"path", "none"}, {"speed", "100"}}), nullptr));
+            c.kind, entry({{"pos_x", "100"}, {"path", "line"}, {"speed", "100"}}), nullptr));
         ASSERT_TRUE(j);
         j->stopAllActions();
         j->setPosition(c.from);
@@ -229,8 +232,9 @@ TEST_F(SquadronTest, DivesAndTurnsHeadWhereTheyShouldAndLeave) {
         EXPECT_FALSE(j->isRemoved) << "left early";
         runFrames(4);
         EXPECT_TRUE(j->isRemoved) << "still there";
-        if (std::string(c.kind) == "ET_JET_07V")
+        if (std::string(c.kind) == "ET_JET_07V") {
             EXPECT_FLOAT_EQ(j->getRotation(), c.heading.y > 0 ? 180 : 0);
+        }
     }
 }
 
@@ -257,18 +261,20 @@ TEST_F(SquadronTest, RammerRushesAtTheCraftAgainAndAgain) {
     rammer->removeEnemyAircraftAnimated(false);
 }
 
-// Spinning zigzags: a burst after each sweep; the sweeper makes int(H / 80 + 2) sweeps.
+// Spinning zigzags: a burst after each sweep. The sweeper makes int(H / 80 + 2) sweeps and
+// leaves as its last one ends, before that burst's first shot.
 TEST_F(SquadronTest, ZigzagsFireABurstAfterEverySweep) {
     struct Case { const char* kind; float height; int bullets; };
     const Case cases[] = {
         {"ET_JET_HE343", kHeight, 5 * 3},
-        {"ET_JET_HOX", 480, 8 * 5},
+        {"ET_JET_HOX", 480, (8 - 1) * 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         eng::SceneManager::instance().setFrameSize(kWidth, c.height);
         eng::SceneManager::instance().setDesignResolutionSize(kWidth, c.height, eng::ResolutionPolicy::NoBorder);
         placeFighter(Vec2(320, 100));
+        clearEnemyBullets();
         eng::RefPtr<EnemyAircraft> j(ET_JET::createJetOfKind(
             c.kind, entry({{"pos_x", "150"}, {"speed", "300"}, {"hit_point", "10"}}), nullptr));
         ASSERT_TRUE(j);
@@ -287,7 +293,9 @@ TEST_F(SquadronTest, ZigzagsFireABurstAfterEverySweep) {
         const bool sweeper = std::string(c.kind) == "ET_JET_HOX";
         for (const auto& b : keep)
             EXPECT_EQ(dynamic_cast<EnemyProjectile4*>(b.get()) != nullptr, sweeper);
-        if (sweeper) EXPECT_LT(lowest, 0) << "sweeps down the whole screen";
+        if (sweeper) {
+            EXPECT_LT(lowest, 0) << "sweeps down the whole screen";
+        }
         model()->getFighter()->removeFromParent(true);
         model()->setFighter(nullptr);
     }

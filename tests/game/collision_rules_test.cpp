@@ -1,0 +1,317 @@
+// The battle's rules: shots against enemies, bullets against the craft and its add-ons, body
+// contact, the bomb, death, respawn, game over and the end of a mission.
+#include <gtest/gtest.h>
+
+#include "effects/ParticleBombExploding.h"
+#include "effects/ParticleHit.h"
+#include "enemies/ET_JET.h"
+#include "enemies/ET_JET_01.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/scene/MotionStreak.h"
+#include "player/EnemyProjectile.h"
+#include "player/Fighter1.h"
+#include "player/Projectile.h"
+#include "squadron_fixture.h"
+
+using eng::Vec2;
+using rules_test::RulesTest;
+
+namespace {
+
+// A craft whose add-ons are one circle of radius 16 at a fixed point.
+class ShieldedFighter : public Fighter1 {
+public:
+    Vec2 shieldAt;
+    bool projectileHitExtension(const Vec2& p) override { return p.distance(shieldAt) <= 16; }
+};
+
+class CollisionTest : public RulesTest {
+protected:
+    void SetUp() override {
+        RulesTest::SetUp();
+        craft_ = new ShieldedFighter();
+        ASSERT_TRUE(craft_->init());
+        craft_->autorelease();
+        craft_->blinkDone();  // past the opening invincibility
+        craft_->shieldAt = Vec2(-100, -100);
+        craft_->setPosition(320, 200);
+        layer()->addChild(craft_.get(), 10);
+        model()->setFighter(craft_.get());
+        model()->setFighterLife(3);
+        model()->setFighterBomb(3);
+    }
+
+    // A round enemy (64 x 48 picture: radius 32) on the battle layer.
+    EnemyAircraft* enemyAt(const Vec2& at, float hp, float fullHp = -1) {
+        auto* enemy = new EnemyAircraft();
+        EXPECT_TRUE(enemy->initWithFile("Images/enemy.png"));
+        enemy->autorelease();
+        enemy->setPosition(at);
+        enemy->hitPoint = hp;
+        enemy->fullHitPoint = fullHp < 0 ? hp : fullHp;
+        enemy->score = 100;
+        enemy->enterBattle(layer(), 5);
+        enemy->defineShape();
+        return enemy;
+    }
+    static Projectile* shotAt(const Vec2& at, int damage) {
+        Projectile* shot = Projectile::createProjectileAtPostion(at, 0);
+        shot->damage = damage;
+        return shot;
+    }
+    static EnemyProjectile* bulletAt(const Vec2& at) {
+        return EnemyProjectile::createProjectileAtPostion(at, at + Vec2(0, -10));  // 20 damage
+    }
+    static bool listed(const EnemyAircraft* e) {
+        const auto& list = enemies();
+        return std::find(list.begin(), list.end(), e) != list.end();
+    }
+    static std::vector<Vec2> hitFlashes() {
+        std::vector<Vec2> at;
+        for (eng::Node* n : model()->getParticleBatchNode2()->getChildren())
+            if (dynamic_cast<ParticleHit*>(n)) at.push_back(n->getPosition());
+        return at;
+    }
+    void runBattle() {
+        layer()->schedule([this](float) { layer()->collisionDetection(); }, "collisions", 0);
+        layer()->schedule([this](float dt) { layer()->spawnsEnemy(dt); }, "spawner", 0);
+    }
+
+    eng::RefPtr<ShieldedFighter> craft_;
+};
+
+}  // namespace
+
+TEST_F(CollisionTest, TwoShotsOfTwentyDestroyThirtyAndAThirdPassesOn) {
+    EnemyAircraft* enemy = enemyAt(Vec2(300, 600), 30);
+    eng::RefPtr<EnemyAircraft> keep(enemy);
+    model()->setTotalScore(0);
+    Projectile* third = shotAt(Vec2(300, 590), 20);  // tested last: the array is walked backwards
+    shotAt(Vec2(300, 600), 20);
+    shotAt(Vec2(305, 610), 20);
+    layer()->collisionDetection();
+    EXPECT_TRUE(enemy->isRemoved);
+    EXPECT_FALSE(listed(enemy));
+    EXPECT_EQ(hitFlashes().size(), 1u) << "the first shot shows a hit, the second destroys";
+    EXPECT_EQ(soundsPlayed("Sounds/enemyHit.wav"), 1);
+    EXPECT_EQ(model()->getTotalScore(), 100);
+    ASSERT_EQ(model()->getProjectileArray().size(), 1u);
+    EXPECT_EQ(model()->getProjectileArray()[0].get(), third);
+}
+
+TEST_F(CollisionTest, HitsUseTheEnemysShapeAndRotation) {
+    struct Case {
+        const char* name;
+        bool polygon;
+        float rotation;
+        Vec2 shot;
+        bool hit;
+        Vec2 flash;  // where the hit shows
+    };
+    const Case cases[] = {
+        {"circle: at the enemy's height", false, 0, Vec2(310, 580), true, Vec2(310, 600)},
+        {"circle: outside", false, 0, Vec2(340, 630), false, Vec2()},
+        {"bar: at the shot", true, 0, Vec2(340, 603), true, Vec2(340, 603)},
+        {"bar: above it", true, 0, Vec2(300, 640), false, Vec2()},
+        {"bar turned upright", true, 90.7f, Vec2(300, 640), true, Vec2(300, 640)},
+        {"bar turned upright, beside it", true, 90.7f, Vec2(340, 603), false, Vec2()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EnemyAircraft* enemy = enemyAt(Vec2(300, 600), 1000);
+        if (c.polygon) {
+            auto* bar = new b2PolygonShape();
+            bar->SetAsBox(50, 5);  // 100 x 10 points, lying across
+            delete enemy->hitShape;
+            enemy->hitShape = bar;
+        }
+        enemy->setRotation(c.rotation);
+        shotAt(c.shot, 50);
+        layer()->collisionDetection();
+        EXPECT_FLOAT_EQ(enemy->hitPoint, c.hit ? 950 : 1000);
+        const auto flashes = hitFlashes();
+        ASSERT_EQ(flashes.size(), c.hit ? 1u : 0u);
+        if (c.hit) {
+            EXPECT_EQ(flashes[0], c.flash);
+        }
+        enemy->removeEnemyAircraftAnimated(false);
+        model()->getParticleBatchNode2()->removeAllChildren(true);
+        while (!model()->getProjectileArray().empty())
+            model()->getProjectileArray().back()->removeProjectileAnimated(false);
+    }
+}
+
+TEST_F(CollisionTest, JetWithoutHitPointsDiesAtTheFirstHit) {
+    addPath("line", {Vec2(300, 700), Vec2(300, -100)});
+    auto* jet = ET_JET_01::enemyAircraftWithInfo(entry({{"path", "line"}, {"score", "70"}}), nullptr);
+    eng::RefPtr<EnemyAircraft> keep(jet);
+    shotAt(jet->getPosition(), 50);
+    layer()->collisionDetection();
+    EXPECT_TRUE(jet->isRemoved);
+    EXPECT_EQ(model()->getTotalScore(), 70);
+}
+
+TEST_F(CollisionTest, EnemyBulletsAreAbsorbedByAddOnsThenHitTheCraft) {
+    craft_->shieldAt = Vec2(250, 180);
+    bulletAt(Vec2(252, 182));  // on the add-on
+    bulletAt(Vec2(320, 210));  // on the craft
+    bulletAt(Vec2(320, 300));  // misses both
+    layer()->collisionDetection();
+    EXPECT_FLOAT_EQ(craft_->hp, 180);
+    ASSERT_EQ(model()->getEnemyProjectileArray().size(), 1u);
+    EXPECT_EQ(model()->getEnemyProjectileArray()[0]->getPosition(), Vec2(320, 300));
+}
+
+TEST_F(CollisionTest, ContactCostsHalfTheFullHitPointsPerFrameExceptForGroundUnits) {
+    struct Case { const char* name; bool ground; float lossPerFrame; };
+    const Case cases[] = {{"jet", false, 50}, {"ground unit", true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        craft_->setHp(200);
+        EnemyAircraft* enemy = enemyAt(Vec2(330, 230), 1000, 100);
+        enemy->noContact = c.ground;
+        layer()->collisionDetection();
+        layer()->collisionDetection();
+        EXPECT_FLOAT_EQ(craft_->hp, 200 - 2 * c.lossPerFrame);
+        EXPECT_FLOAT_EQ(enemy->hitPoint, c.ground ? 1000 : 600);
+        bulletAt(Vec2(320, 200));  // its bullets hurt either way
+        layer()->collisionDetection();
+        EXPECT_FLOAT_EQ(craft_->hp, 200 - 3 * c.lossPerFrame - 20);
+        enemy->removeEnemyAircraftAnimated(false);
+    }
+    // A tough raider rams with the hit points its entry gave, not the doubled ones.
+    craft_->setHp(200);
+    EnemyAircraft* raider = ET_JET::createJetOfKind("ET_JET_HE343", entry({{"hit_point", "10"}}), nullptr);
+    raider->stopAllActions();
+    raider->setPosition(320, 200);
+    layer()->collisionDetection();
+    EXPECT_FLOAT_EQ(craft_->hp, 195);
+    EXPECT_TRUE(raider->isRemoved) << "200 a frame destroys its 20";
+}
+
+TEST_F(CollisionTest, LastBulletDestroysTheCraftAndEndsThePass) {
+    craft_->setHp(15);
+    bulletAt(Vec2(320, 300));  // tested after the fatal one: stays
+    bulletAt(Vec2(320, 200));
+    layer()->collisionDetection();
+    EXPECT_EQ(craft_->hp, 0);
+    EXPECT_EQ(model()->getFighter(), nullptr);
+    EXPECT_EQ(craft_->getParent(), nullptr);
+    EXPECT_EQ(model()->getEnemyProjectileArray().size(), 1u);
+    EXPECT_EQ(model()->getFighterLife(), 2);
+    EXPECT_FLOAT_EQ(layer()->spawnHoldTime, 3);
+}
+
+TEST_F(CollisionTest, BombHitsEveryEnemyTwelveThousandAndHoldsTheScript) {
+    runBattle();
+    layer()->scrollPosition = 100;
+    EnemyAircraft* tough = enemyAt(Vec2(100, 800), 12100);
+    EnemyAircraft* weak = enemyAt(Vec2(500, 800), 11900);
+    eng::RefPtr<EnemyAircraft> keepTough(tough), keepWeak(weak);
+    layer()->bombTrigger();
+    EXPECT_EQ(soundsPlayed("Sounds/bomb.wav"), 1);
+    EXPECT_EQ(sparksCount(), 1u);  // the first blast at once
+    bulletAt(Vec2(320, 700));
+    runFrames(1);
+    EXPECT_TRUE(model()->getEnemyProjectileArray().empty()) << "bullets are swept every frame";
+    runFrames(72);
+    int blasts = 0;
+    for (eng::Node* n : model()->getParticleBatchNode2()->getChildren())
+        if (dynamic_cast<ParticleBombExploding*>(n)) ++blasts;
+    EXPECT_EQ(blasts, 2) << "a second blast 1.2 s later";
+    runFrames(4 * 60);
+    EXPECT_TRUE(weak->isRemoved);
+    EXPECT_FALSE(tough->isRemoved);
+    EXPECT_NEAR(tough->hitPoint, 100, 51);  // 12000 over the four seconds, one frame's worth
+    EXPECT_FLOAT_EQ(layer()->scrollPosition, 100 + 0.5f * (1 + 72 + 240 - 240)) << "held for 4 s";
+    const float left = tough->hitPoint;
+    runFrames(30);
+    EXPECT_FLOAT_EQ(tough->hitPoint, left) << "the bomb is over";
+}
+
+TEST_F(CollisionTest, DeathCostsALifeAndTheWeaponAndANewCraftComesBackFiring) {
+    runBattle();
+    b2Body* body = addFighterBody(Vec2(150, 300), craft_.get());
+    layer()->shipTrail = eng::MotionStreak::create(0.25f, 5, 64, eng::Color3B(255, 255, 255), "Images/shipTrail.png");
+    layer()->addChild(layer()->shipTrail, 0);
+    model()->fighterWeaponType = 1;
+    model()->fighterWeaponUpgrade = 2;
+    model()->setCheckPointGameDifficulty("");
+    craft_->setHp(10);
+    bulletAt(Vec2(320, 200));
+    runFrames(1);
+    EXPECT_EQ(model()->getFighter(), nullptr);
+    EXPECT_EQ(model()->getFighterLife(), 2);
+    EXPECT_EQ(model()->fighterWeaponType, 0);
+    EXPECT_EQ(model()->fighterWeaponUpgrade, 0);
+    EXPECT_EQ(model()->getCheckPointGameDifficulty(), "easy");
+    EXPECT_EQ(layer()->shipTrail, nullptr);
+    EXPECT_EQ(body->GetUserData().pointer, 0u);
+    EXPECT_EQ(layer()->fighterBody, body);
+
+    runFrames(178);
+    EXPECT_EQ(model()->getFighter(), nullptr);
+    EXPECT_GT(layer()->spawnHoldTime, 0);
+    runFrames(3);
+    Fighter* next = model()->getFighter();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, craft_.get());
+    EXPECT_TRUE(next->firing);
+    EXPECT_EQ(layer()->spawnHoldTime, 0);
+    EXPECT_NE(layer()->shipTrail, nullptr);
+    EXPECT_NEAR(next->getPosition().distance(Vec2(150, 300)), 0, 0.5f) << "it takes the body's place";
+}
+
+TEST_F(CollisionTest, LastLifeRecordsTheScoreThenShowsZeroAndGameOver) {
+    runBattle();
+    addFighterBody(Vec2(320, 200), craft_.get());
+    model()->setFighterLife(1);
+    model()->setTotalScore(5000);
+    model()->checkPointTotalScore = 4000;
+    craft_->setHp(10);
+    bulletAt(Vec2(320, 200));
+    runFrames(1);
+    EXPECT_EQ(eng::KeyValueStore::instance().getIntegerForKey(DataModel::highScoreKey("easy", 1), 0), 5000);
+    EXPECT_EQ(model()->getTotalScore(), 0);
+    EXPECT_EQ(model()->checkPointTotalScore, 0);
+    runFrames(179);
+    EXPECT_EQ(layer()->battleEnd, GameScene::BattleEnd::None);
+    runFrames(2);
+    EXPECT_EQ(layer()->battleEnd, GameScene::BattleEnd::GameOver);
+    EXPECT_EQ(model()->getFighter(), nullptr);
+    EXPECT_FALSE(layer()->isTouchEnabled());
+    EXPECT_FLOAT_EQ(layer()->spawnHoldTime, 3) << "the script stays held";
+}
+
+TEST_F(CollisionTest, MissionEndFliesTheCraftOffAndOnlyTheSixthUpdatesTheTable) {
+    for (int mission : {1, 6}) {
+        SCOPED_TRACE(mission);
+        model()->gameMission = mission;
+        if (!model()->getFighter()) {
+            auto* craft = Fighter1::create();
+            craft->setPosition(320, 200);
+            layer()->addChild(craft, 10);
+            model()->setFighter(craft);
+        }
+        eng::RefPtr<Fighter> craft(model()->getFighter());
+        addFighterBody(Vec2(320, 200), craft.get());
+        craft->resumeFire();
+        model()->setTotalScore(1000 * mission);
+        layer()->battleEnd = GameScene::BattleEnd::None;
+
+        layer()->missionCompleteFunc();
+        EXPECT_EQ(layer()->fighterBody, nullptr);
+        EXPECT_FALSE(craft->firing);
+        EXPECT_FALSE(layer()->isTouchEnabled());
+        runFrames(60);
+        EXPECT_NEAR(craft->getPositionY(), kHeight * 1.5f, 0.5f);
+        EXPECT_EQ(layer()->battleEnd, GameScene::BattleEnd::None);
+        runFrames(31);
+        EXPECT_EQ(layer()->battleEnd, GameScene::BattleEnd::MissionComplete);
+        EXPECT_EQ(model()->getFighter(), nullptr);
+        EXPECT_EQ(craft->getParent(), nullptr);
+        const int best = eng::KeyValueStore::instance().getIntegerForKey(DataModel::highScoreKey("easy", 1), 0);
+        EXPECT_EQ(best, mission == 6 ? 6000 : 0);
+        eng::SceneManager::instance().resume();
+    }
+}
