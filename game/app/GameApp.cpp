@@ -26,6 +26,7 @@ double showDecimals(const double& value, const int& digits) {
     if (!std::isfinite(value) || std::fabs(value) >= 9.0e18) return value;
     const double whole = static_cast<double>(static_cast<long long>(value));
     const float scale = std::pow(10.0f, static_cast<float>(digits));
+    if (!std::isfinite(scale) || scale == 0) return value;
     return whole + (1.0 / scale) * std::round((value - whole) * scale);
 }
 

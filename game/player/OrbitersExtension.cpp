@@ -30,7 +30,9 @@ bool OrbitersExtension::init() {
 
 void OrbitersExtension::update(float dt) {
     orbitTime += dt;
-    if (orbitTime > orbitPeriod) orbitTime = 0;
+    // Wrap by whole turns: dropping the overshoot would let two orbiters slip out of
+    // opposition by a frame at a time.
+    if (orbitTime > orbitPeriod) orbitTime = orbitPeriod > 0 ? std::fmod(orbitTime, orbitPeriod) : 0;
     const Fighter* craft = DataModel::sharedDataModel()->getFighter();
     if (!craft) return;
     const double a = -M_PI * static_cast<double>(orbitTime);

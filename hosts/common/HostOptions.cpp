@@ -55,12 +55,15 @@ std::string hostUsage(HostKind kind, const char* program) {
             "  --dt SECONDS        fixed frame time (default 1/60)\n"
             "  --frames N          number of frames to run (default 600)\n"
             "  --screenshot FILE   write the last frame to FILE (PNG)\n"
-            "  --null-renderer     draw through the null renderer (no GL at all)\n";
+            "  --null-renderer     draw through the null renderer (no GL at all)\n"
+            "  --touches FILE      play back timed touches, one a line: SECONDS began|moved|ended X Y\n"
+            "                      (design points; lines starting with # are comments)\n";
     }
     text +=
         "  --seed N            seed of the random generator\n"
-        "  --difficulty NAME   start in this difficulty (easy, normal, hard, infinity)\n"
-        "  --mission N         start at this mission\n"
+        "  --difficulty NAME   with --mission: start a battle of this difficulty (easy, normal,\n"
+        "                      hard, infinity)\n"
+        "  --mission N         with --difficulty: start a battle at this mission (0 endless)\n"
         "  --help              show this text\n"
         "\nEnvironment: ZORVANTH_ASSETS (asset folder), ZORVANTH_DATA_DIR (settings folder).\n";
     return text;
@@ -95,6 +98,9 @@ ParseResult parseHostOptions(HostKind kind, int argc, char** argv, HostOptions& 
         } else if (!desktop && !std::strcmp(arg, "--screenshot")) {
             if (!value(&v) || !*v) goto bad;
             options.screenshot = v;
+        } else if (!desktop && !std::strcmp(arg, "--touches")) {
+            if (!value(&v) || !*v) goto bad;
+            options.touchScript = v;
         } else if (!desktop && !std::strcmp(arg, "--null-renderer")) {
             options.nullRenderer = true;
         } else if (!std::strcmp(arg, "--seed")) {

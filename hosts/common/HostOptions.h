@@ -23,6 +23,8 @@ struct HostOptions {
     // Where to start (empty / -1: the game's own choice).
     std::string difficulty;
     int mission = -1;
+    // Headless: timed touches `SECONDS PHASE X Y` (design points) to play back.
+    std::string touchScript;
 };
 
 enum class ParseResult { Run, Help, Error };

@@ -10,11 +10,16 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/DataModel.h"
+#include "battle/GameScene.h"
+#include "player/Fighter.h"
 #include "engine/core/SceneManager.h"
+#include "engine/scene/Scene.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/platform/AudioBackend.h"
 #include "engine/platform/AudioPlayer.h"
 #include "engine/render/GLES2RenderDevice.h"
+#include "hosts/common/HostFacts.h"
 #include "hosts/common/HostOptions.h"
 #include "hosts/common/HostRunner.h"
 
@@ -62,6 +67,22 @@ void chooseWindowSize(const HostOptions& options, int& w, int& h) {
         w = std::max(160, static_cast<int>(w * scale));
         h = std::max(240, static_cast<int>(h * scale));
     }
+}
+
+bool isDifficultyName(const std::string& name) {
+    return name == "easy" || name == "normal" || name == "hard" || name == "infinity";
+}
+
+// Straight into a battle: a new game of that difficulty at that mission.
+bool startBattle(const HostOptions& options) {
+    DataModel* model = DataModel::sharedDataModel();
+    model->newGameData();
+    model->gameDifficulty = options.difficulty;
+    model->gameMission = options.mission;
+    eng::Scene* battle = GameScene::sceneWithMission(options.mission);
+    if (!battle) return false;
+    eng::SceneManager::instance().replaceScene(battle);
+    return true;
 }
 
 class DesktopHost {
@@ -226,6 +247,10 @@ int DesktopHost::run(const HostOptions& options) {
 
     int status = 0;
     if (!runner_.launch(device_.get(), drawableW_, drawableH_)) status = 1;
+    if (status == 0 && !options.difficulty.empty() && !startBattle(options)) {
+        std::fputs("zorvanth: the battle could not be set up\n", stderr);
+        status = 1;
+    }
 
     std::unique_ptr<TouchLogger> logger;
     if (!options.touchLog.empty()) {
@@ -264,6 +289,9 @@ int DesktopHost::run(const HostOptions& options) {
         else if (t - nextFrame > interval) nextFrame = t;
     }
 
+    // What the run ended with, for tests that drive the window from outside.
+    std::printf("%s\n", runner_.facts().c_str());
+    std::fflush(stdout);
     // Closing counts as leaving: the game saves in its background hook.
     runner_.enterBackground();
     if (logger) eng::SceneManager::instance().getTouchDispatcher().removeDelegate(logger.get());
@@ -280,8 +308,24 @@ int main(int argc, char** argv) {
     case ParseResult::Error: std::fputs(message.c_str(), stderr); return 2;
     case ParseResult::Run: break;
     }
+    const bool battle = !options.difficulty.empty() || options.mission >= 0;
+    if (battle && (options.mission < 0 || !isDifficultyName(options.difficulty))) {
+        std::fputs("zorvanth: a battle needs --difficulty easy|normal|hard|infinity and --mission N\n", stderr);
+        return 2;
+    }
     setHostOptions(options);
     if (options.seedGiven) srand48(options.seed);
+    addHostFactsProvider([](std::string& line) {
+        DataModel* model = DataModel::sharedDataModel();
+        if (!model->getGameLayer()) return;
+        appendFact(line, "score", std::to_string(model->getTotalScore()));
+        appendFact(line, "lives", std::to_string(model->getFighterLife()));
+        if (const Fighter* craft = model->getFighter()) {
+            char at[48];
+            std::snprintf(at, sizeof at, "%.0f,%.0f", craft->getPositionX(), craft->getPositionY());
+            appendFact(line, "fighter", at);
+        }
+    });
     int status;
     {
         DesktopHost host;

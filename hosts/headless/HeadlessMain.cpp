@@ -2,13 +2,111 @@
 // (or not at all with --null-renderer), sounds recorded by the null audio player.
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/DataModel.h"
+#include "battle/GameScene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/scene/Scene.h"
+#include "hosts/common/HostFacts.h"
 
 #include "engine/render/GLES2RenderDevice.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/OffscreenContext.h"
 #include "hosts/common/HostOptions.h"
 #include "hosts/common/HostRunner.h"
+
+namespace {
+
+// One scripted touch: `SECONDS PHASE X Y`, X and Y in design points.
+struct ScriptedTouch {
+    double time;
+    int phase;  // 0 began, 1 moved, 2 ended
+    float x, y;
+};
+
+// Reads a touch script; false (with the line) when a line is not understood.
+bool readTouchScript(const std::string& path, std::vector<ScriptedTouch>& out, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read " + path;
+        return false;
+    }
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        std::istringstream words(line);
+        std::string first;
+        if (!(words >> first) || first[0] == '#') continue;
+        ScriptedTouch t{};
+        std::string phase;
+        char* end = nullptr;
+        t.time = std::strtod(first.c_str(), &end);
+        std::string rest;
+        if (*end || !(t.time >= 0) || !(words >> phase >> t.x >> t.y) || (words >> rest)) {
+            error = path + ":" + std::to_string(number) + ": expected SECONDS PHASE X Y";
+            return false;
+        }
+        if (phase == "began") t.phase = 0;
+        else if (phase == "moved") t.phase = 1;
+        else if (phase == "ended") t.phase = 2;
+        else {
+            error = path + ":" + std::to_string(number) + ": phase must be began, moved or ended";
+            return false;
+        }
+        out.push_back(t);
+    }
+    return true;
+}
+
+// Design point to frame pixels, origin top left, as a finger on the screen would give it.
+void designToPixels(float x, float y, float& px, float& py) {
+    const eng::SceneManager& scenes = eng::SceneManager::instance();
+    const eng::Rect vp = scenes.getViewportRect();
+    const eng::Size win = scenes.getWinSize();
+    px = vp.origin.x + x * vp.size.width / win.width;
+    py = scenes.getFrameSize().height - (vp.origin.y + y * vp.size.height / win.height);
+}
+
+void sendTouch(HostRunner& runner, const ScriptedTouch& t) {
+    const int id = 0;
+    float px, py;
+    designToPixels(t.x, t.y, px, py);
+    if (t.phase == 0) runner.touchesBegin(1, &id, &px, &py);
+    else if (t.phase == 1) runner.touchesMove(1, &id, &px, &py);
+    else runner.touchesEnd(1, &id, &px, &py);
+}
+
+bool isDifficultyName(const std::string& name) {
+    return name == "easy" || name == "normal" || name == "hard" || name == "infinity";
+}
+
+// Straight into a battle: a new game of that difficulty at that mission.
+bool startBattle(const HostOptions& options) {
+    DataModel* model = DataModel::sharedDataModel();
+    model->newGameData();
+    model->gameDifficulty = options.difficulty;
+    model->gameMission = options.mission;
+    eng::Scene* battle = GameScene::sceneWithMission(options.mission);
+    if (!battle) return false;
+    eng::SceneManager::instance().replaceScene(battle);
+    return true;
+}
+
+const char* battleState() {
+    GameScene* layer = DataModel::sharedDataModel()->getGameLayer();
+    if (!layer) return "none";
+    switch (layer->battleEnd) {
+    case GameScene::BattleEnd::GameOver: return "gameover";
+    case GameScene::BattleEnd::MissionComplete: return "complete";
+    default: return "running";
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     HostOptions options;
@@ -18,8 +116,31 @@ int main(int argc, char** argv) {
     case ParseResult::Error: std::fputs(message.c_str(), stderr); return 2;
     case ParseResult::Run: break;
     }
+    std::vector<ScriptedTouch> touches;
+    if (!options.touchScript.empty()) {
+        std::string error;
+        if (!readTouchScript(options.touchScript, touches, error)) {
+            std::fprintf(stderr, "zorvanth-headless: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    const bool battle = !options.difficulty.empty() || options.mission >= 0;
+    if (battle && (options.difficulty.empty() || options.mission < 0)) {
+        std::fputs("zorvanth-headless: --difficulty and --mission go together\n", stderr);
+        return 2;
+    }
+    if (battle && !isDifficultyName(options.difficulty)) {
+        std::fprintf(stderr, "zorvanth-headless: unknown difficulty %s\n", options.difficulty.c_str());
+        return 2;
+    }
     setHostOptions(options);
     if (options.seedGiven) srand48(options.seed);
+    addHostFactsProvider([](std::string& line) {
+        DataModel* model = DataModel::sharedDataModel();
+        appendFact(line, "battle", battleState());
+        appendFact(line, "score", std::to_string(model->getTotalScore()));
+        appendFact(line, "lives", std::to_string(model->getFighterLife()));
+    });
 
     std::unique_ptr<eng::OffscreenContext> context;
     std::unique_ptr<eng::RenderDevice> device;
@@ -42,7 +163,22 @@ int main(int argc, char** argv) {
             std::fputs("zorvanth-headless: the game did not start\n", stderr);
             status = 1;
         }
-        for (long i = 0; status == 0 && i < options.frames; ++i) runner.frame(static_cast<float>(options.frameTime));
+        if (status == 0 && battle && !startBattle(options)) {
+            std::fputs("zorvanth-headless: the battle could not be set up\n", stderr);
+            status = 1;
+        }
+        size_t nextTouch = 0;
+        long endedAt = -1;
+        for (long i = 0; status == 0 && i < options.frames; ++i) {
+            // Touches due by the start of this frame go first, as a real screen delivers them.
+            const double now = static_cast<double>(i) * options.frameTime;
+            while (nextTouch < touches.size() && touches[nextTouch].time <= now + 1e-9)
+                sendTouch(runner, touches[nextTouch++]);
+            runner.frame(static_cast<float>(options.frameTime));
+            // A battle run stops shortly after the battle's end is on the screen.
+            if (battle && endedAt < 0 && std::string(battleState()) != "running") endedAt = i;
+            if (endedAt >= 0 && i - endedAt >= 2) break;
+        }
 
         if (!options.screenshot.empty()) {
             if (!context || !context->savePng(options.screenshot)) {

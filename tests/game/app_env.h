@@ -12,6 +12,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/render/TextureCache.h"
 
 class GameStateTest : public ::testing::Test {
 protected:
@@ -31,6 +32,7 @@ protected:
     void TearDown() override {
         DataModel::purgeSharedDataModel();
         eng::AutoreleasePool::current().drain();
+        eng::TextureCache::instance().removeAllTextures();  // pictures of the fixture folder
         eng::FileUtils::instance().setAssetRoot(savedRoot_);
         eng::KeyValueStore::instance().setDirectory(savedDir_);
         std::error_code ignored;

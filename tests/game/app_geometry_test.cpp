@@ -27,6 +27,8 @@ TEST(AppGeometry, DesignResolutionFollowsTheRoundedAspect) {
     EXPECT_EQ(showDecimals(1.77777, 1), 1.8);
     EXPECT_DOUBLE_EQ(showDecimals(-2.345, 2), -2.35);  // half away from zero
     EXPECT_DOUBLE_EQ(showDecimals(3.0, 0), 3.0);
+    EXPECT_DOUBLE_EQ(showDecimals(2.5, 400), 2.5);  // no digits to round away
+    EXPECT_DOUBLE_EQ(showDecimals(2.5, -400), 2.5);
 }
 
 TEST(AppGeometry, PointsStayAtTheirCornerOfACroppedScreen) {

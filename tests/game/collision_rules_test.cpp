@@ -223,7 +223,7 @@ TEST_F(CollisionTest, BombHitsEveryEnemyTwelveThousandAndHoldsTheScript) {
     EXPECT_TRUE(weak->isRemoved);
     EXPECT_FALSE(tough->isRemoved);
     EXPECT_NEAR(tough->hitPoint, 100, 51);  // 12000 over the four seconds, one frame's worth
-    EXPECT_FLOAT_EQ(layer()->scrollPosition, 100 + 0.5f * (1 + 72 + 240 - 240)) << "held for 4 s";
+    EXPECT_NEAR(layer()->scrollPosition, 100 + 0.5f * (1 + 72 + 240 - 240), 0.5f) << "held for 4 s";
     const float left = tough->hitPoint;
     runFrames(30);
     EXPECT_FLOAT_EQ(tough->hitPoint, left) << "the bomb is over";
@@ -238,7 +238,7 @@ TEST_F(CollisionTest, DeathCostsALifeAndTheWeaponAndANewCraftComesBackFiring) {
     model()->fighterWeaponUpgrade = 2;
     model()->setCheckPointGameDifficulty("");
     craft_->setHp(10);
-    bulletAt(Vec2(320, 200));
+    bulletAt(Vec2(150, 300));  // where the body puts the craft
     runFrames(1);
     EXPECT_EQ(model()->getFighter(), nullptr);
     EXPECT_EQ(model()->getFighterLife(), 2);

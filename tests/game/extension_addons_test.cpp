@@ -21,6 +21,12 @@ constexpr float kStep = 0.005f;
 
 class ExtensionTest : public PlayerTest {
 protected:
+    std::vector<TraceLaser*> homingLasers() {
+        std::vector<TraceLaser*> found;
+        for (eng::Node* child : layer()->getChildren())
+            if (auto* laser = dynamic_cast<TraceLaser*>(child)) found.push_back(laser);
+        return found;
+    }
     // Frames (from 0) in which the shot list grew, over `frames` frames.
     std::vector<int> volleyFrames(int frames, ShotLog& log) {
         std::vector<int> at;
@@ -40,7 +46,7 @@ TEST_F(ExtensionTest, WingmanFireRateWithAndWithoutBoost) {
     struct Case { float boost; int upgraded; std::vector<int> gaps; };
     const Case cases[] = {
         {0, 0, {41, 41, 41, 41}},
-        {0.3f, 1, {16, 16, 16, 16, 41}},  // 0.075 s until the boost runs out, then 0.2 s
+        {0.3f, 1, {16, 16, 16, 41}},  // 0.075 s until the boost runs out at 0.3 s, then 0.2 s
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.boost);
@@ -48,8 +54,8 @@ TEST_F(ExtensionTest, WingmanFireRateWithAndWithoutBoost) {
         WingmanExtension* wingman = WingmanExtension::createWithOffset(Vec2(80, -20), 5);
         ASSERT_NE(wingman, nullptr);
         wingman->setUpgraded(c.upgraded);
-        wingman->boostTimer = c.boost;
         runFrames(3, kStep);
+        wingman->boostTimer = c.boost;
         wingman->resumeFire();
         ShotLog log;
         const std::vector<int> volleys = volleyFrames(200, log);
@@ -62,6 +68,7 @@ TEST_F(ExtensionTest, WingmanFireRateWithAndWithoutBoost) {
         wingman->removeBody();
         wingman->removeFromParent(true);
         model()->setFighter(nullptr);
+        for (auto& shot : log.seen) shot->removeProjectileAnimated(false);
     }
 }
 
@@ -93,16 +100,18 @@ TEST_F(ExtensionTest, DroneLaunchesPairsOnceASecondTwiceWhenBoosted) {
         drone->boostTimer = c.boost;
         drone->resumeFire();
         const int before = soundsPlayed("Sounds/missile.wav");
-        ShotLog log;
+        std::set<TraceLaser*> lasers;
+        std::vector<eng::RefPtr<TraceLaser>> keep;
         for (int i = 0; i < 620; ++i) {  // 3.1 s
             runFrames(1, kStep);
-            log.sample();
+            for (TraceLaser* laser : homingLasers())
+                if (lasers.insert(laser).second) keep.emplace_back(laser);
         }
         EXPECT_EQ(soundsPlayed("Sounds/missile.wav") - before, c.pairs);
-        EXPECT_EQ(log.count<TraceLaser>(), 2 * c.pairs);
+        EXPECT_EQ(static_cast<int>(lasers.size()), 2 * c.pairs);
         drone->stopFire();
         drone->removeFromParent(true);
-        for (auto& shot : log.seen) shot->removeProjectileAnimated(false);
+        for (auto& laser : keep) laser->removeProjectileAnimated(false);
         model()->setFighter(nullptr);
     }
 }
@@ -114,7 +123,7 @@ TEST_F(ExtensionTest, DroneSilentWhileTheBattleHolds) {
     layer()->spawnHoldTime = 3;
     runFrames(130);
     EXPECT_EQ(soundsPlayed("Sounds/missile.wav"), 0);
-    EXPECT_FALSE(model()->getProjectileArray().empty());
+    EXPECT_FALSE(homingLasers().empty());
 }
 
 TEST_F(ExtensionTest, DroneTrailsItsFollowerAlongItsPath) {
@@ -145,8 +154,8 @@ TEST_F(ExtensionTest, TwoOrbitersHalfAPeriodApartCircleOpposite) {
     OrbitersExtension* second = OrbitersExtension::create();
     second->syncOrbitTime(first->orbitTime - 0.5f * first->orbitPeriod);
     for (int i = 0; i < 300; ++i) {
-        runFrames(1);
         if (i == 150) craft->setPosition(200, 300);
+        runFrames(1);
         const Vec2 c = craft->getPosition();
         ASSERT_NEAR(first->getPosition().distance(c), 80, 0.01f);
         ASSERT_NEAR((first->getPosition() + second->getPosition() - c * 2).length(), 0, 0.2f) << i;

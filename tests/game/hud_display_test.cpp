@@ -118,8 +118,10 @@ TEST_F(HudTest, PauseButtonClicksAutomaticPauseIsSilentAndAnOpenOverlayOnlyPause
     EXPECT_FALSE(layer()->isTouchEnabled());
     EXPECT_FALSE(hud_->hudMenu->isTouchEnabled());
 
+    // Resumed as the overlay's resume button does it: call-back, scene manager, overlay gone.
     hud_->pauseLayerResume(nullptr);
     eng::SceneManager::instance().resume();
+    hud_->removeChildByTag(GameHUD::kPauseOverlayTag);
     EXPECT_EQ(events("resumeMusic"), 1);
     EXPECT_TRUE(layer()->isTouchEnabled());
     EXPECT_TRUE(hud_->hudMenu->isTouchEnabled());

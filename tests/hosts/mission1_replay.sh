@@ -1,0 +1,41 @@
+#!/bin/bash
+# The first mission played headless from a scripted touch path, to the mission-complete
+# screen, twice with the same seed: both runs must end the same way with the same score.
+# Usage: mission1_replay.sh BUILD_DIR SOURCE_DIR
+set -u
+build="$1"
+source="$2"
+bin="$build/bin/zorvanth-headless"
+touches="$source/tests/hosts/mission1_touches.txt"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+[ -x "$bin" ] || fail "$bin not built"
+[ -f "$touches" ] || fail "$touches missing"
+
+run() {
+    # A fresh settings folder each time: nothing carries over between the runs.
+    rm -rf "$work/data"
+    ZORVANTH_DATA_DIR="$work/data" "$bin" --null-renderer --difficulty easy --mission 1 --seed 11 \
+        --frames 40000 --touches "$touches"
+}
+
+first="$(run)" || fail "first run failed"
+echo "$first"
+[[ "$first" =~ battle=complete ]] || fail "the mission did not complete: $first"
+[[ "$first" =~ score=([0-9]+) ]] || fail "no score in: $first"
+score="${BASH_REMATCH[1]}"
+[ "$score" -gt 0 ] || fail "nothing was shot down"
+second="$(run)" || fail "second run failed"
+[ "$first" = "$second" ] || fail "the same seed played differently: '$first' vs '$second'"
+
+# Scripts that are not understood are refused, not half played.
+printf '0.5 began 320 170\n1.0 pressed 320 200\n' >"$work/bad.txt"
+"$bin" --null-renderer --difficulty easy --mission 1 --touches "$work/bad.txt" >/dev/null 2>&1
+[ $? -eq 2 ] || fail "an unknown touch phase must exit 2"
+"$bin" --null-renderer --difficulty nowhere --mission 1 >/dev/null 2>&1
+[ $? -eq 2 ] || fail "an unknown difficulty must exit 2"
+"$bin" --null-renderer --difficulty easy --mission 42 --frames 2 >/dev/null 2>&1
+[ $? -ne 0 ] || fail "a mission without a battle must be reported"
+echo "PASS (final score $score)"
