@@ -7,9 +7,10 @@ namespace eng {
 
 namespace {
 unsigned g_nextSerial = 1;
+// Never destroyed: caches that outlive main still ask whether their device is alive.
 std::vector<unsigned>& liveSerials() {
-    static std::vector<unsigned> serials;
-    return serials;
+    static auto* serials = new std::vector<unsigned>();
+    return *serials;
 }
 RenderDevice* g_current = nullptr;
 }  // namespace

@@ -36,7 +36,9 @@ void GameScene::addMouseJointAtPosition(const eng::Vec2& p) {
     b2MouseJointDef def;
     def.bodyA = groundBody;
     def.bodyB = fighterBody;
-    def.collideConnected = false;
+    // The joint hangs on the border body; a joint that disabled collision between its two
+    // bodies would let the craft be dragged straight through the screen edge.
+    def.collideConnected = true;
     def.target = fighterBody->GetPosition();
     def.maxForce = fighterBody->GetMass() * 100000;
     b2LinearStiffness(def.stiffness, def.damping, craft->jointFrequency, 1.0f, def.bodyA, def.bodyB);
