@@ -8,7 +8,7 @@
 #include "enemies/EnemyAircraft.h"
 #include "player/ProjectileBase.h"
 
-// Kinds built by later parts of the game join the table as they arrive.
+// Enemy kinds still to be built join the table as their headers arrive.
 #if __has_include("enemies/ET_OBJECT.h")
 #include "enemies/ET_OBJECT.h"
 #define ZV_HAVE_OBJECT 1

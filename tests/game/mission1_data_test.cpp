@@ -68,7 +68,6 @@ TEST(Mission1Data, EveryJetKindAndPickupIsThereOnPathsTheMissionLoads) {
         const std::vector<char> data = readShipped(file);
         ASSERT_FALSE(data.empty());
         eng::RefPtr<EnemyPath> path(EnemyPath::createFromData(data.data(), data.size(), 960));
-        path->release();
         EXPECT_GE(path->count(), 1u);
         // A curved path's segments each need two halves of some length.
         std::vector<PathSegment> segments;
