@@ -1,6 +1,8 @@
 #!/bin/bash
 # Installs what is missing, builds, and runs every test; then runs the engine and game unit
-# tests again under AddressSanitizer + UndefinedBehaviorSanitizer (skip with ZV_SKIP_SANITIZE=1).
+# tests again under AddressSanitizer + UndefinedBehaviorSanitizer (skip with ZV_SKIP_SANITIZE=1),
+# and, where clang is installed, fuzzes the data loaders for ZV_FUZZ_SECONDS each (default 20;
+# skip with ZV_SKIP_FUZZ=1). The output ends with the ctest totals of every pass.
 set -uo pipefail
 set -e
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
@@ -8,6 +10,9 @@ set +e
 
 status=0
 summary=()
+total_tests=0
+total_failed=0
+total_time=0
 
 run_ctest() {
     local label="$1" dir="$2"; shift 2
@@ -17,6 +22,18 @@ run_ctest() {
     [ "$rc" -eq 0 ] || status=1
     while IFS= read -r line; do summary+=("$label: $line"); done \
         < <(grep -E 'tests passed|tests failed|Total Test time|\*\*\*Failed|\*\*\*Timeout|\(Failed\)|\(Timeout\)|Not Run' "$log")
+    local counts seconds
+    counts="$(sed -nE 's/.*tests passed, ([0-9]+) tests? failed out of ([0-9]+).*/\1 \2/p' "$log" | tail -1)"
+    if [ -n "$counts" ]; then
+        total_failed=$((total_failed + ${counts% *}))
+        total_tests=$((total_tests + ${counts#* }))
+    else
+        # ctest itself failed (no tests found, bad directory): count it as one failed test.
+        total_failed=$((total_failed + 1))
+        total_tests=$((total_tests + 1))
+    fi
+    seconds="$(sed -nE 's/.*Total Test time \(real\) = *([0-9.]+) sec.*/\1/p' "$log" | tail -1)"
+    total_time="$(awk -v a="$total_time" -v b="${seconds:-0}" 'BEGIN { printf "%.2f", a + b }')"
 }
 
 run_ctest "normal build" "$ZV_BUILD"
@@ -41,7 +58,28 @@ if [ "${ZV_SKIP_SANITIZE:-0}" != "1" ]; then
         else
             summary+=("sanitizer build: BUILD FAILED")
             status=1
+            total_failed=$((total_failed + 1))
+            total_tests=$((total_tests + 1))
         fi
+    fi
+fi
+
+if [ "${ZV_SKIP_FUZZ:-0}" != "1" ]; then
+    if command -v clang++ >/dev/null 2>&1; then
+        seconds="${ZV_FUZZ_SECONDS:-20}"
+        echo "test: fuzzing the data loaders for ${seconds}s each in $ZV_ROOT/build-fuzz"
+        start=$(date +%s)
+        if bash "$ZV_ROOT/tests/fuzz/run_fuzz.sh" "$ZV_ROOT/build-fuzz" "$seconds"; then
+            summary+=("fuzz: passed (3 targets, ${seconds}s each)")
+        else
+            summary+=("fuzz: FAILED (see the output above and build-fuzz/fuzz-findings)")
+            status=1
+            total_failed=$((total_failed + 1))
+        fi
+        total_tests=$((total_tests + 1))
+        total_time="$(awk -v a="$total_time" -v b="$(($(date +%s) - start))" 'BEGIN { printf "%.2f", a + b }')"
+    else
+        summary+=("fuzz: skipped (clang++ not installed)")
     fi
 fi
 
@@ -49,4 +87,11 @@ echo
 echo "==== test summary ===="
 for line in "${summary[@]}"; do echo "$line"; done
 [ "$status" -eq 0 ] && echo "ALL TESTS PASSED" || echo "SOME TESTS FAILED"
+# The closing lines in ctest's own form, over every pass above.
+percent=100
+[ "$total_tests" -gt 0 ] && percent=$(( (total_tests - total_failed) * 100 / total_tests ))
+echo
+echo "$percent% tests passed, $total_failed tests failed out of $total_tests"
+echo
+echo "Total Test time (real) = $total_time sec"
 exit "$status"

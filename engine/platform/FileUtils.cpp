@@ -39,6 +39,7 @@ void FileUtils::setAssetRoot(const std::string& root) {
 }
 
 void FileUtils::loadAliasFile() {
+    rootAliases_.clear();
     std::string table = getStringFromFile(aliasFileName());
     size_t pos = 0;
     while (pos < table.size()) {
@@ -56,20 +57,35 @@ void FileUtils::loadAliasFile() {
         if (c == std::string::npos) continue;
         size_t d = line.find_last_not_of(ws);
         std::string name = line.substr(a, b - a), target = line.substr(c, d + 1 - c);
-        bool known = false;
-        for (const auto& alias : aliases_) known = known || alias.first == name;
-        if (!known) aliases_.emplace_back(name, target);
+        // The first line for a name counts.
+        if (!findAlias(rootAliases_, name)) rootAliases_.emplace_back(name, target);
     }
 }
 
+const std::string* FileUtils::findAlias(const AliasTable& table, const std::string& name) {
+    for (const auto& alias : table) {
+        if (alias.first == name) return &alias.second;
+    }
+    return nullptr;
+}
+
 void FileUtils::addAlias(const std::string& name, const std::string& target) {
-    for (auto& alias : aliases_) {
+    for (auto& alias : handAliases_) {
         if (alias.first == name) {
             alias.second = target;
             return;
         }
     }
-    aliases_.emplace_back(name, target);
+    handAliases_.emplace_back(name, target);
+}
+
+void FileUtils::removeAlias(const std::string& name) {
+    for (auto it = handAliases_.begin(); it != handAliases_.end(); ++it) {
+        if (it->first == name) {
+            handAliases_.erase(it);
+            return;
+        }
+    }
 }
 
 bool FileUtils::isSafeRelativeName(const std::string& name) {
@@ -90,12 +106,9 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     // A path this function returned earlier is accepted again, as long as it stays under the root.
     const std::string prefix = root_ + "/";
     if (!root_.empty() && relative.compare(0, prefix.size(), prefix) == 0) relative.erase(0, prefix.size());
-    for (const auto& alias : aliases_) {
-        if (alias.first == relative) {
-            relative = alias.second;
-            break;
-        }
-    }
+    const std::string* target = findAlias(handAliases_, relative);
+    if (!target) target = findAlias(rootAliases_, relative);
+    if (target) relative = *target;
     if (!isSafeRelativeName(relative)) return "";
     std::string path = prefix + relative;
     return isRegularFile(path) ? path : "";

@@ -19,10 +19,13 @@ public:
     // Whole file; empty when missing or not allowed.
     std::vector<char> getFileData(const std::string& name) const;
     std::string getStringFromFile(const std::string& name) const;
-    // Maps a logical name (a font name of the game, say) to another resource name.
+    // Maps a logical name (a font name of the game, say) to another resource name. Aliases
+    // set by hand outlive root changes and win over the root's own table.
     void addAlias(const std::string& name, const std::string& target);
+    // Drops a hand alias; the root's table (if it names it) applies again.
+    void removeAlias(const std::string& name);
     // Alias table shipped with the assets: "name target" per line, '#' starts a comment.
-    // Read whenever the root is set; names already aliased by hand keep their target.
+    // It belongs to the root: setting a root replaces the previous root's table.
     static const char* aliasFileName() { return "fonts/aliases.txt"; }
     // True when `name` is a relative path that stays under the root.
     static bool isSafeRelativeName(const std::string& name);
@@ -30,8 +33,12 @@ public:
 private:
     void loadAliasFile();
 
+    using AliasTable = std::vector<std::pair<std::string, std::string>>;
+    static const std::string* findAlias(const AliasTable& table, const std::string& name);
+
     std::string root_;
-    std::vector<std::pair<std::string, std::string>> aliases_;
+    AliasTable handAliases_;
+    AliasTable rootAliases_;
 };
 
 }  // namespace eng

@@ -17,13 +17,35 @@ namespace {
 
 constexpr int kMaxTextureSide = 4096;
 
-std::map<std::pair<std::string, int>, TTF_Font*>& fonts() {
-    static std::map<std::pair<std::string, int>, TTF_Font*> cache;
+// Open fonts by file and size. The cache holds its own reference on the font library, so
+// others starting and stopping it cannot pull it away from fonts still open; both go at exit.
+struct FontCache {
+    std::map<std::pair<std::string, int>, TTF_Font*> open;
+    bool libraryHeld = false;
+
+    bool holdLibrary() {
+        if (!libraryHeld) libraryHeld = TTF_Init() == 0;
+        return libraryHeld;
+    }
+    void closeAll() {
+        for (auto& entry : open) TTF_CloseFont(entry.second);
+        open.clear();
+    }
+    ~FontCache() {
+        closeAll();
+        if (libraryHeld) TTF_Quit();
+    }
+};
+
+FontCache& fontCache() {
+    static FontCache cache;
     return cache;
 }
 
+std::map<std::pair<std::string, int>, TTF_Font*>& fonts() { return fontCache().open; }
+
 TTF_Font* openFont(const std::string& fontName, float size) {
-    if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
+    if (!fontCache().holdLibrary()) return nullptr;
     std::string path = FileUtils::instance().fullPathForFilename(fontName);
     if (path.empty()) path = FileUtils::instance().fullPathForFilename("fonts/" + fontName);
     if (path.empty()) return nullptr;
@@ -193,9 +215,6 @@ void Label::render() {
     setTextureRect(Rect(0, 0, float(W), float(H)));
 }
 
-void Label::purgeFonts() {
-    for (auto& entry : fonts()) TTF_CloseFont(entry.second);
-    fonts().clear();
-}
+void Label::purgeFonts() { fontCache().closeAll(); }
 
 }  // namespace eng

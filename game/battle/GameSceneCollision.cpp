@@ -4,8 +4,9 @@
 #include <cstdint>
 
 #include "app/DataModel.h"
-#include "app/GameApp.h"
 #include "battle/GameHUD.h"
+#include "battle/GameOverLayer.h"
+#include "battle/MissionCompleteLayer.h"
 #include "battle/GameScene.h"
 #include "effects/ParticleBombExploding.h"
 #include "effects/Shake.h"
@@ -14,21 +15,11 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/AudioPlayer.h"
-#include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MotionStreak.h"
 #include "engine/scene/ParticleBatch.h"
 #include "player/Fighter1.h"
 #include "player/ProjectileBase.h"
-
-#if __has_include("battle/GameOverLayer.h")
-#include "battle/GameOverLayer.h"
-#define ZV_HAVE_GAME_OVER_LAYER 1
-#endif
-#if __has_include("battle/MissionCompleteLayer.h")
-#include "battle/MissionCompleteLayer.h"
-#define ZV_HAVE_MISSION_COMPLETE_LAYER 1
-#endif
 
 namespace {
 
@@ -79,31 +70,10 @@ bool bodiesTouch(const b2PolygonShape& craft, const b2Transform& craftAt, const 
     return manifold.pointCount > 0;
 }
 
-// Touch control drops its joint through removeMouseJoint once it has one.
-template <class Layer>
-auto dropMouseJoint(Layer* layer, int) -> decltype(layer->removeMouseJoint(), void()) {
-    layer->removeMouseJoint();
-}
-template <class Layer>
-void dropMouseJoint(Layer* layer, long) {
-    if (layer->mouseJoint && layer->world) layer->world->DestroyJoint(layer->mouseJoint);
-    layer->mouseJoint = nullptr;
-}
-
 void removeEveryEnemyBullet(DataModel* model) {
     auto& bullets = model->getEnemyProjectileArray();
     for (size_t i = bullets.size(); i-- > 0;)
         if (i < bullets.size()) bullets[i]->removeProjectileAnimated(false);
-}
-
-// Shown until the overlays of the battle's end exist: the battle stops under a plain line.
-void showPlainEnding(GameScene* layer, const char* text) {
-    const eng::Size win = eng::SceneManager::instance().getWinSize();
-    if (eng::Label* label = eng::Label::create(text, gameFonts[2], 56)) {
-        label->setPosition(win.width * 0.5f, win.height * 0.5f);
-        layer->addChild(label, kOverlayZ);
-    }
-    eng::SceneManager::instance().pause();
 }
 
 }  // namespace
@@ -261,7 +231,7 @@ void GameScene::fighterRespawn() {
     }
 
     setTouchEnabled(false);
-    dropMouseJoint(this, 0);
+    removeMouseJoint();
     if (GameHUD* hud = model->getGameHUDLayer())
         if (hud->hudMenu) hud->hudMenu->setEnabled(false);
     unschedule(kBombUpdateKey);
@@ -271,7 +241,7 @@ void GameScene::fighterRespawn() {
 
 void GameScene::missionCompleteFunc() {
     setTouchEnabled(false);
-    dropMouseJoint(this, 0);
+    removeMouseJoint();
     if (fighterBody) {
         fighterBody->GetUserData().pointer = 0;
         if (world) world->DestroyBody(fighterBody);
@@ -306,22 +276,11 @@ void GameScene::nextMission() {
 
 void GameScene::showGameOver() {
     battleEnd = BattleEnd::GameOver;
-#ifdef ZV_HAVE_GAME_OVER_LAYER
-    if (eng::Node* overlay = GameOverLayer::gameOver()) {
-        addChild(overlay, kOverlayZ);
-        return;
-    }
-#endif
-    showPlainEnding(this, "GAME OVER");
+    if (GameOverLayer* overlay = GameOverLayer::gameOver()) addChild(overlay, kOverlayZ);
 }
 
 void GameScene::showMissionComplete(bool allCompleted) {
     battleEnd = BattleEnd::MissionComplete;
-#ifdef ZV_HAVE_MISSION_COMPLETE_LAYER
-    if (eng::Node* overlay = MissionCompleteLayer::allMissionCompleted(allCompleted)) {
+    if (MissionCompleteLayer* overlay = MissionCompleteLayer::allMissionCompleted(allCompleted))
         addChild(overlay, kOverlayZ);
-        return;
-    }
-#endif
-    showPlainEnding(this, allCompleted ? "ALL MISSIONS COMPLETE" : "MISSION COMPLETE");
 }

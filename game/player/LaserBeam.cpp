@@ -85,6 +85,8 @@ LaserExtension::~LaserExtension() {
     if (ClipSpriteBatchNode* batch = laserBatch()) batch->stopAllActions();
     if (laserTail && laserTail->getParent()) laserTail->removeFromParent(true);
     if (laserHeader && laserHeader->getParent()) laserHeader->removeFromParent(true);
+    dropGlowRing(muzzleGlow_);
+    dropGlowRing(hitGlow_);
 }
 
 bool LaserExtension::init() {
@@ -132,6 +134,8 @@ bool LaserExtension::init() {
     laserTail->setScale(getScaleX());
     laserTail->setOpacity(getOpacity());
     layer->addChild(laserTail.get(), 3);
+    buildGlowRing(muzzleGlow_);
+    buildGlowRing(hitGlow_);
     return true;
 }
 
@@ -183,13 +187,36 @@ void LaserExtension::setUpgraded(int level) {
     setLaserBeam();
 }
 
-void LaserExtension::addLaserHit(float sizeFactor, const eng::Vec2& at) const {
+void LaserExtension::buildGlowRing(GlowRing& ring) {
     eng::ParticleBatch* sparks = DataModel::sharedDataModel()->getParticleBatchNode2();
     if (!sparks) return;
-    if (ParticleLaserHit* glow = ParticleLaserHit::create(sizeFactor)) {
-        glow->setPosition(at);
+    ring.systems.reserve(kGlowRing);
+    for (size_t i = 0; i < kGlowRing; ++i) {
+        ParticleLaserHit* glow = ParticleLaserHit::create(1.0f);
+        if (!glow) return;
+        ring.startSize = glow->getStartSize();
+        ring.endSize = glow->getEndSize();
+        glow->setAutoRemoveOnFinish(false);
+        glow->stopSystem();
         sparks->addChild(glow, 4);
+        ring.systems.emplace_back(glow);
     }
+}
+
+void LaserExtension::fireGlow(GlowRing& ring, float sizeFactor, const eng::Vec2& at) {
+    if (ring.systems.empty()) return;
+    ParticleLaserHit* glow = ring.systems[ring.next].get();
+    ring.next = (ring.next + 1) % ring.systems.size();
+    glow->setStartSize(ring.startSize * sizeFactor);
+    glow->setEndSize(ring.endSize * sizeFactor);
+    glow->setPosition(at);
+    glow->resetSystem();
+}
+
+void LaserExtension::dropGlowRing(GlowRing& ring) {
+    for (auto& glow : ring.systems)
+        if (glow->getParent()) glow->removeFromParent(true);
+    ring.systems.clear();
 }
 
 void LaserExtension::hideBeam(float width) {
@@ -255,7 +282,7 @@ void LaserExtension::update(float dt) {
         return;
     }
     if (laserTail) laserTail->setVisible(true);
-    addLaserHit(1.5f, eng::Vec2(getPositionX(), getPositionY() + 20));
+    fireGlow(muzzleGlow_, 1.5f, eng::Vec2(getPositionX(), getPositionY() + 20));
 
     ClipSpriteBatchNode* batch = laserBatch();
     if (!batch) return;
@@ -271,7 +298,7 @@ void LaserExtension::update(float dt) {
 
     if (target) {
         const eng::Vec2 e = target->getWorldPosition();
-        addLaserHit(std::min(3.5f * sx, 2.0f), eng::Vec2(getPositionX(), e.y - 30 * sx));
+        fireGlow(hitGlow_, std::min(3.5f * sx, 2.0f), eng::Vec2(getPositionX(), e.y - 30 * sx));
         target->hitPoint -= dt * damagePerSecond;
         if (target->hitPoint <= 0) target->removeEnemyAircraftAnimated(true);
         batch->stopAllActions();

@@ -4,11 +4,14 @@
 // widen it and raise its damage rate; its sound is restarted every half second while it fires.
 #include <box2d/box2d.h>
 
+#include <vector>
+
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "player/FighterExtension.h"
 
 class EnemyAircraft;
+class ParticleLaserHit;
 
 class LaserExtension : public FighterExtension {
 public:
@@ -46,12 +49,28 @@ public:
     eng::RefPtr<eng::Sprite> laserTail;
     unsigned soundId = 0;
 
+    // Glows kept per site and re-fired in turn; a ring outlasts the longest spark, so reuse
+    // is never seen and firing allocates nothing.
+    static constexpr size_t kGlowRing = 32;
+
 private:
+    struct GlowRing {
+        std::vector<eng::RefPtr<ParticleLaserHit>> systems;
+        size_t next = 0;
+        float startSize = 0;
+        float endSize = 0;
+    };
+    void buildGlowRing(GlowRing& ring);
+    void fireGlow(GlowRing& ring, float sizeFactor, const eng::Vec2& at);
+    void dropGlowRing(GlowRing& ring);
+
     void widthStep(float scale, float damage, int tag);
     void hideBeam(float width);
     // The lowest on-screen enemy whose hit shape touches the beam's centre strip, and the
     // reach it cuts the beam to.
     EnemyAircraft* nearestEnemyInBeam(float& reach, float scale, float footY, float beamWidth,
                                       float beamHeight) const;
-    void addLaserHit(float sizeFactor, const eng::Vec2& at) const;
+
+    GlowRing muzzleGlow_;
+    GlowRing hitGlow_;
 };

@@ -103,7 +103,6 @@ public:
         if (shot.family == 3) {
             for (int f = 0; f < 90 && homingLasersIn(layer) == 0; ++f) frames(1);
             frames(6);
-            std::fprintf(stderr, "homing lasers in flight: %d\n", homingLasersIn(layer));
         }
         return save(shot.name);
     }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/platform/FileUtils.h"
 
@@ -35,12 +36,19 @@ protected:
         files().setAssetRoot(root_ + "/");
     }
     void TearDown() override {
+        for (const std::string& name : handAliases_) files().removeAlias(name);
         files().setAssetRoot(savedRoot_);
         std::system(("rm -rf '" + base_ + "'").c_str());
     }
     FileUtils& files() { return FileUtils::instance(); }
+    // Hand aliases live in the shared FileUtils, so each test takes its own back.
+    void alias(const std::string& name, const std::string& target) {
+        files().addAlias(name, target);
+        handAliases_.push_back(name);
+    }
 
     std::string base_, root_, savedRoot_;
+    std::vector<std::string> handAliases_;
 };
 
 TEST(ResourceNames, OnlyRelativeNamesThatStayUnderTheRootAreSafe) {
@@ -101,30 +109,46 @@ TEST_F(AssetRoot, ReadsLargeBinaryFilesWhole) {
 }
 
 TEST_F(AssetRoot, AliasesMapLogicalNamesAndStayConfined) {
-    files().addAlias("Title-Black.ttf", "fonts/Title-Bold.ttf");
-    files().addAlias("Sneaky.ttf", "../secret.txt");
+    alias("Title-Black.ttf", "fonts/Title-Bold.ttf");
+    alias("Sneaky.ttf", "../secret.txt");
     EXPECT_EQ(files().fullPathForFilename("Title-Black.ttf"), root_ + "/fonts/Title-Bold.ttf");
     EXPECT_EQ(files().getStringFromFile("Title-Black.ttf"), "font");
     EXPECT_EQ(files().fullPathForFilename("Sneaky.ttf"), "");
     // Re-pointing an alias replaces it.
-    files().addAlias("Title-Black.ttf", "Images/ship.png");
+    alias("Title-Black.ttf", "Images/ship.png");
     EXPECT_EQ(files().getStringFromFile("Title-Black.ttf"), "ship");
-    files().addAlias("Title-Black.ttf", "Title-Black.ttf");
-    files().addAlias("Sneaky.ttf", "Sneaky.ttf");
 }
 
 TEST_F(AssetRoot, ReadsTheAliasTableShippedWithTheAssets) {
     writeFile(root_ + "/" + FileUtils::aliasFileName(),
               "# font names the game uses\n\n"
               "Round-Bold.ttf \t fonts/Title-Bold.ttf   # comment\r\n"
+              "Round-Bold.ttf Images/ship.png\n"
               "Escape.ttf ../secret.txt\n"
               "lonely-name\n");
     files().setAssetRoot(root_);
     EXPECT_EQ(files().getStringFromFile("Round-Bold.ttf"), "font");
     EXPECT_EQ(files().fullPathForFilename("Escape.ttf"), "");
     EXPECT_EQ(files().fullPathForFilename("lonely-name"), "");
-    files().addAlias("Round-Bold.ttf", "Round-Bold.ttf");
-    files().addAlias("Escape.ttf", "Escape.ttf");
+}
+
+TEST_F(AssetRoot, HandAliasesWinOverTheTableAndTheTableGoesWithItsRoot) {
+    writeFile(root_ + "/" + FileUtils::aliasFileName(), "Round-Bold.ttf fonts/Title-Bold.ttf\n");
+    files().setAssetRoot(root_);
+    alias("Round-Bold.ttf", "Images/ship.png");
+    EXPECT_EQ(files().getStringFromFile("Round-Bold.ttf"), "ship");
+    files().removeAlias("Round-Bold.ttf");
+    EXPECT_EQ(files().getStringFromFile("Round-Bold.ttf"), "font");
+
+    // Another root without a table: the first root's names do not follow it, hand ones do.
+    const std::string other = base_ + "/other";
+    ::mkdir(other.c_str(), 0755);
+    ::mkdir((other + "/fonts").c_str(), 0755);
+    writeFile(other + "/fonts/Title-Bold.ttf", "other font");
+    alias("Hand.ttf", "fonts/Title-Bold.ttf");
+    files().setAssetRoot(other);
+    EXPECT_EQ(files().fullPathForFilename("Round-Bold.ttf"), "");
+    EXPECT_EQ(files().getStringFromFile("Hand.ttf"), "other font");
 }
 
 }  // namespace

@@ -92,7 +92,9 @@ TEST_F(FighterTest, MainGunFiresBurstsOfThreeSalvos) {
         for (size_t i = 0; i + 3 <= whole; i += 3) {
             EXPECT_EQ(salvos[i + 1] - salvos[i], 15);
             EXPECT_EQ(salvos[i + 2] - salvos[i + 1], 15);
-            if (i + 3 < whole) EXPECT_EQ(salvos[i + 3] - salvos[i], 71);  // 0.355 s
+            if (i + 3 < whole) {
+                EXPECT_EQ(salvos[i + 3] - salvos[i], 71);  // 0.355 s
+            }
         }
         const int shots = static_cast<int>(salvos.size()) * c.perSalvo;
         EXPECT_EQ(exactly<Projectile>(log), c.upgraded ? 0 : shots);
