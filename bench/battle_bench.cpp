@@ -76,8 +76,9 @@ void BM_BattleFrameLaserBoosted(benchmark::State& state) {
     eng::SceneManager::instance().runWithScene(battle);
     zvbench::runFrame(setup.get());
     if (layer->tileMapSpeed <= 0) layer->tileMapSpeed = 60;
-    layer->levelPaths.clear();  // no script: exactly the enemies below
     layer->enemyBulletSpeed = 20;  // slow bullets live for the whole run
+    addWeavingJets(layer, 60);
+    layer->levelPaths.clear();  // no script: exactly these enemies, and the sky never clears
 
     eng::Touch finger;
     finger.start(0, eng::Vec2(320, 170), eng::Vec2(320, 170));
@@ -89,7 +90,6 @@ void BM_BattleFrameLaserBoosted(benchmark::State& state) {
         return;
     }
     craft->setUpgrade(5);  // boost
-    addWeavingJets(layer, 60);
     for (int i = 0; i < 400; ++i) {
         const eng::Vec2 from(16 + (i % 20) * 32.0f, 330 + (i / 20) * 30.0f);
         EnemyProjectile::createProjectileAtPostion(from, from + eng::Vec2((i % 3 - 1) * 40.0f, 100));
@@ -104,6 +104,7 @@ void BM_BattleFrameLaserBoosted(benchmark::State& state) {
     state.counters["enemies"] = static_cast<double>(model->getEnemyArray().size());
     state.counters["bullets"] = static_cast<double>(model->getEnemyProjectileArray().size());
     state.counters["boost_s"] = craft->boostTimer;
+    if (model->getFighter() != craft) state.SkipWithError("the craft was lost during the run");
     eng::SceneManager::instance().end();
     model->clearData();
 }

@@ -1,6 +1,6 @@
 #!/bin/bash
-# Retakes docs/screenshot.png (the README's picture) from the headless host, after three
-# seconds of play. Extra options go to the host (for instance --seed 3).
+# Retakes docs/screenshot.png (the README's picture) from the headless host: the main menu
+# three seconds after launch. Extra options go to the host (for instance --seed 3).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 mkdir -p "$ZV_ROOT/docs"

@@ -2,11 +2,14 @@
 // contact, the bomb, death, respawn, game over and the end of a mission.
 #include <gtest/gtest.h>
 
+#include "battle/GameOverLayer.h"
+#include "battle/MissionCompleteLayer.h"
 #include "effects/ParticleBombExploding.h"
 #include "effects/ParticleHit.h"
 #include "enemies/ET_JET.h"
 #include "enemies/ET_JET_01.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/MotionStreak.h"
 #include "player/EnemyProjectile.h"
 #include "player/Fighter1.h"
@@ -53,6 +56,13 @@ protected:
         enemy->enterBattle(layer(), 5);
         enemy->defineShape();
         return enemy;
+    }
+    // The layer's child of class T at z 20, where the end of a battle shows; null if none.
+    template <class T>
+    T* endOverlay() {
+        for (eng::Node* child : layer()->getChildren())
+            if (auto* overlay = dynamic_cast<T*>(child); overlay && child->getZOrder() == 20) return overlay;
+        return nullptr;
     }
     static Projectile* shotAt(const Vec2& at, int damage) {
         Projectile* shot = Projectile::createProjectileAtPostion(at, 0);
@@ -276,8 +286,11 @@ TEST_F(CollisionTest, LastLifeRecordsTheScoreThenShowsZeroAndGameOver) {
     EXPECT_EQ(model()->checkPointTotalScore, 0);
     runFrames(179);
     EXPECT_EQ(layer()->battleEnd, GameScene::BattleEnd::None);
+    EXPECT_EQ(endOverlay<GameOverLayer>(), nullptr);
     runFrames(2);
     EXPECT_EQ(layer()->battleEnd, GameScene::BattleEnd::GameOver);
+    ASSERT_NE(endOverlay<GameOverLayer>(), nullptr);
+    EXPECT_EQ(endOverlay<GameOverLayer>()->getTitleLabel()->getString(), "GAME OVER");
     EXPECT_EQ(model()->getFighter(), nullptr);
     EXPECT_FALSE(layer()->isTouchEnabled());
     EXPECT_FLOAT_EQ(layer()->spawnHoldTime, 3) << "the script stays held";
@@ -306,8 +319,13 @@ TEST_F(CollisionTest, MissionEndFliesTheCraftOffAndOnlyTheSixthUpdatesTheTable) 
         runFrames(60);
         EXPECT_NEAR(craft->getPositionY(), kHeight * 1.5f, 0.5f);
         EXPECT_EQ(layer()->battleEnd, GameScene::BattleEnd::None);
+        EXPECT_EQ(endOverlay<MissionCompleteLayer>(), nullptr);
         runFrames(31);
         EXPECT_EQ(layer()->battleEnd, GameScene::BattleEnd::MissionComplete);
+        MissionCompleteLayer* overlay = endOverlay<MissionCompleteLayer>();
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_EQ(overlay->getTitleLabel()->getString(), mission == 6 ? "CONGRATULATIONS!" : "MISSION COMPLETE");
+        overlay->removeFromParent(true);
         EXPECT_EQ(model()->getFighter(), nullptr);
         EXPECT_EQ(craft->getParent(), nullptr);
         const int best = eng::KeyValueStore::instance().getIntegerForKey(DataModel::highScoreKey("easy", 1), 0);

@@ -150,9 +150,9 @@ TEST_F(DropItemTest, WeaponPickupTakesTheFamilyShownAndRaisesOwnFamily) {
         if (c.family == 3) craft->homingWeapon();
         for (int l = 1; l <= c.level; ++l) craft->setUpgrade(l);
         runFrames(31);  // past the craft's own weapon restore
-        DropItem* item = DropItem::create(c.name, Vec2(320, 700));
+        eng::RefPtr<DropItem> item(DropItem::create(c.name, Vec2(320, 700)));
         runFrames(c.waitFrames);
-        collect(craft, item);
+        collect(craft, item.get());
         EXPECT_EQ(item->getParent(), nullptr);
         EXPECT_EQ(craft->weaponType, c.family2);
         EXPECT_EQ(craft->upgrade, c.level2);

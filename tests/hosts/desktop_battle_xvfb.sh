@@ -1,9 +1,10 @@
 #!/bin/bash
 # The desktop host started straight into the first mission under Xvfb: a mouse drag from
 # xdotool steers the craft, and a screenshot shows the battle.
-# Usage: desktop_battle_xvfb.sh BUILD_DIR SOURCE_DIR
+# Usage: desktop_battle_xvfb.sh BUILD_DIR SOURCE_DIR [SHOTS_DIR]
 set -u
 build="$1"
+keep="${3:-}"
 bin="$build/bin/zorvanth"
 work="$(mktemp -d)"
 export ZORVANTH_DATA_DIR="$work/data"
@@ -54,10 +55,13 @@ sleep 2
 xdotool mouseup 1
 grep -q "touch id=0" "$work/touches.log" 2>/dev/null || fail "the press did not arrive as a touch"
 
-import -window root "$work/screen.png" 2>/dev/null || fail "no screenshot"
-mean="$(convert "$work/screen.png" -crop 480x720+0+0 -colorspace Gray -format '%[fx:mean]' info:)"
-awk -v m="$mean" 'BEGIN { exit !(m > 0.01) }' || fail "the battle screen is black (mean $mean)"
+import -window "$wid" "$work/screen.png" 2>/dev/null || fail "no screenshot"
+mean="$(convert "$work/screen.png" -colorspace Gray -format '%[fx:mean]' info:)"
+awk -v m="$mean" 'BEGIN { exit !(m > 0.05) }' || fail "the battle screen is black (mean $mean)"
 echo "screenshot mean brightness $mean"
+if [ -n "$keep" ]; then
+    mkdir -p "$keep" && cp "$work/screen.png" "$keep/desktop_battle.png" && echo "screen: $keep/desktop_battle.png"
+fi
 
 kill -TERM "$game_pid"
 for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
