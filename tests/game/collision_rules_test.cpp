@@ -239,6 +239,24 @@ TEST_F(CollisionTest, BombHitsEveryEnemyTwelveThousandAndHoldsTheScript) {
     EXPECT_FLOAT_EQ(tough->hitPoint, left) << "the bomb is over";
 }
 
+TEST_F(CollisionTest, ASecondBombRestartsTheHoldWithoutDoublingTheDamage) {
+    runBattle();
+    layer()->scrollPosition = 100;
+    EnemyAircraft* tough = enemyAt(Vec2(100, 800), 100000);
+    eng::RefPtr<EnemyAircraft> keep(tough);
+    layer()->bombTrigger();
+    runFrames(120);
+    const float before = tough->hitPoint;
+    layer()->bombTrigger();
+    EXPECT_FLOAT_EQ(layer()->spawnHoldTime, 4);
+    runFrames(60);
+    EXPECT_NEAR(before - tough->hitPoint, 3000, 51) << "one bomb's damage a second, not two";
+    runFrames(175);
+    EXPECT_NEAR(layer()->scrollPosition, 100, 1) << "held for 4 s after the second bomb";
+    runFrames(60);
+    EXPECT_GT(layer()->scrollPosition, 110);
+}
+
 TEST_F(CollisionTest, DeathCostsALifeAndTheWeaponAndANewCraftComesBackFiring) {
     runBattle();
     b2Body* body = addFighterBody(Vec2(150, 300), craft_.get());

@@ -23,14 +23,15 @@ fail() { echo "FAIL: $*"; [ -f "$work/err" ] && tail -5 "$work/err"; exit 1; }
 "$bin" --difficulty nowhere --mission 1 >/dev/null 2>&1
 [ $? -eq 2 ] || fail "an unknown difficulty must exit 2"
 
-for n in $(seq 141 190); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { display=":$n"; break; }
-done
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# The server picks a free display itself, so runs started side by side never share one.
+exec {display_fd}>"$work/display"
+Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
+exec {display_fd}>&-
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+display=":$(head -1 "$work/display")"
 export DISPLAY="$display"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done 2>/dev/null
-[ -e "/tmp/.X11-unix/X${display#:}" ] || fail "Xvfb did not start"
 
 # 480 x 720 shows the 640 x 960 design area at 0.75.
 "$bin" --window 480x720 --difficulty easy --mission 1 --seed 3 --touch-log "$work/touches.log" \

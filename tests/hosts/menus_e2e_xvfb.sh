@@ -92,14 +92,15 @@ stop_game() {
     [ $rc -eq 0 ] || fail "the game exited with $rc"
 }
 
-for d in $(seq 141 190); do
-    [ -e "/tmp/.X$d-lock" ] || [ -e "/tmp/.X11-unix/X$d" ] || { display=":$d"; break; }
-done
-Xvfb "$display" -screen 0 1024x800x24 -nolisten tcp >/dev/null 2>&1 &
+# The server picks a free display itself, so runs started side by side never share one.
+exec {display_fd}>"$work/display"
+Xvfb -displayfd "$display_fd" -screen 0 1024x800x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
+exec {display_fd}>&-
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+display=":$(head -1 "$work/display")"
 export DISPLAY="$display"
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-[ -e "/tmp/.X11-unix/X${display#:}" ] || fail "Xvfb did not start"
 
 read -r _ bh <<<"$(size_of buttons/newGameButton.png)"
 read -r pw ph <<<"$(size_of buttons/settingsBg.png)"
