@@ -3,7 +3,8 @@
 # fonts), deterministically. The outputs are committed; building and playing need none of this.
 #
 #   scripts/make-assets.sh            everything
-#   scripts/make-assets.sh images     pictures and sprite sheets only (also: sounds, music, fonts)
+#   scripts/make-assets.sh images     pictures and sprite sheets only (also: sounds, music, fonts,
+#                                     missions)
 #   scripts/make-assets.sh --help
 #
 # Afterwards:
@@ -15,7 +16,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 py=/usr/bin/python3
 if [[ "${1:-}" == "--help" || "${1:-}" == "-h" ]]; then
-    sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'
     exit 0
 fi
 what="${1:-all}"
@@ -37,5 +38,9 @@ fi
 if [[ "$what" == all || "$what" == music ]]; then
     rm -f "$assets"/Sounds/*.mp3
     "$py" "$root/tools/make_music.py" "$assets"
+fi
+if [[ "$what" == all || "$what" == missions ]]; then
+    # Settings, level scripts and enemy paths; the hand-made first easy mission is kept.
+    "$py" "$root/tools/make_missions.py" "$assets"
 fi
 du -sh "$assets"

@@ -11,6 +11,7 @@ import random
 import sys
 
 import cairo
+import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from neon import *  # noqa: E402,F401,F403
@@ -31,23 +32,39 @@ def save_frame(layer, sheet, name):
 
 # --- particles and trails ------------------------------------------------------------------
 
-def particles():
-    l = Layer(32, 32)
-    radial(l.ctx, 16, 16, 0, 16, [(0, (1, 1, 1, 1)), (0.25, (1, 1, 1, 0.85)),
-                                  (0.6, (1, 1, 1, 0.25)), (1, (1, 1, 1, 0))])
-    l.ctx.paint()
-    save(l, "fire.png")
+def save_alpha(alpha, name, rgb=(1.0, 1.0, 1.0)):
+    """A white (or `rgb`) picture whose alpha is the given float array (rows, columns)."""
+    h, w = alpha.shape
+    l = Layer(w, h)
+    px = l.pixels()
+    a = np.clip(alpha, 0.0, 1.0)
+    # cairo keeps BGRA, premultiplied.
+    for k, ch in enumerate((2, 1, 0)):
+        px[:, :, ch] = np.round(a * rgb[k] * 255).astype(np.uint8)
+    px[:, :, 3] = np.round(a * 255).astype(np.uint8)
+    l.surface.mark_dirty()
+    save(l, name)
 
-    # A thin spark: bright core line with soft sides, along y.
-    l = Layer(8, 32)
-    c = l.ctx
-    for x in range(8):
-        a = max(0.0, 1 - abs(x - 3.5) / 4.0) ** 1.6
-        fill_grad(c, 0, 0, 0, 32, [(0, (1, 1, 1, 0)), (0.2, (1, 1, 1, a)),
-                                   (0.8, (1, 1, 1, a)), (1, (1, 1, 1, 0))])
-        c.rectangle(x, 0, 1, 32)
-        c.fill()
-    save(l, "line.png")
+
+def particles():
+    # A soft round glow with a hot centre; the falloff reaches zero with zero slope at the rim,
+    # so a burst of big additive quads shows no disc edge.
+    n = 32
+    yy, xx = np.mgrid[0:n, 0:n]
+    r = np.hypot(xx + 0.5 - n / 2, yy + 0.5 - n / 2) / (n / 2)
+    rim = np.clip(1 - r * r, 0, 1)
+    save_alpha(np.minimum(1.0, 0.8 * rim ** 2.5 + 0.35 * np.exp(-(r / 0.22) ** 2)), "fire.png")
+
+    # A spark: the particles draw this on square quads, so its 8 columns are stretched four
+    # times. A one-column needle (half a column off centre, which nobody sees) tapered to points,
+    # in a faint halo; every edge is clear, so no quad outline shows.
+    w, h = 8, 32
+    v = (np.arange(h) + 0.5 - h / 2) / (h / 2)
+    core = np.array([0.0, 0.0, 0.12, 1.0, 0.12, 0.0, 0.0, 0.0])
+    glow = np.array([0.0, 0.06, 0.22, 0.3, 0.22, 0.06, 0.0, 0.0])
+    tip = np.clip(1 - np.abs(v), 0, 1) ** 0.8
+    halo = np.clip(1 - v * v, 0, 1) ** 2
+    save_alpha(np.outer(tip, core) + np.outer(halo, glow), "line.png")
 
     # Homing-laser trail: head cap, body and tail cap across the width; glow profile across
     # the height.
@@ -1117,15 +1134,23 @@ def gear_button():
 
 
 def pause_button():
-    s = plate(72, 72, CYAN, r=20)
-    for x in (27, 45):
-        s.top.ctx.rectangle(x - 4, 22, 8, 28)
-        s.lines.ctx.rectangle(x - 5, 21, 10, 30)
-    s.top.ctx.set_source_rgb(1, 1, 1)
-    s.top.ctx.fill()
+    # The score label runs over the top of this 72 x 72 touch area from 16 points in, so the
+    # button itself is a compact plate in the lower-left corner, clear of the text.
+    s = Sprite(72, 72)
+    x, y, w, h = 4, 40, 36, 28
+    rounded_rect(s.body.ctx, x, y, w, h, 9)
+    fill_grad(s.body.ctx, 0, y, 0, y + h, [(0, (0.09, 0.13, 0.24, 0.9)), (1, (0.03, 0.05, 0.11, 0.9))])
+    s.body.ctx.fill()
+    rounded_rect(s.lines.ctx, x, y, w, h, 9)
+    stroke(s.lines.ctx, CYAN, 2.0)
+    for bx in (x + w / 2 - 5, x + w / 2 + 5):
+        s.lines.ctx.rectangle(bx - 3, y + 7, 6, h - 14)
+        s.top.ctx.rectangle(bx - 2, y + 8, 4, h - 16)
     s.lines.ctx.set_source_rgb(*CYAN)
     s.lines.ctx.fill()
-    save(s.finish(glow=4, halo=0.25), "buttons/pause.png")
+    s.top.ctx.set_source_rgb(1, 1, 1)
+    s.top.ctx.fill()
+    save(s.finish(glow=3, halo=0.25), "buttons/pause.png")
 
 
 def panel_bg(name, w, h):
@@ -1193,7 +1218,13 @@ def touch_picture():
     s.lines.ctx.new_sub_path()
     poly(s.lines.ctx, fing[:0] or [(112, 84), (122, 80), (132, 84)], close=False)
     stroke(s.lines.ctx, WHITE, 1.4, 0.6)
-    s.finish(glow=3, halo=0.2).paint_onto(l)
+    finger = s.finish(glow=3, halo=0.2)
+    # The hand fades out towards the bottom rather than ending on a cut edge.
+    px = finger.pixels()
+    fade = np.clip((h - 4 - np.arange(h)) / 34.0, 0, 1)[:, None, None]
+    px[...] = np.round(px * fade).astype(np.uint8)
+    finger.surface.mark_dirty()
+    finger.paint_onto(l)
     save(l, "touch.png")
 
 
