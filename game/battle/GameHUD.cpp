@@ -41,14 +41,6 @@ void setNumber(eng::Label* label, const char* format, int n) {
     label->setString(text);
 }
 
-// The bomb's effect belongs to the battle layer's rules; a layer without them only spends it.
-template <typename Layer>
-auto triggerBomb(Layer* layer, int) -> decltype(layer->bombTrigger(), void()) {
-    layer->bombTrigger();
-}
-template <typename Layer>
-void triggerBomb(Layer*, long) {}
-
 }  // namespace
 
 GameHUD* GameHUD::create() {
@@ -192,5 +184,5 @@ void GameHUD::bombButtonTapped(eng::Ref*) {
     DataModel* model = DataModel::sharedDataModel();
     if (model->getFighterBomb() <= 0) return;
     model->setFighterBomb(model->getFighterBomb() - 1);
-    if (GameScene* layer = model->getGameLayer()) triggerBomb(layer, 0);
+    if (GameScene* layer = model->getGameLayer()) layer->bombTrigger();
 }

@@ -18,11 +18,8 @@
 #include "engine/scene/SpriteFrameCache.h"
 
 #include "battle/GameHUD.h"
-#if __has_include("player/Fighter1.h")
-#include "player/Fighter1.h"
-#define ZV_HAVE_FIGHTER1 1
-#endif
 #include "player/Fighter.h"
+#include "player/Fighter1.h"
 
 namespace {
 
@@ -161,15 +158,11 @@ void GameScene::createSprites() {
     shipTrail = eng::MotionStreak::create(0.25f, 5, 64, eng::Color3B(255, 255, 255), "Images/shipTrail.png");
     if (shipTrail) addChild(shipTrail, 0);
 
-    // --- the craft: Fighter1 at (window width x 0.5, 200), z 10, held by the game state ---
-#ifdef ZV_HAVE_FIGHTER1
     if (Fighter1* craft = Fighter1::create()) {
         model->setFighter(craft);
         craft->setPosition(win.width * 0.5f, 200);
         addChild(craft, 10);
     }
-#endif
-    // --- end of the craft's call site ---
 
     if (eng::ParticleBatch* lines = eng::ParticleBatch::create("Images/line.png", 2000)) {
         model->setParticleBatchNode(lines);
@@ -183,7 +176,6 @@ void GameScene::createSprites() {
     eng::SpriteFrameCache::instance().addSpriteFramesWithFile("SpriteSheet/laserSprite.plist");
     laserBatchNode = ClipSpriteBatchNode::create("SpriteSheet/laserSprite.png");
     if (laserBatchNode) addChild(laserBatchNode, 3);
-    (void)win;
 }
 
 void GameScene::setPolygonInOrder(b2PolygonShape& shape, const b2Vec2* vertices, int count) {

@@ -5,11 +5,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/scene/Node.h"
 
-// The craft's class arrives with the player code; until then no battle has a craft.
-#if __has_include("player/Fighter.h")
 #include "player/Fighter.h"
-#define ZV_EFFECTS_HAVE_FIGHTER 1
-#endif
 
 namespace effects {
 
@@ -24,12 +20,6 @@ float screenScaleRatio() {
 
 float contentScaleFactor() { return eng::SceneManager::instance().getContentScaleFactor(); }
 
-eng::Node* currentFighter() {
-#ifdef ZV_EFFECTS_HAVE_FIGHTER
-    return DataModel::sharedDataModel()->getFighter();
-#else
-    return nullptr;
-#endif
-}
+eng::Node* currentFighter() { return DataModel::sharedDataModel()->getFighter(); }
 
 }  // namespace effects

@@ -17,12 +17,7 @@
 #include "engine/platform/AudioPlayer.h"
 #include "engine/scene/ParticleBatch.h"
 #include "player/EnemyProjectile.h"
-
-// The craft's class comes with the player code; until it exists no battle has a craft to aim at.
-#if __has_include("player/Fighter.h")
 #include "player/Fighter.h"
-#define ZV_ENEMY_HAS_FIGHTER 1
-#endif
 
 namespace {
 
@@ -66,12 +61,11 @@ void EnemyAircraft::enemyAircraftLogic(float) {
 }
 
 void EnemyAircraft::enemyAircraftFire(float) {
-#ifdef ZV_ENEMY_HAS_FIGHTER
+    // No craft: the timer stays and the shot is tried again at the next interval.
     Fighter* fighter = DataModel::sharedDataModel()->getFighter();
     if (!fighter) return;
     EnemyProjectile::createProjectileAtPostion(getBattlePosition(), fighter->getPosition());
     unschedule(kFireKey);
-#endif
 }
 
 void EnemyAircraft::projectileHit(const eng::Vec2& position) {
