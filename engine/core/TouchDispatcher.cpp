@@ -64,18 +64,19 @@ void TouchDispatcher::addMultiTouchDelegate(MultiTouchDelegate* delegate, int pr
     else insertByPriority(multi_, e);
 }
 
-void TouchDispatcher::removeDelegate(TargetedTouchDelegate* delegate) {
+template <typename Entry, typename Delegate>
+void TouchDispatcher::removeEntry(std::vector<Entry>& list, std::vector<Entry>& pending, Delegate* delegate) {
     if (!delegate) return;
-    for (auto* list : {&targeted_, &pendingTargeted_}) {
-        for (size_t i = 0; i < list->size(); ++i) {
-            TargetedEntry& e = (*list)[i];
+    for (auto* entries : {&list, &pending}) {
+        for (size_t i = 0; i < entries->size(); ++i) {
+            Entry& e = (*entries)[i];
             if (e.dead || e.delegate != delegate) continue;
             Ref* ref = e.ref;
             if (dispatchDepth_ > 0) {
                 e.dead = true;
                 hasDead_ = true;
             } else {
-                list->erase(list->begin() + static_cast<std::ptrdiff_t>(i));
+                entries->erase(entries->begin() + static_cast<std::ptrdiff_t>(i));
             }
             releaseLater(ref);
             return;
@@ -83,23 +84,12 @@ void TouchDispatcher::removeDelegate(TargetedTouchDelegate* delegate) {
     }
 }
 
+void TouchDispatcher::removeDelegate(TargetedTouchDelegate* delegate) {
+    removeEntry(targeted_, pendingTargeted_, delegate);
+}
+
 void TouchDispatcher::removeDelegate(MultiTouchDelegate* delegate) {
-    if (!delegate) return;
-    for (auto* list : {&multi_, &pendingMulti_}) {
-        for (size_t i = 0; i < list->size(); ++i) {
-            MultiEntry& e = (*list)[i];
-            if (e.dead || e.delegate != delegate) continue;
-            Ref* ref = e.ref;
-            if (dispatchDepth_ > 0) {
-                e.dead = true;
-                hasDead_ = true;
-            } else {
-                list->erase(list->begin() + static_cast<std::ptrdiff_t>(i));
-            }
-            releaseLater(ref);
-            return;
-        }
-    }
+    removeEntry(multi_, pendingMulti_, delegate);
 }
 
 void TouchDispatcher::removeAllDelegates() {

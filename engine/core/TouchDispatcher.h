@@ -98,6 +98,9 @@ private:
     void applyPending();
     void clearClaims(int slot);
     void releaseLater(Ref* ref);
+    // Drops the delegate's entry from `list` or `pending` (only marks it during a dispatch).
+    template <typename Entry, typename Delegate>
+    void removeEntry(std::vector<Entry>& list, std::vector<Entry>& pending, Delegate* delegate);
 
     std::vector<TargetedEntry> targeted_;
     std::vector<MultiEntry> multi_;

@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -162,10 +165,17 @@ std::string KeyValueStore::getFilePath() const { return dir_ + "/" + fileName();
 int KeyValueStore::getIntegerForKey(const std::string& key, int defaultValue) const {
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
+    // Values written under another type are converted, saturating at the int range (a float
+    // beyond it, or NaN, has no int value).
     long l;
-    if (parseLong(it->second.text, l)) return static_cast<int>(l);
+    if (parseLong(it->second.text, l)) return static_cast<int>(std::clamp(l, long{INT_MIN}, long{INT_MAX}));
     float f;
-    if (parseFloat(it->second.text, f)) return static_cast<int>(f);
+    if (parseFloat(it->second.text, f)) {
+        if (std::isnan(f)) return defaultValue;
+        if (f >= 2147483648.0f) return INT_MAX;
+        if (f <= -2147483648.0f) return INT_MIN;
+        return static_cast<int>(f);
+    }
     if (it->second.type == 'b') return it->second.text == "true" ? 1 : 0;
     return defaultValue;
 }

@@ -11,6 +11,7 @@
 #include "engine/render/GLES2RenderDevice.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/OffscreenContext.h"
+#include "hosts/common/GameStart.h"
 #include "hosts/common/HostRunner.h"
 
 namespace {
@@ -76,6 +77,7 @@ void ZV_JNI(nativeInit)(JNIEnv*, jclass, jint width, jint height) {
     if (h.runner) return;  // a re-created surface: the game is already running
     if (width <= 0 || height <= 0) return;
     createDevice(h, width, height);
+    addGameFacts();
     h.runner = std::make_unique<HostRunner>();
     ++h.launches;
     h.runner->launch(h.device.get(), width, height);

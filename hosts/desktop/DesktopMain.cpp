@@ -11,17 +11,16 @@
 #include <memory>
 
 #include "app/DataModel.h"
-#include "battle/GameScene.h"
-#include "player/Fighter.h"
 #include "engine/core/SceneManager.h"
-#include "engine/scene/Scene.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/platform/AudioBackend.h"
 #include "engine/platform/AudioPlayer.h"
 #include "engine/render/GLES2RenderDevice.h"
+#include "hosts/common/GameStart.h"
 #include "hosts/common/HostFacts.h"
 #include "hosts/common/HostOptions.h"
 #include "hosts/common/HostRunner.h"
+#include "player/Fighter.h"
 
 namespace {
 
@@ -67,22 +66,6 @@ void chooseWindowSize(const HostOptions& options, int& w, int& h) {
         w = std::max(160, static_cast<int>(w * scale));
         h = std::max(240, static_cast<int>(h * scale));
     }
-}
-
-bool isDifficultyName(const std::string& name) {
-    return name == "easy" || name == "normal" || name == "hard" || name == "infinity";
-}
-
-// Straight into a battle: a new game of that difficulty at that mission.
-bool startBattle(const HostOptions& options) {
-    DataModel* model = DataModel::sharedDataModel();
-    model->newGameData();
-    model->gameDifficulty = options.difficulty;
-    model->gameMission = options.mission;
-    eng::Scene* battle = GameScene::sceneWithMission(options.mission);
-    if (!battle) return false;
-    eng::SceneManager::instance().replaceScene(battle);
-    return true;
 }
 
 class DesktopHost {
@@ -315,12 +298,9 @@ int main(int argc, char** argv) {
     }
     setHostOptions(options);
     if (options.seedGiven) srand48(options.seed);
+    addGameFacts();
     addHostFactsProvider([](std::string& line) {
-        DataModel* model = DataModel::sharedDataModel();
-        if (!model->getGameLayer()) return;
-        appendFact(line, "score", std::to_string(model->getTotalScore()));
-        appendFact(line, "lives", std::to_string(model->getFighterLife()));
-        if (const Fighter* craft = model->getFighter()) {
+        if (const Fighter* craft = DataModel::sharedDataModel()->getFighter()) {
             char at[48];
             std::snprintf(at, sizeof at, "%.0f,%.0f", craft->getPositionX(), craft->getPositionY());
             appendFact(line, "fighter", at);

@@ -8,15 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/DataModel.h"
-#include "battle/GameScene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/scene/Scene.h"
-#include "hosts/common/HostFacts.h"
-
 #include "engine/render/GLES2RenderDevice.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/OffscreenContext.h"
+#include "hosts/common/GameStart.h"
 #include "hosts/common/HostOptions.h"
 #include "hosts/common/HostRunner.h"
 
@@ -80,32 +76,6 @@ void sendTouch(HostRunner& runner, const ScriptedTouch& t) {
     else runner.touchesEnd(1, &id, &px, &py);
 }
 
-bool isDifficultyName(const std::string& name) {
-    return name == "easy" || name == "normal" || name == "hard" || name == "infinity";
-}
-
-// Straight into a battle: a new game of that difficulty at that mission.
-bool startBattle(const HostOptions& options) {
-    DataModel* model = DataModel::sharedDataModel();
-    model->newGameData();
-    model->gameDifficulty = options.difficulty;
-    model->gameMission = options.mission;
-    eng::Scene* battle = GameScene::sceneWithMission(options.mission);
-    if (!battle) return false;
-    eng::SceneManager::instance().replaceScene(battle);
-    return true;
-}
-
-const char* battleState() {
-    GameScene* layer = DataModel::sharedDataModel()->getGameLayer();
-    if (!layer) return "none";
-    switch (layer->battleEnd) {
-    case GameScene::BattleEnd::GameOver: return "gameover";
-    case GameScene::BattleEnd::MissionComplete: return "complete";
-    default: return "running";
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,12 +105,7 @@ int main(int argc, char** argv) {
     }
     setHostOptions(options);
     if (options.seedGiven) srand48(options.seed);
-    addHostFactsProvider([](std::string& line) {
-        DataModel* model = DataModel::sharedDataModel();
-        appendFact(line, "battle", battleState());
-        appendFact(line, "score", std::to_string(model->getTotalScore()));
-        appendFact(line, "lives", std::to_string(model->getFighterLife()));
-    });
+    addGameFacts();
 
     std::unique_ptr<eng::OffscreenContext> context;
     std::unique_ptr<eng::RenderDevice> device;

@@ -14,6 +14,7 @@
 #include "app/DataModel.h"
 #include "app/GameApp.h"
 #include "battle/GameScene.h"
+#include "effects/Lightning.h"
 #include "enemies/ActionLagrangeTo.h"
 #include "enemies/EnemyAircraft.h"
 #include "engine/actions/ActionInterval.h"
@@ -24,9 +25,11 @@
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
+#include "player/DronesExtension.h"
 #include "player/EnemyProjectile.h"
-#include "player/Fighter.h"
 #include "player/TraceLaser.h"
+#include "effects/Blade.h"
+#include "player/Fighter.h"
 
 namespace {
 
@@ -99,10 +102,14 @@ public:
             if (f % 50 == 25) layer->gridEffectAtPosition(eng::Vec2(200 + f, 500));
             frames(1);
         }
-        // Homing lasers live a fraction of a second: catch a volley in flight.
+        // Homing lasers live a fraction of a second: catch a fresh volley in flight, trails
+        // drawn out and the drones' links still lit.
         if (shot.family == 3) {
-            for (int f = 0; f < 90 && homingLasersIn(layer) == 0; ++f) frames(1);
-            frames(6);
+            for (int f = 0; f < 120 && !freshVolley(model->getFighter()); ++f) frames(1);
+            frames(8);
+            for (eng::Node* child : layer->getChildren()) {
+                if (auto* l = dynamic_cast<TraceLaser*>(child)) { std::printf("laser at %.0f,%.0f blade %p pts %zu vis %d op %d z %d\n", l->getPositionX(), l->getPositionY(), (void*)l->blade.get(), l->blade ? l->blade->getPath().size() : 0, l->blade ? l->blade->isVisible() : -1, l->blade ? (int)l->blade->getOpacity() : -1, l->blade? l->blade->getZOrder():0); if (l->blade) { auto& P = l->blade->getPath(); std::printf("  verts %d parent %p layer %p tex %p head %.0f,%.0f tail %.0f,%.0f\n", l->blade->stripVertexCount(), (void*)l->blade->getParent(), (void*)layer, (void*)l->blade->getTexture(), P.front().x, P.front().y, P.back().x, P.back().y); } }
+            }
         }
         return save(shot.name);
     }
@@ -112,10 +119,14 @@ private:
         for (int i = 0; i < n; ++i) eng::SceneManager::instance().drawFrame(kStep);
     }
 
-    static int homingLasersIn(GameScene* layer) {
-        int n = 0;
-        for (eng::Node* child : layer->getChildren()) n += dynamic_cast<TraceLaser*>(child) ? 1 : 0;
-        return n;
+    // A drone has just launched its pair and lit its link.
+    static bool freshVolley(const Fighter* craft) {
+        if (!craft) return false;
+        for (const auto& extension : craft->extensions) {
+            const auto* drone = dynamic_cast<const DronesExtension*>(extension.get());
+            if (drone && drone->lightning && drone->lightning->isVisible() && drone->fireTimer < 0.05f) return true;
+        }
+        return false;
     }
 
     void touch(GameScene* layer, bool began, const eng::Vec2& at) {

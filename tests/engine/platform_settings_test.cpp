@@ -151,6 +151,23 @@ TEST_F(SettingsStore, BadFilesGiveDefaultsAndAreKeptAside) {
     }
 }
 
+// A well-formed file may still hold a number under another type than the one read back.
+TEST_F(SettingsStore, IntegersReadFromOtherTypesSaturate) {
+    writeFile(path(),
+              "zorvanth-settings 1\n"
+              "huge\tf\t1e30\nlow\tf\t-1e30\nnan\tf\tnan\nwide\ts\t99999999999\n"
+              "frac\tf\t2.75\nyes\tb\ttrue\n"
+              "end 6\n");
+    store().reload();
+    ASSERT_TRUE(store().hasKey("huge"));
+    EXPECT_EQ(store().getIntegerForKey("huge"), 2147483647);
+    EXPECT_EQ(store().getIntegerForKey("low"), -2147483647 - 1);
+    EXPECT_EQ(store().getIntegerForKey("nan", 4), 4);
+    EXPECT_EQ(store().getIntegerForKey("wide"), 2147483647);
+    EXPECT_EQ(store().getIntegerForKey("frac"), 2);
+    EXPECT_EQ(store().getIntegerForKey("yes"), 1);
+}
+
 TEST_F(SettingsStore, SecondBadFileDoesNotReplaceTheFirst) {
     writeFile(path(), "first bad");
     store().reload();

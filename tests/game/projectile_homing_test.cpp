@@ -66,6 +66,11 @@ TEST_F(HomingLaserTest, LaunchMakesSensorBodyKickedForOneStepAndATrail) {
     EXPECT_NEAR(v.x * 32, 313, 1.5);
     EXPECT_NEAR(v.y * 32, -521, 1.5);
     EXPECT_EQ(laser->mouseJoint, nullptr);  // coasting until the first 0.1 s are over
+    // The trail drains as it goes but stays drawn while the laser flies.
+    runFrames(20);
+    ASSERT_TRUE(laser->blade);
+    EXPECT_EQ(laser->blade->getParent(), layer());
+    EXPECT_GT(laser->blade->stripVertexCount(), 0);
 
     eng::RefPtr<TraceLaserUpgrade> strong(TraceLaserUpgrade::createProjectileAtPostion(Vec2(100, 200), Vec2(0, 0)));
     EXPECT_EQ(strong->damage, 400);

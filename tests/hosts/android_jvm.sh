@@ -1,6 +1,6 @@
 #!/bin/bash
-# The Android host library in a real JVM: the first surface creation starts the game once,
-# the second does nothing; frames, touches, pause and resume run.
+# The Android host library in a real JVM: the first surface creation starts the game (its
+# main menu) once, the second does nothing; frames, touches, pause and resume run.
 # Usage: android_jvm.sh BUILD_DIR SOURCE_DIR
 set -u
 build="$1"
@@ -23,6 +23,7 @@ cat "$work/out"
 [ $rc -eq 0 ] || { cat "$work/err"; fail "the JVM exited with $rc"; }
 grep -qx "after first init: launches=1" "$work/out" || fail "the first init did not start the game once"
 grep -qx "after second init: launches=1" "$work/out" || fail "the second init started the game again"
-grep -Eq "^facts: frames=31 scene=[A-Za-z_:0-9]+ draw_calls=[1-9]" "$work/out" ||
-    fail "frames did not run as expected"
+# The game itself came up: its main menu is running and its state has the first-launch values.
+grep -Eq "^facts: frames=31 scene=MainMenuScene draw_calls=[1-9][0-9]* battle=none score=0 lives=3 bombs=3 difficulty=easy mission=0$" "$work/out" ||
+    fail "the game's main menu did not run as expected"
 echo "PASS"

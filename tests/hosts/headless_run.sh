@@ -12,7 +12,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 [ -x "$bin" ] || fail "$bin not built"
 
 "$bin" --help >"$work/help" || fail "--help did not exit 0"
-for opt in --size --dt --frames --seed --screenshot --null-renderer --help; do
+for opt in --size --dt --frames --seed --screenshot --null-renderer --touches --difficulty --mission --help; do
     grep -q -- "$opt" "$work/help" || fail "--help does not mention $opt"
 done
 
@@ -29,6 +29,8 @@ out="$("$bin" --size 320x480 --frames 30 --dt 0.02 --seed 7 --screenshot "$work/
 echo "$out"
 [[ "$out" =~ ^frames=30\ scene=[A-Za-z_:0-9]+\ draw_calls=([0-9]+) ]] || fail "facts line malformed: $out"
 [ "${BASH_REMATCH[1]}" -gt 0 ] || fail "no draw calls in the last frame"
+[[ "$out" =~ \ scene=MainMenuScene\  ]] || fail "the game did not start on its main menu: $out"
+[[ "$out" =~ \ score=0\ lives=3\ bombs=3\ difficulty=easy\ mission=0$ ]] || fail "game facts missing: $out"
 [ -s "$work/shot.png" ] || fail "no screenshot"
 size="$(identify -format '%wx%h' "$work/shot.png" 2>/dev/null)"
 [ "$size" = "320x480" ] || fail "screenshot is $size, expected 320x480"
@@ -40,6 +42,9 @@ a="$("$bin" --null-renderer --frames 30 --seed 7)" || fail "null renderer run fa
 b="$("$bin" --null-renderer --frames 30 --seed 7)"
 [[ "$a" =~ ^frames=30\  ]] || fail "null run facts: $a"
 [ "$a" = "$b" ] || fail "seeded runs differ: '$a' vs '$b'"
+# Straight into a battle: the facts name it.
+c="$("$bin" --null-renderer --frames 10 --difficulty hard --mission 2)" || fail "battle run failed"
+[[ "$c" =~ \ scene=GameScene\ .*\ battle=running\ .*\ difficulty=hard\ mission=2$ ]] || fail "battle facts: $c"
 "$bin" --null-renderer --frames 1 --screenshot "$work/none.png" >/dev/null 2>&1
 [ $? -ne 0 ] || fail "a screenshot without pixels must be reported as a failure"
 echo "PASS"

@@ -1,0 +1,48 @@
+// The battle layer's own frame: the physics moves the craft's node before the collision pass
+// looks for hits, so a bullet is judged against where the craft is now, not where it was.
+#include "player/EnemyProjectile.h"
+#include "player/Fighter1.h"
+#include "projectile_battle_fixture.h"
+
+namespace {
+
+class BattleFrameTest : public battle_test::BattleTest {};
+
+TEST_F(BattleFrameTest, BodiesAreMovedBeforeTheCollisionPassSeesThem) {
+    Fighter1* craft = Fighter1::create();
+    ASSERT_NE(craft, nullptr);
+    craft->blinkDone();
+    craft->setPosition(320, 200);
+    layer()->addChild(craft, 10);
+    model()->setFighter(craft);
+    layer()->spawnHoldTime = 1;  // the spawner stays out of this frame
+
+    // The body already sits where the craft is going; the node still shows the old place.
+    const eng::Vec2 now(100, 600);
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position.Set(now.x / 32, now.y / 32);
+    def.userData.pointer = reinterpret_cast<uintptr_t>(static_cast<eng::Node*>(craft));
+    b2Body* body = layer()->world->CreateBody(&def);
+    b2CircleShape circle;
+    circle.m_radius = 0.5f;
+    body->CreateFixture(&circle, 1);
+
+    EnemyProjectile* atOldPlace = EnemyProjectile::createProjectileAtPostion(eng::Vec2(320, 200), eng::Vec2(320, 0));
+    EnemyProjectile* atNewPlace = EnemyProjectile::createProjectileAtPostion(now, now + eng::Vec2(0, -10));
+    ASSERT_NE(atOldPlace, nullptr);
+    ASSERT_NE(atNewPlace, nullptr);
+    eng::RefPtr<EnemyProjectile> keepOld(atOldPlace), keepNew(atNewPlace);
+
+    layer()->tick(kFrame);
+
+    EXPECT_NEAR(craft->getPositionX(), now.x, 1e-3);
+    EXPECT_NEAR(craft->getPositionY(), now.y, 1e-3);
+    EXPECT_FLOAT_EQ(craft->hp, 200 - 20);
+    const auto& bullets = model()->getEnemyProjectileArray();
+    ASSERT_EQ(bullets.size(), 1u);
+    EXPECT_EQ(bullets.front().get(), atOldPlace);
+    layer()->world->DestroyBody(body);
+}
+
+}  // namespace
