@@ -13,6 +13,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Touch.h"
+#include "engine/platform/AudioBackend.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Scene.h"
 #include "player/EnemyProjectile.h"
@@ -30,6 +31,33 @@ void useScratchSettings() {
     static bool made = mkdtemp(folder) != nullptr;
     if (made) eng::KeyValueStore::instance().setDirectory(folder);
 }
+
+// Plays nothing and keeps nothing: the headless backend's request log is a test aid whose
+// growth would be counted against the frame. On a phone the mixer keeps no such log.
+class SilentAudio : public eng::AudioBackend {
+public:
+    void preloadEffect(const std::string&) override {}
+    unsigned playEffect(const std::string&, bool) override { return ++lastHandle_; }
+    void stopEffect(unsigned) override {}
+    void stopAllEffects() override {}
+    void setEffectsVolume(float) override {}
+    void preloadBackgroundMusic(const std::string&) override {}
+    void playBackgroundMusic(const std::string&, bool) override { playing_ = true; }
+    void stopBackgroundMusic() override { playing_ = false; }
+    void pauseBackgroundMusic() override { playing_ = false; }
+    void resumeBackgroundMusic() override { playing_ = true; }
+    bool isBackgroundMusicPlaying() const override { return playing_; }
+    void setBackgroundMusicVolume(float) override {}
+
+private:
+    unsigned lastHandle_ = 0;
+    bool playing_ = false;
+};
+
+struct SilentAudioScope {
+    SilentAudioScope() { eng::AudioPlayer::instance().setBackend(std::make_unique<SilentAudio>()); }
+    ~SilentAudioScope() { eng::AudioPlayer::instance().setBackend(eng::createNullAudioBackend()); }
+};
 
 // Jets weaving in the upper two thirds, out of the craft's way, too tough to die.
 void addWeavingJets(GameScene* layer, int count) {
@@ -61,6 +89,7 @@ void BM_BattleFrameLaserBoosted(benchmark::State& state) {
     auto setup = zvbench::RenderSetup::createOrSkip(state, kBackend, kFrameWidth, kFrameHeight);
     if (!setup) return;
     useScratchSettings();
+    const SilentAudioScope quiet;
     srand48(11);
     DataModel* model = DataModel::sharedDataModel();
     model->newGameData();

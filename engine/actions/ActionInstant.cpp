@@ -62,13 +62,6 @@ void Hide::update(float t) {
 }
 Hide* Hide::clone() const { return create(); }
 
-ToggleVisibility* ToggleVisibility::create() { return autoreleasedNew<ToggleVisibility>(); }
-void ToggleVisibility::update(float t) {
-    (void)t;
-    if (target_) target_->setVisible(!target_->isVisible());
-}
-ToggleVisibility* ToggleVisibility::clone() const { return create(); }
-
 Place* Place::create(const Vec2& position) {
     auto* a = autoreleasedNew<Place>();
     a->position_ = position;

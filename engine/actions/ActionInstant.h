@@ -43,13 +43,6 @@ public:
     Hide* clone() const override;
 };
 
-class ToggleVisibility : public ActionInstant {
-public:
-    static ToggleVisibility* create();
-    void update(float t) override;
-    ToggleVisibility* clone() const override;
-};
-
 // Sets the position.
 class Place : public ActionInstant {
 public:

@@ -52,7 +52,7 @@ T* createAutoreleased(Args&&... args) {
 }
 
 // Finishes a two-phase creation whose init has other names or arguments:
-// T* t = new T(); return autoreleaseIfInit(t, t->initWithFoo(...));
+// T* t = new T(); return autoreleaseIfInit(t, t->initWithStrikePoint(p));
 template <typename T>
 T* autoreleaseIfInit(T* object, bool initialised) {
     if (initialised) {

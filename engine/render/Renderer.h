@@ -97,9 +97,6 @@ public:
     void popRenderTarget();
     void clearTarget(const Color4F& color);
 
-    // Counts draw calls done outside the renderer (raw GL drawing by custom nodes).
-    void addDrawCalls(unsigned n) { drawCalls_ += n; }
-
     RenderDevice* getDevice() const { return device_; }
 
 private:

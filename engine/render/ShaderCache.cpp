@@ -102,13 +102,6 @@ ShaderProgram* ShaderCache::getProgram(const std::string& key) {
     return loadBuiltIn(key);
 }
 
-void ShaderCache::addProgram(const std::string& key, ShaderProgram* program) {
-    if (key.empty() || !program) return;
-    dropIfDeviceChanged();
-    programs_[key] = program;
-    for (auto& p : builtIns_) p = nullptr;  // re-resolved on next use
-}
-
 ShaderProgram* ShaderCache::builtIn(BuiltInProgram which) {
     static const char* const keys[5] = {shader::kPositionTexture, shader::kPositionColor,
                                         shader::kPositionTextureUColor, shader::kPositionTextureColor,

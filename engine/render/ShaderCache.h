@@ -31,9 +31,6 @@ public:
     // The program for a key, or null for an unknown key. Built-in programs are made on the
     // current device on first use (and again after the device changed).
     ShaderProgram* getProgram(const std::string& key);
-    ShaderProgram* programForKey(const std::string& key) { return getProgram(key); }
-    // Adds (or replaces) a program under a key.
-    void addProgram(const std::string& key, ShaderProgram* program);
     // The sprite program and the colour program, the renderer's defaults.
     // Remembered, so the per-frame path does no string lookups.
     ShaderProgram* spriteProgram() { return builtIn(BuiltInProgram::PositionTextureColor); }

@@ -82,16 +82,4 @@ void Texture::setTexParameters(const TextureParams& params) {
     if (name_ && RenderDevice::isLive(deviceSerial_)) device_->setTextureParams(name_, params);
 }
 
-void Texture::setAntiAliasTexParameters() {
-    TextureParams p = params_;
-    p.minFilter = p.magFilter = gl::kLinear;
-    setTexParameters(p);
-}
-
-void Texture::setAliasTexParameters() {
-    TextureParams p = params_;
-    p.minFilter = p.magFilter = gl::kNearest;
-    setTexParameters(p);
-}
-
 }  // namespace eng

@@ -48,8 +48,6 @@ public:
         setTexParameters(TextureParams{minFilter, magFilter, wrapS, wrapT});
     }
     const TextureParams& getTexParameters() const { return params_; }
-    void setAntiAliasTexParameters();
-    void setAliasTexParameters();
 
     // Key in the texture cache ("" when not cached).
     const std::string& getKey() const { return key_; }

@@ -52,18 +52,6 @@ void TextureCache::addTexture(const std::string& key, Texture* texture) {
     failed_.erase(key);
 }
 
-void TextureCache::removeTexture(Texture* texture) {
-    if (!texture) return;
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second.get() == texture)
-            it = textures_.erase(it);
-        else
-            ++it;
-    }
-}
-
-void TextureCache::removeTextureForKey(const std::string& name) { textures_.erase(name); }
-
 void TextureCache::removeAllTextures() {
     textures_.clear();
     failed_.clear();

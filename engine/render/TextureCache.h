@@ -20,8 +20,6 @@ public:
     Texture* textureForKey(const std::string& name) const;
     // Stores a texture under a key (labels, generated pictures).
     void addTexture(const std::string& key, Texture* texture);
-    void removeTexture(Texture* texture);
-    void removeTextureForKey(const std::string& name);
     void removeAllTextures();
     size_t size() const { return textures_.size(); }
 

@@ -46,7 +46,7 @@ void Animation::addSpriteFrameWithFile(const std::string& file) {
 }
 
 void Animation::addSpriteFrameWithName(const std::string& name) {
-    addSpriteFrame(SpriteFrameCache::instance().spriteFrameByName(name));
+    addSpriteFrame(SpriteFrameCache::instance().getSpriteFrameByName(name));
 }
 
 Animate* Animate::create(Animation* animation) {

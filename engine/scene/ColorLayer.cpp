@@ -52,10 +52,6 @@ bool ColorLayer::initWithColor(const Color4B& color, float width, float height) 
     return true;
 }
 
-void ColorLayer::changeWidth(float w) { setContentSize(Size(w, contentSize_.height)); }
-void ColorLayer::changeHeight(float h) { setContentSize(Size(contentSize_.width, h)); }
-void ColorLayer::changeWidthAndHeight(float w, float h) { setContentSize(Size(w, h)); }
-
 void ColorLayer::cornerColors(Color4B out[4]) const {
     for (int i = 0; i < 4; ++i) out[i] = Color4B(color_.r, color_.g, color_.b, opacity_);
 }

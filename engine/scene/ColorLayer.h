@@ -19,9 +19,6 @@ public:
 
     void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }
     const BlendFunc& getBlendFunc() const { return blend_; }
-    void changeWidth(float w);
-    void changeHeight(float h);
-    void changeWidthAndHeight(float w, float h);
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 

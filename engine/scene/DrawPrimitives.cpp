@@ -72,18 +72,4 @@ void DrawPrimitives::drawLines(Renderer& renderer, const AffineTransform& toWorl
     submit(renderer, Primitive::Lines);
 }
 
-void DrawPrimitives::drawPolyline(Renderer& renderer, const AffineTransform& toWorld, const Vec2* points,
-                                  size_t count, bool closed) {
-    if (!points || count < 2) return;
-    fill(toWorld, points, count);
-    if (closed) scratch().push_back(scratch().front());
-    submit(renderer, Primitive::LineStrip);
-}
-
-void DrawPrimitives::drawPoints(Renderer& renderer, const AffineTransform& toWorld, const Vec2* points, size_t count) {
-    if (!points) return;
-    fill(toWorld, points, count);
-    submit(renderer, Primitive::Points);
-}
-
 }  // namespace eng

@@ -29,10 +29,6 @@ public:
     static void drawLine(Renderer& renderer, const AffineTransform& toWorld, const Vec2& from, const Vec2& to);
     // Separate segments: points 0-1, 2-3, ... (an odd last point is ignored).
     static void drawLines(Renderer& renderer, const AffineTransform& toWorld, const Vec2* points, size_t count);
-    // Connected segments, closed back to the first point when `closed`.
-    static void drawPolyline(Renderer& renderer, const AffineTransform& toWorld, const Vec2* points,
-                             size_t count, bool closed);
-    static void drawPoints(Renderer& renderer, const AffineTransform& toWorld, const Vec2* points, size_t count);
 };
 
 }  // namespace eng

@@ -38,7 +38,8 @@ void GradientLayer::cornerColors(Color4B out[4]) const {
     static const float cy[4] = {-1, -1, 1, 1};
     float len = vector_.length();
     Vec2 u = len > 0 ? Vec2(vector_.x / len, vector_.y / len) : Vec2(0, 0);
-    float reach = compressed_ ? std::fabs(u.x) + std::fabs(u.y) : std::sqrt(2.0f);
+    // A diagonal vector still reaches both colours at the far corners.
+    float reach = std::fabs(u.x) + std::fabs(u.y);
     if (reach <= 0) reach = 1;
     for (int i = 0; i < 4; ++i) {
         float t = len > 0 ? 0.5f + 0.5f * (cx[i] * u.x + cy[i] * u.y) / reach : 0.0f;

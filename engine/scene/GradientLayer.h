@@ -25,9 +25,6 @@ public:
     uint8_t getEndOpacity() const { return endOpacity_; }
     void setVector(const Vec2& v) { vector_ = v; }
     const Vec2& getVector() const { return vector_; }
-    // When true (default) a diagonal vector still reaches both colours at the far corners.
-    void setCompressedInterpolation(bool c) { compressed_ = c; }
-    bool isCompressedInterpolation() const { return compressed_; }
 
 protected:
     void cornerColors(Color4B out[4]) const override;
@@ -36,7 +33,6 @@ private:
     Color3B start_, end_;
     uint8_t startOpacity_ = 255, endOpacity_ = 255;
     Vec2 vector_{0, -1};
-    bool compressed_ = true;
 };
 
 }  // namespace eng

@@ -252,16 +252,8 @@ Vec2 Node::convertToNodeSpaceAR(const Vec2& world) const {
     return convertToNodeSpace(world) - getAnchorPointInPoints();
 }
 
-Vec2 Node::convertToWorldSpaceAR(const Vec2& local) const {
-    return convertToWorldSpace(local + getAnchorPointInPoints());
-}
-
 Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
     return touch ? convertToNodeSpace(touch->getLocation()) : Vec2();
-}
-
-Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const {
-    return touch ? convertToNodeSpaceAR(touch->getLocation()) : Vec2();
 }
 
 Rect Node::boundingBox() const {

@@ -98,9 +98,7 @@ public:
     Vec2 convertToWorldSpace(const Vec2& local) const;
     // Like convertToNodeSpace, relative to the anchor point.
     Vec2 convertToNodeSpaceAR(const Vec2& world) const;
-    Vec2 convertToWorldSpaceAR(const Vec2& local) const;
     Vec2 convertTouchToNodeSpace(const Touch* touch) const;
-    Vec2 convertTouchToNodeSpaceAR(const Touch* touch) const;
     // Content rectangle in the parent's space.
     Rect boundingBox() const;
 

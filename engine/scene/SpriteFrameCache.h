@@ -61,8 +61,6 @@ public:
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
     // Null for an unknown name.
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
-    SpriteFrame* spriteFrameByName(const std::string& name) const { return getSpriteFrameByName(name); }
-    void removeSpriteFrameByName(const std::string& name);
     void removeSpriteFrames();
     size_t size() const { return frames_.size(); }
 

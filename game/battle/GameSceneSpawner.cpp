@@ -3,6 +3,16 @@
 // script is spent and the sky is clear, schedules the end of the mission.
 #include "app/DataModel.h"
 #include "battle/GameScene.h"
+#include "enemies/ET_BOSS1.h"
+#include "enemies/ET_BOSS3.h"
+#include "enemies/ET_BOSS4.h"
+#include "enemies/ET_BOSS5.h"
+#include "enemies/ET_BATTLESHIP.h"
+#include "enemies/ET_MID_BOSS.h"
+#include "enemies/ET_MID_BOSS2.h"
+#include "enemies/ET_OBJECT.h"
+#include "enemies/ET_TANK.h"
+#include "enemies/ET_TURRET.h"
 #include "enemies/EnemyAircraft.h"
 #include "player/ProjectileBase.h"
 
@@ -33,33 +43,33 @@ struct SpawnRule {
 
 const SpawnRule kSpawnRules[] = {
     {"jet_att", nullptr, 0, spawnSquadron},
-    {"obj_att", nullptr, 0, nullptr},
-    {"trt_att", "ET_TURRET_SMALL", 0, nullptr},
-    {"trt_att", "ET_TURRET_MID", 0, nullptr},
-    {"trt_att", "ET_TURRET_TANK_SMOKE", 0, nullptr},
-    {"trt_att", "ET_TURRET_TINY", 1, nullptr},
-    {"trt_att", "ET_TURRET_SNOW", 1, nullptr},
-    {"trt_att", nullptr, 2, nullptr},
-    {"combo_att", "ET_TANK_SNOW", 0, nullptr},
-    {"combo_att", "ET_TANK_TINY", 1, nullptr},
-    {"combo_att", "ET_TANK_NORMAL", 2, nullptr},
-    {"combo_att", "ET_FIGHTER_MID_BOSS", 0, nullptr},
-    {"combo_att", "ET_SNOWFIGHTER_MID_BOSS", 0, nullptr},
-    {"combo_att", "ET_MID_BOSS_02", 1, nullptr},
-    {"combo_att", "ET_MID_BOSS_03", 0, nullptr},
-    {"combo_att", "ET_SNOW_BOSS_03", 0, nullptr},
-    {"combo_att", "ET_MID_BOSS_06", 1, nullptr},
-    {"combo_att", "ET_TINY_BATTLESHIP", 0, nullptr},
-    {"combo_att", "ET_SMALL_BATTLESHIP", 0, nullptr},
-    {"combo_att", "ET_BATTLESHIP_STANDARD", 1, nullptr},
-    {"combo_att", "ET_SUBMARINE_STANDARD", 1, nullptr},
-    {"combo_att", "ET_BATTLE_TANK_BOSS", 0, nullptr},
+    {"obj_att", nullptr, 0, ET_OBJECT::spawnFromScript},
+    {"trt_att", "ET_TURRET_SMALL", 0, ET_TURRET::spawnFromScript},
+    {"trt_att", "ET_TURRET_MID", 0, ET_TURRET::spawnFromScript},
+    {"trt_att", "ET_TURRET_TANK_SMOKE", 0, ET_TURRET::spawnFromScript},
+    {"trt_att", "ET_TURRET_TINY", 1, ET_TURRET::spawnFromScript},
+    {"trt_att", "ET_TURRET_SNOW", 1, ET_TURRET::spawnFromScript},
+    {"trt_att", nullptr, 2, ET_TURRET::spawnFromScript},
+    {"combo_att", "ET_TANK_SNOW", 0, ET_TANK::spawnFromScript},
+    {"combo_att", "ET_TANK_TINY", 1, ET_TANK::spawnFromScript},
+    {"combo_att", "ET_TANK_NORMAL", 2, ET_TANK::spawnFromScript},
+    {"combo_att", "ET_FIGHTER_MID_BOSS", 0, ET_MID_BOSS::spawnFromScript},
+    {"combo_att", "ET_SNOWFIGHTER_MID_BOSS", 0, ET_MID_BOSS::spawnFromScript},
+    {"combo_att", "ET_MID_BOSS_02", 1, ET_MID_BOSS::spawnFromScript},
+    {"combo_att", "ET_MID_BOSS_03", 0, ET_MID_BOSS2::spawnFromScript},
+    {"combo_att", "ET_SNOW_BOSS_03", 0, ET_MID_BOSS2::spawnFromScript},
+    {"combo_att", "ET_MID_BOSS_06", 1, ET_MID_BOSS2::spawnFromScript},
+    {"combo_att", "ET_TINY_BATTLESHIP", 0, ET_BATTLESHIP::spawnFromScript},
+    {"combo_att", "ET_SMALL_BATTLESHIP", 0, ET_BATTLESHIP::spawnFromScript},
+    {"combo_att", "ET_BATTLESHIP_STANDARD", 1, ET_BATTLESHIP::spawnFromScript},
+    {"combo_att", "ET_SUBMARINE_STANDARD", 1, ET_BATTLESHIP::spawnFromScript},
+    {"combo_att", "ET_BATTLE_TANK_BOSS", 0, ET_BOSS1::spawnFromScript},
     {"combo_att", "ET_BATTLESHIP_BOSS", 0, nullptr},  // makes nothing
     {"combo_att", "ET_FIGHTER_BOSS", 0, nullptr},
-    {"combo_att", "ET_AIRCRAFT_BOSS", 0, nullptr},
-    {"combo_att", "ET_BOSS_05", 0, nullptr},
+    {"combo_att", "ET_AIRCRAFT_BOSS", 0, ET_BOSS3::spawnFromScript},
+    {"combo_att", "ET_BOSS_05", 0, ET_BOSS4::spawnFromScript},
     {"combo_att", "ET_BIGBATTLESHIP_BOSS", 0, nullptr},  // makes nothing
-    {"combo_att", "ET_FIGHTER_BOSS_LV7", 0, nullptr},
+    {"combo_att", "ET_FIGHTER_BOSS_LV7", 0, ET_BOSS5::spawnFromScript},
     {"combo_att", "ET_FIGHTER_BOSS_LV8", 0, nullptr},
 };
 

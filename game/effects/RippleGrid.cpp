@@ -28,6 +28,8 @@ void RippleGrid::tesselate() {
     rippleCoordinate.assign(n, eng::Vec2());
     edgeVertice.assign(n, 0);
     vertexColor.assign(n * 4, 0);
+    while (spareRipples_.size() + rippleList.size() < kSpareRipples)
+        spareRipples_.push_back(std::make_unique<RippleRecord>());
 
     const float wc = contentSize_.width, hc = contentSize_.height;
     const float qx = static_cast<float>(quadCountX), qy = static_cast<float>(quadCountY);
@@ -66,7 +68,14 @@ void RippleGrid::refreshStripBounds() {
 }
 
 void RippleGrid::addRipple(const eng::Vec2& position, RIPPLE_TYPE type, float strength) {
-    auto ripple = std::make_unique<RippleRecord>();
+    // A ripple started after this frame's simulation (an explosion during the battle's tick) is
+    // drawn before it is simulated: the displaced coordinates must then show the floor at rest.
+    if (rippleList.empty())
+        std::copy(textureCoordinate.begin(), textureCoordinate.end(), rippleCoordinate.begin());
+    if (spareRipples_.empty()) spareRipples_.push_back(std::make_unique<RippleRecord>());
+    rippleList.splice(rippleList.end(), spareRipples_, spareRipples_.begin());
+    RippleRecord* ripple = rippleList.back().get();
+    *ripple = RippleRecord();
     ripple->rippleType = type;
     ripple->center = position;
     const float wp = contentSize_.width, hp = contentSize_.height;
@@ -78,15 +87,10 @@ void RippleGrid::addRipple(const eng::Vec2& position, RIPPLE_TYPE type, float st
     ripple->runtime = 0;
     ripple->frequency = kFrequency;
     ripple->lifespan = kLifespan;
-    // A ripple started after this frame's simulation (an explosion during the battle's tick) is
-    // drawn before it is simulated: the displaced coordinates must then show the floor at rest.
-    if (rippleList.empty())
-        std::copy(textureCoordinate.begin(), textureCoordinate.end(), rippleCoordinate.begin());
-    rippleList.push_back(std::move(ripple));
 }
 
 void RippleGrid::simulate(float dt, bool visible) {
-    if (!visible) rippleList.clear();
+    if (!visible) retireAllRipples();
     if (!vertexColor.empty()) std::memset(vertexColor.data(), 0, vertexColor.size());
     if (rippleList.empty()) return;
 
@@ -98,7 +102,7 @@ void RippleGrid::simulate(float dt, bool visible) {
         ripple.currentRadius = ripple.radius * (1.0f - ripple.runtime / ripple.lifespan);
         ripple.runtime += dt;
         if (!(ripple.runtime < ripple.lifespan))
-            it = rippleList.erase(it);
+            spareRipples_.splice(spareRipples_.end(), rippleList, it++);
         else
             ++it;
     }

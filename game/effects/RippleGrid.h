@@ -36,6 +36,8 @@ public:
     static constexpr float kHighlightRadius = 200.0f;
     static constexpr float kFrequency = 1.4285715f;  // one swing every 0.7 s
     static constexpr float kLifespan = 2.0f;
+    // Spent ripples kept for reuse, so explosions during play allocate nothing.
+    static constexpr size_t kSpareRipples = 8;
 
     // Texture content size and largest texture coordinates the grid spans.
     void setTextureGeometry(const eng::Size& contentSize, float maxS, float maxT);
@@ -50,7 +52,7 @@ public:
     void addRipple(const eng::Vec2& position, RIPPLE_TYPE type, float strength);
     // One frame of the simulation; an invisible floor drops all its ripples.
     void simulate(float dt, bool visible);
-    void clearRipples() { rippleList.clear(); }
+    void clearRipples() { retireAllRipples(); }
     // Recomputes each strip's vertical extent (after vertex positions were replaced).
     void refreshStripBounds();
 
@@ -73,6 +75,7 @@ public:
     RippleList rippleList;
 
 private:
+    void retireAllRipples() { spareRipples_.splice(spareRipples_.end(), rippleList); }
     void applyRipple(RippleRecord& ripple);
     void applyRippleToStrip(RippleRecord& ripple, int strip, float swing, float fade, uint8_t shade);
 
@@ -81,4 +84,5 @@ private:
     float contentScale_ = 1;
     // Vertical extent of each strip: a ripple skips the strips it cannot reach.
     std::vector<float> stripMinY_, stripMaxY_;
+    RippleList spareRipples_;
 };

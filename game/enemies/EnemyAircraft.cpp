@@ -79,21 +79,24 @@ void EnemyAircraft::removeEnemyAircraftAnimated(bool animated) {
     eng::RefPtr<EnemyAircraft> keepAlive(this);
     DataModel* model = DataModel::sharedDataModel();
 
-    if (animated) {
-        const eng::Vec2 at = getBattlePosition();
-        addToBatch(model->getParticleBatchNode2(), ParticleExploding::create(), at);
-        addToBatch(model->getParticleBatchNode(), ParticleEffect2::create(), at);
-        addToBatch(model->getParticleBatchNode(), ParticleEffect::create(), at);
-        if (GameScene* layer = model->getGameLayer()) layer->gridEffectAtPosition(at);
-        eng::AudioPlayer::instance().playEffect("Sounds/enemyExpo.wav");
-        model->setTotalScore(model->getTotalScore() + score);
-    }
+    if (animated) explodeAndScore();
 
     auto& enemies = model->getEnemyArray();
     auto it = std::find(enemies.begin(), enemies.end(), this);
     if (it != enemies.end()) enemies.erase(it);
     stopAllActions();
     removeFromParent(true);
+}
+
+void EnemyAircraft::explodeAndScore() {
+    DataModel* model = DataModel::sharedDataModel();
+    const eng::Vec2 at = getBattlePosition();
+    addToBatch(model->getParticleBatchNode2(), ParticleExploding::create(), at);
+    addToBatch(model->getParticleBatchNode(), ParticleEffect2::create(), at);
+    addToBatch(model->getParticleBatchNode(), ParticleEffect::create(), at);
+    if (GameScene* layer = model->getGameLayer()) layer->gridEffectAtPosition(at);
+    eng::AudioPlayer::instance().playEffect("Sounds/enemyExpo.wav");
+    model->setTotalScore(model->getTotalScore() + score);
 }
 
 void EnemyAircraft::moveDone() { removeEnemyAircraftAnimated(false); }

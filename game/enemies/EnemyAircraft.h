@@ -56,6 +56,8 @@ public:
     eng::Vec2 getWorldPosition() const;
     // Position in the battle layer's space, where effects, ripples and pickups are placed.
     eng::Vec2 getBattlePosition() const;
+    // The explosion, floor ripple, sound and score of an enemy shot down, where it is seen.
+    void explodeAndScore();
     // Leaves the carried pickup where the enemy is; at most once.
     void dropCarriedItem() {
         if (dropItem.empty()) return;

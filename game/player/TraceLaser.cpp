@@ -78,7 +78,9 @@ bool TraceLaser::initTraceLaser(const eng::Vec2& p, const eng::Vec2& force, int 
     blade = Blade::create("Images/streak1.png", stroke, 40);
     if (blade) {
         blade->setOpacity(230);
-        blade->autoCleanup();
+        // Drained as it goes, but never left to remove itself: a fresh trail holds two points
+        // or fewer for its first frames and would vanish at once. The laser takes it away.
+        blade->setDrainInterval(Blade::kDefaultDrain);
         layer->addChild(blade, kBatchZ);
         blade->push(p);
     }

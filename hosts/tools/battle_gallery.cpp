@@ -27,8 +27,6 @@
 #include "engine/scene/Scene.h"
 #include "player/DronesExtension.h"
 #include "player/EnemyProjectile.h"
-#include "player/TraceLaser.h"
-#include "effects/Blade.h"
 #include "player/Fighter.h"
 
 namespace {
@@ -107,9 +105,6 @@ public:
         if (shot.family == 3) {
             for (int f = 0; f < 120 && !freshVolley(model->getFighter()); ++f) frames(1);
             frames(8);
-            for (eng::Node* child : layer->getChildren()) {
-                if (auto* l = dynamic_cast<TraceLaser*>(child)) { std::printf("laser at %.0f,%.0f blade %p pts %zu vis %d op %d z %d\n", l->getPositionX(), l->getPositionY(), (void*)l->blade.get(), l->blade ? l->blade->getPath().size() : 0, l->blade ? l->blade->isVisible() : -1, l->blade ? (int)l->blade->getOpacity() : -1, l->blade? l->blade->getZOrder():0); if (l->blade) { auto& P = l->blade->getPath(); std::printf("  verts %d parent %p layer %p tex %p head %.0f,%.0f tail %.0f,%.0f\n", l->blade->stripVertexCount(), (void*)l->blade->getParent(), (void*)layer, (void*)l->blade->getTexture(), P.front().x, P.front().y, P.back().x, P.back().y); } }
-            }
         }
         return save(shot.name);
     }

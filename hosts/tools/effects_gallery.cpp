@@ -259,9 +259,14 @@ void shootTrails(Gallery& g) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUT_DIR [ASSET_ROOT]\n", argv[0]);
-        return 2;
+    const bool help = argc >= 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h");
+    if (argc < 2 || argc > 3 || help || argv[1][0] == '-') {
+        std::fprintf(help ? stdout : stderr,
+                     "Usage: %s OUT_DIR [ASSET_ROOT]\n"
+                     "Writes PNG screenshots of the floor with ripples and both star fields, each burst\n"
+                     "preset, the black hole, and a trail with a lightning bolt into OUT_DIR.\n",
+                     argv[0]);
+        return help ? 0 : 2;
     }
     const std::string out = argv[1];
     mkdir(out.c_str(), 0755);

@@ -226,9 +226,14 @@ bool tour(ScreenTour& t) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUT_DIR [WIDTHxHEIGHT]\n", argv[0]);
-        return 2;
+    const bool help = argc >= 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h");
+    if (argc < 2 || argc > 3 || help || argv[1][0] == '-') {
+        std::fprintf(help ? stdout : stderr,
+                     "Usage: %s OUT_DIR [WIDTHxHEIGHT]\n"
+                     "Walks through every screen of the game and writes one PNG of each into OUT_DIR\n"
+                     "(default size 640x960).\n",
+                     argv[0]);
+        return help ? 0 : 2;
     }
     int width = 640, height = 960;
     if (argc > 2 && (std::sscanf(argv[2], "%dx%d", &width, &height) != 2 || width < 16 || height < 16)) {

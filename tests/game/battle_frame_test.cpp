@@ -1,8 +1,11 @@
 // The battle layer's own frame: the physics moves the craft's node before the collision pass
-// looks for hits, so a bullet is judged against where the craft is now, not where it was.
+// looks for hits, so a bullet is judged against where the craft is now, not where it was; and
+// the floor ripples under explosions without touching the heap.
+#include "effects/RippleLayer.h"
 #include "player/EnemyProjectile.h"
 #include "player/Fighter1.h"
 #include "projectile_battle_fixture.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -43,6 +46,34 @@ TEST_F(BattleFrameTest, BodiesAreMovedBeforeTheCollisionPassSeesThem) {
     ASSERT_EQ(bullets.size(), 1u);
     EXPECT_EQ(bullets.front().get(), atOldPlace);
     layer()->world->DestroyBody(body);
+}
+
+TEST_F(BattleFrameTest, ExplosionsRippleTheFloorWithoutAllocating) {
+    battle_test::writePicture(root_, "Images/tile.png", 256, 256);
+    RippleLayer** tiles[3] = {&layer()->floorTileA, &layer()->floorTileB, &layer()->floorTileC};
+    for (int i = 0; i < 3; ++i) {
+        RippleLayer* tile = RippleLayer::rippleLayerWithFile("Images/tile.png");
+        ASSERT_NE(tile, nullptr);
+        tile->setAnchorPoint(eng::Vec2(0, 0));
+        tile->setPosition(0, static_cast<float>(i) * tile->getContentSize().height);
+        layer()->addChild(tile, -2);
+        *tiles[i] = tile;
+    }
+    // Explosions come faster than ripples die out: three or four run at once.
+    auto explosions = [this](int frames) {
+        for (int f = 0; f < frames; ++f) {
+            if (f % 30 == 0) layer()->gridEffectAtPosition(eng::Vec2(100.0f + static_cast<float>(f % 400), 300));
+            layer()->updateBackground(kFrame);
+            runFrames(1);
+        }
+    };
+    explosions(180);
+    zvtest::AllocationScope scope;
+    explosions(600);
+    EXPECT_EQ(scope.count(), 0u);
+    size_t live = 0;
+    for (RippleLayer** tile : tiles) live += (*tile)->getRippleList().size();
+    EXPECT_GE(live, 3u);
 }
 
 }  // namespace

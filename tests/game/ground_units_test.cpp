@@ -1,0 +1,228 @@
+// Floor units: the entry and the ride down with the floor, the turrets' aim and volleys,
+// the tanks' combination values, their pickups, and each kind from the script to its end.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "enemies/ET_OBJECT.h"
+#include "enemies/ET_TANK.h"
+#include "enemies/ET_TURRET.h"
+#include "engine/scene/SpriteBatch.h"
+#include "ground_fixture.h"
+#include "player/EnemyProjectile2.h"
+
+using eng::Vec2;
+using ground_test::GroundTest;
+
+namespace {
+
+class GroundUnitTest : public GroundTest {
+protected:
+    // Seconds after creation at which the turret's shots leave, over `seconds` of play.
+    std::vector<float> shotTimes(float seconds) {
+        std::vector<float> at;
+        const int frames = static_cast<int>(seconds * 60);
+        for (int i = 1; i <= frames; ++i) {
+            runFrames(1);
+            if (!bulletsOf<EnemyProjectile2>().empty()) at.push_back(i * kFrame);
+            clearEnemyBullets();
+        }
+        return at;
+    }
+};
+
+}  // namespace
+
+TEST_F(GroundUnitTest, UnitsReadTheirEntryAndRideTheFloorDownAndOff) {
+    // Floor speed 60: 120 points a second, 1280 points from 160 above to 160 below.
+    eng::RefPtr<ET_OBJECT> object(ET_OBJECT::enemyAircraftWithInfo(
+        entry({{"pos_x", "100"}, {"pos_y", "40"}, {"hit_point", "90"}, {"score", "300"}, {"angle", "35"},
+               {"item", "PI_BOMB"}, {"speed", "999"}, {"path", "p.xml"}})));
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->getPosition(), Vec2(200, kHeight + 160));
+    EXPECT_FLOAT_EQ(object->getRotation(), 35);
+    EXPECT_FLOAT_EQ(object->moveSpeed, 120);
+    EXPECT_FLOAT_EQ(object->hitPoint, 90);
+    EXPECT_FLOAT_EQ(object->fullHitPoint, 90);
+    EXPECT_EQ(object->score, 300);
+    EXPECT_EQ(object->getDropItem(), "PI_BOMB");
+    EXPECT_TRUE(object->noContact);
+    EXPECT_EQ(object->getColor(), eng::Color3B(205, 205, 145));
+    ASSERT_TRUE(object->getBatch());
+    EXPECT_EQ(object->getBatch(), model()->sharedSpriteBatch(ET_OBJECT::kImage, nullptr, 0));
+
+    runFrames(320);  // 5.33 s: half way
+    EXPECT_NEAR(object->getPosition().y, kHeight / 2, 2);
+    EXPECT_NEAR(object->getPosition().x, 200, 0.01);
+    EXPECT_FLOAT_EQ(object->getRotation(), 35);
+    runFrames(325);
+    EXPECT_FALSE(listed(object.get()));
+    EXPECT_EQ(model()->getTotalScore(), 0);
+    EXPECT_EQ(pickupCount(), 0u);
+}
+
+TEST_F(GroundUnitTest, UnitsOffTheScreensWidthLeaveAtOnce) {
+    const char* xs[] = {"0", "-20", "320", "400"};
+    for (const char* x : xs) {
+        SCOPED_TRACE(x);
+        eng::RefPtr<ET_TURRET> turret(ET_TURRET::enemyAircraftWithInfo(entry({{"pos_x", x}, {"score", "50"}}), 0));
+        ASSERT_TRUE(turret);
+        EXPECT_TRUE(turret->isRemoved);
+        EXPECT_FALSE(listed(turret.get()));
+        EXPECT_EQ(turret->getParent(), nullptr);
+    }
+    EXPECT_EQ(model()->getTotalScore(), 0);
+    runFrames(600);
+    EXPECT_TRUE(model()->getEnemyProjectileArray().empty());
+}
+
+TEST_F(GroundUnitTest, TurretVolleysFollowTheirTypeOnceOnTheScreen) {
+    placeCraft(Vec2(320, 200));
+    // On the screen after 160 / 120 s = 80 frames.
+    const float in = 81 * kFrame;
+    struct Case {
+        int type;
+        std::vector<float> expected;
+    };
+    const Case cases[] = {
+        {0, {in, in + 1.5f, in + 3.0f, in + 4.5f}},
+        {1, {in + 0.5f, in + 1.0f, in + 2.5f, in + 3.0f, in + 4.5f}},
+        {2, {in + 0.3f, in + 0.6f, in + 0.9f, in + 1.2f, in + 1.5f, in + 3.3f, in + 3.6f, in + 3.9f, in + 4.2f, in + 4.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        eng::RefPtr<ET_TURRET> turret(ET_TURRET::enemyAircraftWithInfo(entry({{"pos_x", "160"}}), c.type));
+        const std::vector<float> got = shotTimes(in + 4.6f);
+        ASSERT_EQ(got.size(), c.expected.size());
+        for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.expected[i], 2.5f * kFrame) << "shot " << i;
+        turret->removeEnemyAircraftAnimated(false);
+    }
+}
+
+TEST_F(GroundUnitTest, TurretAimsItsBarrelAndFiresFromItsEnd) {
+    struct Case {
+        Vec2 craft;
+        float rotation;  // the picture faces down
+    };
+    const Case cases[] = {{Vec2(320, 100), 0}, {Vec2(520, 500), -90}, {Vec2(120, 500), 90}, {Vec2(320, 900), 180}};
+    Fighter1* craft = placeCraft(Vec2(320, 100));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rotation);
+        craft->setPosition(c.craft);
+        eng::RefPtr<ET_TURRET> turret(ET_TURRET::enemyAircraftWithInfo(entry({{"pos_x", "160"}}), 2));
+        turret->stopAllActions();
+        turret->setPosition(320, 500);
+        turret->enemyAircraftLogic(0);
+        const float r = std::fmod(turret->getRotation() + 720.0f, 360.0f);
+        EXPECT_NEAR(r, std::fmod(c.rotation + 360.0f, 360.0f), 0.01);
+
+        clearEnemyBullets();
+        turret->fire(0);
+        const auto shots = bulletsOf<EnemyProjectile2>();
+        ASSERT_EQ(shots.size(), 1u);
+        const Vec2 muzzle = shots[0]->getPosition();
+        EXPECT_NEAR(muzzle.distance(Vec2(320, 500)), 24, 0.01);
+        EXPECT_NEAR(muzzle.distance(c.craft), Vec2(320, 500).distance(c.craft) - 24, 0.01);
+        turret->removeEnemyAircraftAnimated(false);
+    }
+}
+
+TEST_F(GroundUnitTest, BurstFinishesOffTheScreenButNoNewOneStarts) {
+    placeCraft(Vec2(320, 200));
+    eng::RefPtr<ET_TURRET> turret(ET_TURRET::enemyAircraftWithInfo(entry({{"pos_x", "160"}}), 2));
+    turret->stopAllActions();
+    turret->setPosition(320, 10);
+    runFrames(1);  // the volley starts
+    EXPECT_TRUE(turret->isScheduled(ET_TURRET::kFireKey));
+    turret->setPosition(320, -40);
+    EXPECT_EQ(shotTimes(6).size(), 5u);
+    EXPECT_FALSE(turret->isScheduled(ET_TURRET::kFireKey));
+}
+
+TEST_F(GroundUnitTest, WithoutACraftTurretsAimAtTheOrigin) {
+    eng::RefPtr<ET_TURRET> turret(ET_TURRET::enemyAircraftWithInfo(entry({{"pos_x", "160"}}), 0));
+    turret->stopAllActions();
+    turret->setPosition(300, 400);
+    runFrames(1);
+    const auto shots = bulletsOf<EnemyProjectile2>();
+    ASSERT_EQ(shots.size(), 1u);
+    const Vec2 toOrigin = Vec2(-300, -400) * (1.0f / 500);
+    EXPECT_NEAR(shots[0]->getPosition().x, 300 + 24 * toOrigin.x, 6);
+    EXPECT_NEAR(shots[0]->getPosition().y, 400 + 24 * toOrigin.y, 6);
+}
+
+TEST_F(GroundUnitTest, EachKindComesFromItsScriptEntryAndCanBeShotDown) {
+    struct Case {
+        const char* name;
+        const char* type;
+        int hp, score;  // -1: no combination children
+        float expectedHp;
+        int expectedScore;
+        int turretType;  // -1: the object
+        eng::Color3B tint;
+    };
+    const Case cases[] = {
+        {"obj_att", "", -1, -1, 80, 150, -1, {205, 205, 145}},
+        {"trt_att", "ET_TURRET_SMALL", -1, -1, 80, 150, 0, {185, 185, 245}},
+        {"trt_att", "ET_TURRET_MID", -1, -1, 80, 150, 0, {185, 185, 245}},
+        {"trt_att", "ET_TURRET_TANK_SMOKE", -1, -1, 80, 150, 0, {185, 185, 245}},
+        {"trt_att", "ET_TURRET_TINY", -1, -1, 80, 150, 1, {185, 185, 245}},
+        {"trt_att", "ET_TURRET_SNOW", -1, -1, 80, 150, 1, {185, 185, 245}},
+        {"trt_att", "ET_TURRET_ANY", -1, -1, 80, 150, 2, {185, 185, 245}},
+        {"combo_att", "ET_TANK_SNOW", 300, 500, 300, 500, 0, {245, 185, 155}},
+        {"combo_att", "ET_TANK_TINY", 300, 500, 300, 500, 1, {245, 185, 155}},
+        {"combo_att", "ET_TANK_NORMAL", 300, 500, 300, 500, 2, {245, 185, 155}},
+        {"combo_att", "ET_TANK_NORMAL", -1, -1, 0, 0, 2, {245, 185, 155}},
+    };
+    runSpawnerAndCollisions();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.type);
+        layer()->levelPaths.clear();
+        layer()->levelPaths.push_back({scriptEntry(c.name, {{"e_type", c.type}, {"pos_x", "150"}, {"hit_point", "80"},
+                                                           {"score", "150"}, {"item", "PI_LIFE"}},
+                                                   c.hp, c.score)});
+        model()->setTotalScore(0);
+        const size_t pickupsBefore = pickupCount();
+        runFrames(1);
+        ASSERT_EQ(enemies().size(), 1u);
+        eng::RefPtr<EnemyAircraft> unit = enemies()[0];
+        EXPECT_FLOAT_EQ(unit->hitPoint, c.expectedHp);
+        EXPECT_EQ(unit->score, c.expectedScore);
+        EXPECT_EQ(unit->getColor(), c.tint);
+        if (c.turretType < 0) {
+            EXPECT_TRUE(dynamic_cast<ET_OBJECT*>(unit.get()));
+        } else {
+            auto* turret = dynamic_cast<ET_TURRET*>(unit.get());
+            ASSERT_TRUE(turret);
+            EXPECT_EQ(turret->turretType, c.turretType);
+            EXPECT_EQ(dynamic_cast<ET_TANK*>(unit.get()) != nullptr, c.hp >= 0);
+        }
+        runFrames(120);  // on the screen
+        killingShotAt(unit->getPosition());
+        runFrames(1);
+        EXPECT_FALSE(listed(unit.get()));
+        EXPECT_EQ(model()->getTotalScore(), c.expectedScore);
+        EXPECT_EQ(pickupCount(), pickupsBefore + 1);
+        clearEnemyBullets();
+    }
+}
+
+TEST_F(GroundUnitTest, TheCraftFliesOverGroundUnitsUnharmed) {
+    runSpawnerAndCollisions();
+    Fighter1* craft = placeCraft(Vec2(320, 500));
+    const float hp = craft->hp;
+    eng::RefPtr<ET_TANK> tank(ET_TANK::enemyAircraftWithInfo(entry({{"pos_x", "160"}}), 0, 100, 10));
+    eng::RefPtr<ET_OBJECT> object(ET_OBJECT::enemyAircraftWithInfo(entry({{"pos_x", "160"}})));
+    for (EnemyAircraft* unit : {static_cast<EnemyAircraft*>(tank.get()), static_cast<EnemyAircraft*>(object.get())}) {
+        unit->stopAllActions();
+        unit->setPosition(320, 500);
+    }
+    clearEnemyBullets();
+    tank->unschedule(EnemyAircraft::kLogicKey);  // no shots at the craft either
+    runFrames(30);
+    EXPECT_FLOAT_EQ(craft->hp, hp);
+    EXPECT_TRUE(listed(tank.get()));
+    EXPECT_TRUE(listed(object.get()));
+    EXPECT_FLOAT_EQ(tank->hitPoint, 100);
+}
