@@ -46,6 +46,9 @@ PATHS = [
     ("hook_mid.xml", False, [(0, -40), (15, 80), (35, 170), (50, 220), (60, 250), (60, 260)]),
     ("line_slant_right.xml", False, [(0, -40), (80, 520)]),
     ("line_slant_left.xml", False, [(0, -40), (-80, 520)]),
+    # Battleships: a slow sweep across the screen that ends below it.
+    ("ship_sweep.xml", False, [(40, -60), (160, 110), (270, 240), (200, 380), (60, 540), (50, 600), (48, 610)]),
+    ("ship_sweep_back.xml", False, [(280, -60), (160, 110), (50, 240), (120, 380), (260, 540), (270, 600), (272, 610)]),
 ]
 PATH_ORDER = [name for name, _, _ in PATHS]
 
@@ -80,6 +83,26 @@ SMALL_SQUADRONS = {"ET_JET_HE343", "ET_JET_DMR_S", "ET_JET_HOX"}
 PICKUPS = ["PI_GUN_FLUSH", "PI_GUN_STRAIGHT", "PI_ASSIST", "PI_SCORE_01", "PI_SCORE_02",
            "PI_SCORE_03", "PI_BOMB", "PI_LIFE"]
 
+# Floor units: (entry name, e_type) with base hit points and score. Tanks are combination
+# entries, their hit points and score given as children.
+GROUND = [
+    ("obj_att", None, 40, 150),
+    ("trt_att", "ET_TURRET_SMALL", 60, 200),
+    ("trt_att", "ET_TURRET_TINY", 50, 200),
+    ("trt_att", "ET_TURRET_MID", 80, 250),
+    ("trt_att", "ET_TURRET_HEAVY", 100, 300),
+    ("combo_att", "ET_TANK_SNOW", 120, 300),
+    ("combo_att", "ET_TANK_TINY", 100, 300),
+    ("combo_att", "ET_TANK_NORMAL", 160, 400),
+]
+# The mid-boss or battleship in the middle of each campaign mission, and a second one from the
+# harder missions on.
+MID_BOSSES = ["ET_FIGHTER_MID_BOSS", "ET_TINY_BATTLESHIP", "ET_MID_BOSS_03", "ET_BATTLESHIP_STANDARD",
+              "ET_MID_BOSS_02", "ET_MID_BOSS_06"]
+SECOND_MID_BOSSES = ["ET_SMALL_BATTLESHIP", "ET_SNOWFIGHTER_MID_BOSS", "ET_SUBMARINE_STANDARD",
+                     "ET_SNOW_BOSS_03", "ET_TINY_BATTLESHIP", "ET_MID_BOSS_02"]
+BATTLESHIPS = {"ET_TINY_BATTLESHIP", "ET_SMALL_BATTLESHIP", "ET_BATTLESHIP_STANDARD", "ET_SUBMARINE_STANDARD"}
+
 # The boss that closes each campaign mission.
 BOSSES = ["ET_BATTLE_TANK_BOSS", "ET_FIGHTER_BOSS", "ET_AIRCRAFT_BOSS", "ET_BOSS_05",
           "ET_FIGHTER_BOSS_LV7", "ET_FIGHTER_BOSS_LV8"]
@@ -110,6 +133,8 @@ class Mission:
         # Script units per second, as the spawner advances them.
         self.rate = int(self.tile * 2.4) * 0.5
         self.rng = random.Random("%s-%d" % (difficulty, mission))
+        # Floor units and mid-bosses draw from their own generator: the jet waves stay as chosen.
+        self.ground_rng = random.Random("%s-%d-ground" % (difficulty, mission))
         if difficulty == ENDLESS:
             self.prefix = "infinity"
             self.duration = 150.0
@@ -249,15 +274,66 @@ class Mission:
                         attrs = attrs + [("item", item)]
                     entries.append((t + offset, "jet_att", attrs, []))
                 t += self.gap * self.rng.uniform(0.8, 1.2)
+            entries += self.ground_units(0.7 if index == 0 else 4.0, t)
+            if index == 1:
+                middle = (4.0 + t) / 2
+                if self.difficulty == ENDLESS:
+                    entries.append(self.mid_boss(middle - 20, "ET_FIGHTER_MID_BOSS"))
+                    entries.append(self.mid_boss(middle + 20, "ET_BATTLESHIP_STANDARD"))
+                else:
+                    entries.append(self.mid_boss(middle, MID_BOSSES[self.mission - 1]))
+                    if self.level >= 1.4:
+                        entries.append(self.mid_boss(middle + 25, SECOND_MID_BOSSES[self.mission - 1]))
             if index == len(split) - 1 and self.difficulty != ENDLESS:
                 entries.append((t + 3.0, "combo_att", self.boss(), [
                     ("hp", [("a", round_to(3000 * (1 + 0.5 * self.level) * (1 + 0.2 * (self.mission - 1)), 100))]),
-                    ("score", [("a", 10000 * self.mission)])]))
+                    ("score", [("a", 10000 * self.mission)])], "The mission's boss."))
             entries.sort(key=lambda e: e[0])
-            placed = [(origin + int(round(time * self.rate)), name, attrs, children)
-                      for time, name, attrs, children in entries]
+            placed = [(origin + int(round(e[0] * self.rate)),) + tuple(e[1:]) for e in entries]
             self.scripts.append(("%s_%s" % (self.prefix, names[index]), placed))
         return self
+
+    def ground_units(self, start, end):
+        """Floor units spread between `start` and `end` seconds: (time, name, attrs, children)."""
+        rng, lv = self.ground_rng, self.level
+        count = int(round((end - start) / (14.0 - 2.5 * lv)))
+        out = []
+        for i in range(count):
+            t = start + (i + rng.uniform(0.2, 0.8)) * (end - start) / max(1, count)
+            # Tanks and the heavier guns come in as the missions get harder.
+            choices = GROUND[:3] + (GROUND[3:6] if lv >= 0.4 else []) + (GROUND[6:] if lv >= 1.0 else [])
+            name, kind, hp, score = rng.choice(choices)
+            hp = round_to(hp * (1 + 0.4 * lv), 10)
+            score = round_to(score * (1 + 0.25 * lv), 10)
+            attrs = [("pos_x", rng.choice([40, 70, 100, 130, 190, 220, 250, 280]))]
+            if kind:
+                attrs.append(("e_type", kind))
+            children = []
+            if name == "combo_att":
+                children = [("hp", [("a", hp)]), ("score", [("a", score)])]
+            else:
+                attrs += [("hit_point", hp), ("score", score)]
+            if name == "obj_att":
+                attrs.append(("angle", rng.choice([0, 15, 30, 45, 60, 90])))
+            if rng.random() < 0.3:
+                attrs.append(("item", rng.choice(["PI_SCORE_01", "PI_SCORE_02", "PI_SCORE_03", "PI_BOMB"])))
+            out.append((t, name, attrs, children))
+        return out
+
+    def mid_boss(self, t, kind):
+        """A mid-boss or battleship entry at `t` seconds."""
+        lv = self.level
+        attrs = [("pos_x", self.ground_rng.choice([80, 240]) if kind not in BATTLESHIPS else 0),
+                 ("e_type", kind)]
+        if kind in BATTLESHIPS:
+            path = self.ground_rng.choice(["ship_sweep.xml", "ship_sweep_back.xml"])
+            attrs += [("path", path), ("speed", round_to(40 * (1 + 0.1 * lv), 5))]
+            self.used_paths.add(path)
+            hp = round_to(900 * (1 + 0.5 * lv), 50)
+        else:
+            hp = round_to(500 * (1 + 0.5 * lv), 50)  # mid-bosses take twice this
+        children = [("hp", [("a", hp)]), ("score", [("a", round_to(3000 * (1 + 0.5 * lv), 100))])]
+        return (t, "combo_att", attrs, children, "A mid-boss." if kind not in BATTLESHIPS else "A battleship.")
 
     def boss(self):
         return [("pos_x", 160), ("e_type", BOSSES[self.mission - 1])]
@@ -284,12 +360,14 @@ def attrs_text(attrs):
 
 def script_xml(entries):
     lines = ['<?xml version="1.0" encoding="utf-8"?>', "<level>", "  <enemy_script>"]
-    for pos_y, name, attrs, children in entries:
+    for entry in entries:
+        pos_y, name, attrs, children = entry[:4]
         text = attrs_text([("pos_y", pos_y)] + attrs)
+        if len(entry) > 4:
+            lines.append("    <!-- %s -->" % entry[4])
         if not children:
             lines.append("    <%s %s/>" % (name, text))
             continue
-        lines.append("    <!-- The mission's boss. -->")
         lines.append("    <%s %s>" % (name, text))
         for child, child_attrs in children:
             lines.append("      <%s %s/>" % (child, attrs_text(child_attrs)))

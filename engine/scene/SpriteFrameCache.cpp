@@ -167,7 +167,6 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
     return it == frames_.end() ? nullptr : it->second.get();
 }
 
-
 void SpriteFrameCache::removeSpriteFrames() {
     frames_.clear();
     loadedFiles_.clear();

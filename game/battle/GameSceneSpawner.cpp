@@ -4,9 +4,11 @@
 #include "app/DataModel.h"
 #include "battle/GameScene.h"
 #include "enemies/ET_BOSS1.h"
+#include "enemies/ET_BOSS2_HEAD.h"
 #include "enemies/ET_BOSS3.h"
 #include "enemies/ET_BOSS4.h"
 #include "enemies/ET_BOSS5.h"
+#include "enemies/ET_BOSS6_CORE.h"
 #include "enemies/ET_BATTLESHIP.h"
 #include "enemies/ET_MID_BOSS.h"
 #include "enemies/ET_MID_BOSS2.h"
@@ -65,12 +67,12 @@ const SpawnRule kSpawnRules[] = {
     {"combo_att", "ET_SUBMARINE_STANDARD", 1, ET_BATTLESHIP::spawnFromScript},
     {"combo_att", "ET_BATTLE_TANK_BOSS", 0, ET_BOSS1::spawnFromScript},
     {"combo_att", "ET_BATTLESHIP_BOSS", 0, nullptr},  // makes nothing
-    {"combo_att", "ET_FIGHTER_BOSS", 0, nullptr},
+    {"combo_att", "ET_FIGHTER_BOSS", 0, ET_BOSS2_HEAD::spawnFromScript},
     {"combo_att", "ET_AIRCRAFT_BOSS", 0, ET_BOSS3::spawnFromScript},
     {"combo_att", "ET_BOSS_05", 0, ET_BOSS4::spawnFromScript},
     {"combo_att", "ET_BIGBATTLESHIP_BOSS", 0, nullptr},  // makes nothing
     {"combo_att", "ET_FIGHTER_BOSS_LV7", 0, ET_BOSS5::spawnFromScript},
-    {"combo_att", "ET_FIGHTER_BOSS_LV8", 0, nullptr},
+    {"combo_att", "ET_FIGHTER_BOSS_LV8", 0, ET_BOSS6_CORE::spawnFromScript},
 };
 
 // The first row for the entry's name and type; null for an entry of no known name.

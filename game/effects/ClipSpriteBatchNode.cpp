@@ -6,12 +6,7 @@
 
 ClipSpriteBatchNode* ClipSpriteBatchNode::create(const char* imageFile) {
     auto* node = new ClipSpriteBatchNode();
-    if (!imageFile || !node->initWithFile(imageFile, kStartCapacity)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return eng::autoreleaseIfInit(node, imageFile && node->initWithFile(imageFile, kStartCapacity));
 }
 
 eng::IntRect ClipSpriteBatchNode::scissorBoxFor(const eng::Rect& clip, float ratio,

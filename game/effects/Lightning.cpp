@@ -12,12 +12,7 @@ constexpr int kMaxDepth = 16;
 
 Lightning* Lightning::createWithStrikePoint(const eng::Vec2& strike) {
     auto* bolt = new Lightning();
-    if (!bolt->initWithStrikePoint(strike)) {
-        delete bolt;
-        return nullptr;
-    }
-    bolt->autorelease();
-    return bolt;
+    return eng::autoreleaseIfInit(bolt, bolt->initWithStrikePoint(strike));
 }
 
 bool Lightning::initWithStrikePoint(const eng::Vec2& strike) {

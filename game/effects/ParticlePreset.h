@@ -9,12 +9,7 @@ namespace effects {
 template <typename T>
 T* createPreset(unsigned count) {
     T* system = new T();
-    if (!system->initWithTotalParticles(count)) {
-        delete system;
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
+    return eng::autoreleaseIfInit(system, system->initWithTotalParticles(count));
 }
 
 // As createPreset, then scales the start and end sizes (not their variances).

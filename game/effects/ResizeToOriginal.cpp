@@ -6,12 +6,7 @@
 
 ResizeToOriginal* ResizeToOriginal::create(float duration, float height, eng::Sprite* header) {
     auto* action = new ResizeToOriginal();
-    if (!action->initWithDuration(duration, height, header)) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return eng::autoreleaseIfInit(action, action->initWithDuration(duration, height, header));
 }
 
 bool ResizeToOriginal::initWithDuration(float duration, float height, eng::Sprite* header) {

@@ -11,12 +11,7 @@ float shakeRandomRange(float lo, float hi) {
 
 Shake* Shake::actionWithDuration(float duration, float strengthX, float strengthY) {
     auto* shake = new Shake();
-    if (!shake->initWithDuration(duration, strengthX, strengthY)) {
-        delete shake;
-        return nullptr;
-    }
-    shake->autorelease();
-    return shake;
+    return eng::autoreleaseIfInit(shake, shake->initWithDuration(duration, strengthX, strengthY));
 }
 
 Shake* Shake::actionWithDuration(float duration, float strength) {

@@ -48,6 +48,10 @@ ET_BOSS2_HEAD* ET_BOSS2_HEAD::enemyAircraftWithInfo(int hitPoint, int score) {
     return nullptr;
 }
 
+void ET_BOSS2_HEAD::spawnFromScript(const ScriptEntry& entry, int) {
+    enemyAircraftWithInfo(entry.sumOfChild("hp"), entry.sumOfChild("score"));
+}
+
 bool ET_BOSS2_HEAD::initEnemyAircraftWithInfo(int hp, int points) {
     if (!initSprite("Images/enemy/boss2_head.png", eng::Color3B(160, 60, 200))) return false;
     initInfo();

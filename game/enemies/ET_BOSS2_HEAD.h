@@ -4,6 +4,7 @@
 // once all five are wrecks the head fires spirals itself. Destroying the head ends the chain.
 #include <vector>
 
+#include "battle/LevelScript.h"
 #include "engine/base/Color.h"
 #include "engine/base/RefPtr.h"
 #include "enemies/EnemyAircraft.h"
@@ -16,6 +17,8 @@ public:
 
     static ET_BOSS2_HEAD* enemyAircraftWithInfo(int hitPoint, int score);
     bool initEnemyAircraftWithInfo(int hitPoint, int score);
+    // The spawner's maker: the entry's summed "hp" and "score"; no other attribute is read.
+    static void spawnFromScript(const ScriptEntry& entry, int variant);
 
     // Adds the next piece of the chain behind the head.
     virtual void spawnBody(float dt);

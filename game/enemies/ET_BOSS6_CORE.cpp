@@ -41,6 +41,10 @@ ET_BOSS6_CORE* ET_BOSS6_CORE::enemyAircraftWithInfo(const ScriptAttributes& info
     return nullptr;
 }
 
+void ET_BOSS6_CORE::spawnFromScript(const ScriptEntry& entry, int) {
+    enemyAircraftWithInfo(entry.attribute, entry.sumOfChild("hp"), entry.sumOfChild("score"));
+}
+
 bool ET_BOSS6_CORE::initEnemyAircraftWithInfo(const ScriptAttributes&, int hp, int points) {
     if (!initWithFile("Images/enemy/boss6_core.png")) return false;
     if (GameScene* layer = DataModel::sharedDataModel()->getGameLayer()) layer->addChild(this, 1);

@@ -17,6 +17,8 @@ public:
     // The entry's attributes are not read: the core flies its own tour.
     static ET_BOSS6_CORE* enemyAircraftWithInfo(const ScriptAttributes& info, int hitPoint, int score);
     bool initEnemyAircraftWithInfo(const ScriptAttributes& info, int hitPoint, int score);
+    // The spawner's maker: the entry with its summed "hp" and "score".
+    static void spawnFromScript(const ScriptEntry& entry, int variant);
 
     virtual void initInfo();
     // Spiral rings, turning one way (fire3) and then the other (fire4); 25 of each.

@@ -82,6 +82,7 @@ LaserExtension::LaserExtension() = default;
 
 LaserExtension::~LaserExtension() {
     eng::AudioPlayer::instance().stopEffect(soundId);
+    stopGrowth();
     if (ClipSpriteBatchNode* batch = laserBatch()) batch->stopAllActions();
     if (laserTail && laserTail->getParent()) laserTail->removeFromParent(true);
     if (laserHeader && laserHeader->getParent()) laserHeader->removeFromParent(true);
@@ -136,7 +137,33 @@ bool LaserExtension::init() {
     layer->addChild(laserTail.get(), 3);
     buildGlowRing(muzzleGlow_);
     buildGlowRing(hitGlow_);
+    growth_ = ResizeToOriginal::create(1.0f, winSize().height + 4, laserHeader.get());
+    if (growth_) growth_->setTag(kGrowTag);
     return true;
+}
+
+void LaserExtension::startGrowth(float duration, float height) {
+    ClipSpriteBatchNode* batch = laserBatch();
+    if (!growth_ || !batch) return;
+    growth_->initWithDuration(duration, height, laserHeader.get());
+    growth_->startWithTarget(batch);
+    growing_ = true;
+}
+
+void LaserExtension::stepGrowth(float dt) {
+    if (!growing_) return;
+    if (!laserBatch()) {
+        stopGrowth();
+        return;
+    }
+    growth_->step(dt);
+    if (growth_->isDone()) stopGrowth();
+}
+
+void LaserExtension::stopGrowth() {
+    if (!growing_) return;
+    growing_ = false;
+    growth_->stop();
 }
 
 void LaserExtension::resumeFire() {
@@ -224,7 +251,7 @@ void LaserExtension::hideBeam(float width) {
     beamRect = eng::Rect(0, 0, width, craft->getPositionY() - 40);
     if (ClipSpriteBatchNode* batch = laserBatch()) {
         // A growth left running would pull the clip back up the moment fire resumes.
-        batch->stopActionByTag(kGrowTag);
+        stopGrowth();
         batch->clipRect = beamRect;
     }
     if (laserHeader) laserHeader->setPosition(getPositionX(), -laserHeader->getContentSize().height);
@@ -258,6 +285,7 @@ EnemyAircraft* LaserExtension::nearestEnemyInBeam(float& reach, float scale, flo
 }
 
 void LaserExtension::update(float dt) {
+    stepGrowth(dt);
     DataModel* model = DataModel::sharedDataModel();
     const Fighter* craft = model->getFighter();
     if (!craft) return;
@@ -302,19 +330,16 @@ void LaserExtension::update(float dt) {
         target->hitPoint -= dt * damagePerSecond;
         if (target->hitPoint <= 0) target->removeEnemyAircraftAnimated(true);
         batch->stopAllActions();
+        stopGrowth();
         batch->clipRect = beamRect;
         if (laserHeader) laserHeader->setPosition(getPositionX(), b.origin.y + reach - 4);
         return;
     }
 
-    if (batch->getActionByTag(kGrowTag)) return;
+    if (growing_) return;
     const float full = win.height + 4;
     if (c < full) {
-        const float duration = (full - c) / eng::SceneManager::instance().getContentScaleFactor() * 0.0007f;
-        if (ResizeToOriginal* grow = ResizeToOriginal::create(duration, full, laserHeader.get())) {
-            grow->setTag(kGrowTag);
-            batch->runAction(grow);
-        }
+        startGrowth((full - c) / eng::SceneManager::instance().getContentScaleFactor() * 0.0007f, full);
     } else {
         // Fully grown: hold the clip and keep the tip over the craft, as the growth would,
         // without starting a fresh action every frame.

@@ -12,6 +12,7 @@
 
 class EnemyAircraft;
 class ParticleLaserHit;
+class ResizeToOriginal;
 
 class LaserExtension : public FighterExtension {
 public:
@@ -64,6 +65,13 @@ private:
     void fireGlow(GlowRing& ring, float sizeFactor, const eng::Vec2& at);
     void dropGlowRing(GlowRing& ring);
 
+    // The regrowth to the top of the screen: one resize, restarted and stepped here at the
+    // top of each frame, as the action manager would, so a beam that keeps losing and finding
+    // enemies never makes a new action.
+    void startGrowth(float duration, float height);
+    void stepGrowth(float dt);
+    void stopGrowth();
+
     void widthStep(float scale, float damage, int tag);
     void hideBeam(float width);
     // The lowest on-screen enemy whose hit shape touches the beam's centre strip, and the
@@ -73,4 +81,6 @@ private:
 
     GlowRing muzzleGlow_;
     GlowRing hitGlow_;
+    eng::RefPtr<ResizeToOriginal> growth_;
+    bool growing_ = false;
 };

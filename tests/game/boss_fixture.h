@@ -37,6 +37,12 @@ protected:
         const Vec2 d = b->targetPosition - b->getPosition();
         return std::atan2(static_cast<double>(d.y), static_cast<double>(d.x));
     }
+    // Fired from `muzzle`: the slow bullets drift a few points in the seconds a pattern lasts.
+    static ::testing::AssertionResult firedFrom(const EnemyProjectile* b, const Vec2& muzzle) {
+        if (b->getPosition().distance(muzzle) <= 8) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "at (" << b->getPositionX() << ", " << b->getPositionY()
+                                             << "), not from (" << muzzle.x << ", " << muzzle.y << ")";
+    }
     // Difference of two headings, folded into (-pi, pi].
     static double turnBetween(double a, double b) {
         double d = std::fmod(a - b, 2 * M_PI);

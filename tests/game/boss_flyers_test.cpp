@@ -112,6 +112,12 @@ TEST_F(FlyingBossTest, StreamVolleysStartFromOppositeHeadingsAndTurnApartOneStep
         EnemyAircraft* b = c.make();
         ASSERT_NE(b, nullptr);
         if (ET_BOSS5_TURRET* turret = turretOf(b)) turret->unscheduleAllTimers();
+        // The stream on its own timer stops itself after its volleys.
+        b->schedule([&c, b](float) { c.volley(b); }, boss::kFire3Key, 0.05f);
+        runFrames(60 * 5);
+        EXPECT_EQ(static_cast<int>(bullets().size()), c.bulletsInAll);
+        EXPECT_FALSE(b->isScheduled(boss::kFire3Key));
+        clearEnemyBullets();
         c.volley(b);
         c.volley(b);
         std::vector<Shot> expected = c.first;
@@ -123,12 +129,6 @@ TEST_F(FlyingBossTest, StreamVolleysStartFromOppositeHeadingsAndTurnApartOneStep
             EXPECT_NEAR(turnBetween(headingOf(fired[i]), expected[i].heading), 0, 1e-4) << i;
             EXPECT_NE(dynamic_cast<EnemyProjectile2*>(fired[i]) != nullptr, c.kind == std::string("three"));
         }
-        // The stream on its own timer stops itself after its volleys.
-        clearEnemyBullets();
-        b->schedule([&c, b](float) { c.volley(b); }, boss::kFire3Key, 0.05f);
-        runFrames(60 * 5);
-        EXPECT_EQ(static_cast<int>(bullets().size()), c.bulletsInAll);
-        EXPECT_FALSE(b->isScheduled(boss::kFire3Key));
         b->removeEnemyAircraftAnimated(false);
         clearEnemyBullets();
     }
@@ -174,7 +174,7 @@ TEST_F(FlyingBossTest, RingsThenASpiralTurningTheOtherWay) {
             const double step = ring < c.firstRings ? c.firstStep : c.secondStep;
             const bool common = ring < c.firstRings && c.firstAreCommon;
             EXPECT_EQ(dynamic_cast<EnemyProjectile2*>(fired[i]) != nullptr, common) << i;
-            EXPECT_EQ(fired[i]->getPosition(), Vec2(320, 600) + c.muzzle) << i;
+            EXPECT_TRUE(firedFrom(fired[i], Vec2(320, 600) + c.muzzle)) << i;
             EXPECT_NEAR(turnBetween(headingOf(fired[i]), step * k - kPi / 4 * static_cast<double>(i % 8)), 0, 2e-3) << i;
         }
         b->removeEnemyAircraftAnimated(false);
@@ -252,9 +252,8 @@ TEST_F(FlyingBossTest, TurretRidesOnTheBackAimsAndFiresFiveShotBurstsOnlyOnScree
 
     b->setPosition(320, 600);  // turret at (320, 696)
     expectCounts<EnemyProjectile2>({{0.25, 0}, {0.35, 1}, {1.45, 4}, {1.6, 5}, {2.9, 5}, {3.4, 6}, {4.7, 10}});
-    const EnemyProjectile* shot = bullets().front();
-    EXPECT_NEAR(shot->getPositionX(), 320, 1e-3);
-    EXPECT_NEAR(shot->getPositionY(), 696 - 24, 0.05);
+    EXPECT_TRUE(firedFrom(bullets().front(), Vec2(320, 696 - 24)));  // the end of the barrel
+    EXPECT_NEAR(bullets().front()->getPositionX(), 320, 1e-3);
 
     b->setPosition(320, kHeight + 400);
     clearEnemyBullets();

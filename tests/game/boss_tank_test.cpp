@@ -108,7 +108,7 @@ TEST_F(TankBossTest, AfterAMoveFiveRingsAndFiveAimedShotsThenAFifteenRingSpiral)
     for (EnemyProjectile* b : bullets()) {
         if (dynamic_cast<EnemyProjectile2*>(b)) rings.push_back(headingOf(b));
         if (dynamic_cast<EnemyProjectile3*>(b)) {
-            EXPECT_EQ(b->getPosition(), Vec2(320, 700));
+            EXPECT_TRUE(firedFrom(b, Vec2(320, 700)));
             spiral.push_back(headingOf(b));
         }
     }

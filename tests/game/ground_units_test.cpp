@@ -196,7 +196,7 @@ TEST_F(GroundUnitTest, EachKindComesFromItsScriptEntryAndCanBeShotDown) {
             auto* turret = dynamic_cast<ET_TURRET*>(unit.get());
             ASSERT_TRUE(turret);
             EXPECT_EQ(turret->turretType, c.turretType);
-            EXPECT_EQ(dynamic_cast<ET_TANK*>(unit.get()) != nullptr, c.hp >= 0);
+            EXPECT_EQ(dynamic_cast<ET_TANK*>(unit.get()) != nullptr, std::string(c.name) == "combo_att");
         }
         runFrames(120);  // on the screen
         killingShotAt(unit->getPosition());

@@ -8,7 +8,9 @@
 #include "enemies/EnemyAircraft.h"
 #include "engine/actions/ActionInterval.h"
 #include "fighter_fixture.h"
+#include "engine/platform/AudioBackend.h"
 #include "player/LaserBeam.h"
+#include "support/AllocationCounter.h"
 
 using eng::Vec2;
 using player_test::PlayerTest;
@@ -101,6 +103,54 @@ TEST_F(LaserBeamTest, KillsItsTargetThenGrowsOnToTheNext) {
     runFrames(20);
     EXPECT_FLOAT_EQ(clipHeight(), 800 - 20);
     EXPECT_LT(upper->hitPoint, 5000);
+}
+
+// Plays and keeps nothing: the null backend's request log would be counted against the frame.
+class SilentAudio : public eng::AudioBackend {
+public:
+    void preloadEffect(const std::string&) override {}
+    unsigned playEffect(const std::string&, bool) override { return 1; }
+    void stopEffect(unsigned) override {}
+    void stopAllEffects() override {}
+    void setEffectsVolume(float) override {}
+    void preloadBackgroundMusic(const std::string&) override {}
+    void playBackgroundMusic(const std::string&, bool) override {}
+    void stopBackgroundMusic() override {}
+    void pauseBackgroundMusic() override {}
+    void resumeBackgroundMusic() override {}
+    bool isBackgroundMusicPlaying() const override { return false; }
+    void setBackgroundMusicVolume(float) override {}
+};
+
+TEST_F(LaserBeamTest, EnemyWeavingInAndOutStopsAndRegrowsTheBeamWithoutAllocating) {
+    eng::AudioPlayer::instance().setBackend(std::make_unique<SilentAudio>());
+    craft_->resumeFire();
+    runFrames(60);
+    eng::RefPtr<EnemyAircraft> enemy = enemyAt(Vec2(320, 600), 1e9f);
+    std::vector<float> stopped, regrown;
+    stopped.reserve(4);
+    regrown.reserve(4);
+    auto weave = [&](int cycles) {
+        for (int i = 0; i < cycles; ++i) {
+            enemy->setPosition(320, 600);
+            runFrames(20);
+            stopped.push_back(clipHeight());
+            enemy->setPosition(520, 600);  // out of the beam: it grows back to the top
+            runFrames(40);
+            regrown.push_back(clipHeight());
+        }
+    };
+    weave(1);
+    size_t allocations = 0;
+    {
+        zvtest::AllocationScope scope;
+        weave(3);
+        allocations = scope.count();
+    }
+    eng::AudioPlayer::instance().setBackend(eng::createNullAudioBackend());
+    EXPECT_EQ(allocations, 0u);
+    for (float h : stopped) EXPECT_FLOAT_EQ(h, 600 - 20);
+    for (float h : regrown) EXPECT_FLOAT_EQ(h, 964);
 }
 
 TEST_F(LaserBeamTest, WidthStepsEaseOverASecondAndRepeatNothing) {

@@ -86,6 +86,14 @@ protected:
                     EXPECT_GT(entry->sumOfChild("hp"), 0);
                     continue;
                 }
+                if (entry->name == "obj_att" || entry->name == "trt_att") {
+                    // A floor unit off the screen's width is taken away at once.
+                    const float x = 2 * entry->getFloat("pos_x");
+                    EXPECT_TRUE(x > 0 && x < kWidth) << "a floor unit at x " << x;
+                    EXPECT_GT(entry->getFloat("hit_point"), 0);
+                    if (entry->hasAttribute("item")) EXPECT_TRUE(kPickups.count(entry->getAttribute("item")));
+                    continue;
+                }
                 if (entry->name != "jet_att") {
                     ADD_FAILURE() << "the spawner knows no entry " << entry->name;
                     continue;
