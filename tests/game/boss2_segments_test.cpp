@@ -60,6 +60,13 @@ protected:
         return track.back() + Vec2(0, static_cast<float>(left));
     }
     void startTrack() { track_.assign(1, head_->getPosition()); }
+    // Bullets fired from `muzzle` (the fans of other segments come from elsewhere on the track).
+    static int firedFromPoint(const Vec2& muzzle) {
+        int n = 0;
+        for (const EnemyProjectile* b : bullets())
+            if (b->getPosition().distance(muzzle) <= 8) ++n;
+        return n;
+    }
 
     eng::RefPtr<ET_BOSS2_HEAD> head_;
     std::vector<Vec2> track_;
@@ -219,14 +226,6 @@ TEST_F(SnakeTest, BodyFansLeanAlternatelyRightAndLeftAndStopNearTheEdges) {
         runFrames(30);
         EXPECT_EQ(bullets().size(), 0u);
     }
-}
-
-// Bullets fired from `muzzle` (the fans of other segments come from elsewhere on the track).
-static int firedFromPoint(const Vec2& muzzle) {
-    int n = 0;
-    for (const EnemyProjectile* b : boss_test::BossTest::bullets())
-        if (b->getPosition().distance(muzzle) <= 8) ++n;
-    return n;
 }
 
 TEST_F(SnakeTest, AWreckStaysGreyInTheChainStopsBulletsAndNeverFiresOrScoresAgain) {

@@ -145,7 +145,7 @@ TEST_F(CoreTest, AfterAMoveEvenPodsSpiralAndOddPodsBurstAtTheCraft) {
         EXPECT_EQ(pod(1)->burstRound, 3);
         // The two streams of a volley turn against each other.
         const auto shots = bullets();
-        // (volley 0 of pods 1 and 3, then volley 1 of pod 1)
+        // (volley 0 of the first and third pods, then volley 1 of the first)
         EXPECT_NEAR(turnBetween(headingOf(shots[8]), -0.1 * M_PI), 0, 1e-3);
         EXPECT_NEAR(turnBetween(headingOf(shots[11]), 0.1 * M_PI), 0, 1e-3);
 
