@@ -46,8 +46,12 @@ private:
         event.what = what;
         event.file = file;
         event.value = value;
+        // A long headless run records for ever: keep the most recent requests only.
+        if (events_.size() >= kMaxEvents) events_.erase(events_.begin(), events_.begin() + kMaxEvents / 2);
         events_.push_back(std::move(event));
     }
+
+    static constexpr size_t kMaxEvents = 4096;
 
     std::vector<AudioEvent> events_;
     unsigned lastHandle_ = 0;

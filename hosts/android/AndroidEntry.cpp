@@ -5,6 +5,8 @@
 #include <jni.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -76,6 +78,7 @@ void ZV_JNI(nativeInit)(JNIEnv*, jclass, jint width, jint height) {
     NativeHost& h = host();
     if (h.runner) return;  // a re-created surface: the game is already running
     if (width <= 0 || height <= 0) return;
+    srand48(static_cast<long>(std::time(nullptr)));  // once per launch
     createDevice(h, width, height);
     addGameFacts();
     h.runner = std::make_unique<HostRunner>();

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <memory>
 
@@ -297,7 +298,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     setHostOptions(options);
-    if (options.seedGiven) srand48(options.seed);
+    // Seeded once per launch: from --seed for a repeatable run, else from the clock.
+    srand48(options.seedGiven ? options.seed : static_cast<long>(std::time(nullptr)));
     addGameFacts();
     addHostFactsProvider([](std::string& line) {
         if (const Fighter* craft = DataModel::sharedDataModel()->getFighter()) {

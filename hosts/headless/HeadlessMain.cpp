@@ -1,6 +1,7 @@
 // The game without a display: frames at a fixed time step, drawn offscreen through EGL
 // (or not at all with --null-renderer), sounds recorded by the null audio player.
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -104,7 +105,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     setHostOptions(options);
-    if (options.seedGiven) srand48(options.seed);
+    // Seeded once per launch: from --seed for a repeatable run, else from the clock.
+    srand48(options.seedGiven ? options.seed : static_cast<long>(std::time(nullptr)));
     addGameFacts();
 
     std::unique_ptr<eng::OffscreenContext> context;

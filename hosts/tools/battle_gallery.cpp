@@ -5,6 +5,7 @@
 // folder, so the player's own saved game is never touched.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -184,8 +185,10 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUT_DIR\n", argv[0]);
+    if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
+        std::fprintf(argc < 2 ? stderr : stdout,
+                     "usage: %s OUT_DIR\nWrites a battle screenshot for each weapon family at level 4.\n", argv[0]);
+        if (argc >= 2) return 0;
         return 2;
     }
     std::error_code ec;

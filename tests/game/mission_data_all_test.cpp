@@ -91,7 +91,9 @@ protected:
                     const float x = 2 * entry->getFloat("pos_x");
                     EXPECT_TRUE(x > 0 && x < kWidth) << "a floor unit at x " << x;
                     EXPECT_GT(entry->getFloat("hit_point"), 0);
-                    if (entry->hasAttribute("item")) EXPECT_TRUE(kPickups.count(entry->getAttribute("item")));
+                    if (entry->hasAttribute("item")) {
+                        EXPECT_TRUE(kPickups.count(entry->getAttribute("item")));
+                    }
                     continue;
                 }
                 if (entry->name != "jet_att") {
