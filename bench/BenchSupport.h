@@ -3,10 +3,11 @@
 // device or on a real GL ES 2 context under EGL (no display), and a frame loop through the
 // scene manager.
 //
-// The counter sits under malloc, not operator new, so it sees every operator new whichever
-// bench file replaces it. It counts only the calling thread (the GL driver's worker threads do
-// not blur a frame's count) and tells the program's own allocations (engine, game, the C++
-// library's operator new) from those made inside other libraries, chiefly the GL driver.
+// The counter sits under malloc, not operator new, so it sees every operator new and the
+// allocations libraries make themselves. It counts only the calling thread (the GL driver's
+// worker threads do not blur a frame's count) and tells the program's own allocations (engine,
+// game, the C++ library's operator new) from those made inside other libraries, chiefly the GL
+// driver.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>

@@ -304,7 +304,7 @@ bool consoleFormatAsked(int argc, char** argv) {
 
 }  // namespace
 
-// The program's entry (bench files may carry a weak one; this one wins).
+// The program's entry.
 int main(int argc, char** argv) {
     const bool console = consoleFormatAsked(argc, argv);
     const auto options = consoleOptions(argc, argv);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "engine/actions/Action.h"
 #include "engine/scene/Node.h"
@@ -10,10 +11,15 @@ namespace eng {
 
 ActionManager::ActionManager() {
     records_.reserve(64);
+    freeRecords_.reserve(64);
+    freeIndexNodes_.reserve(64);
     releaseLater_.reserve(16);
 }
 
-ActionManager::~ActionManager() { removeAllActions(); }
+ActionManager::~ActionManager() {
+    removeAllActions();
+    for (Record* r : freeRecords_) delete r;
+}
 
 ActionManager::Record* ActionManager::find(Node* target) const {
     auto it = index_.find(target);
@@ -23,18 +29,42 @@ ActionManager::Record* ActionManager::find(Node* target) const {
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target || action->getTarget()) return;
     Record* r = find(target);
-    if (!r) {
-        r = new Record();
-        r->target = target;
-        r->paused = paused;
-        target->retain();
-        records_.push_back(r);
-        index_[target] = r;
-    }
+    if (!r) r = newRecord(target, paused);
     action->retain();
     r->slots.push_back(Slot{action, updating_});
     if (updating_) needsCompaction_ = true;
     action->startWithTarget(target);
+}
+
+ActionManager::Record* ActionManager::newRecord(Node* target, bool paused) {
+    Record* r;
+    if (freeRecords_.empty()) {
+        r = new Record();
+    } else {
+        r = freeRecords_.back();
+        freeRecords_.pop_back();
+    }
+    r->target = target;
+    r->paused = paused;
+    r->dead = false;
+    target->retain();
+    records_.push_back(r);
+    if (freeIndexNodes_.empty()) {
+        index_[target] = r;
+    } else {
+        Index::node_type entry = std::move(freeIndexNodes_.back());
+        freeIndexNodes_.pop_back();
+        entry.key() = target;
+        entry.mapped() = r;
+        index_.insert(std::move(entry));
+    }
+    return r;
+}
+
+void ActionManager::recycle(Record* record) {
+    record->slots.clear();
+    record->target = nullptr;
+    freeRecords_.push_back(record);
 }
 
 void ActionManager::removeSlot(Record& record, size_t index) {
@@ -57,7 +87,7 @@ void ActionManager::removeSlot(Record& record, size_t index) {
 void ActionManager::dropRecord(Record* record) {
     if (record->dead) return;
     record->dead = true;
-    index_.erase(record->target);
+    if (Index::node_type entry = index_.extract(record->target)) freeIndexNodes_.push_back(std::move(entry));
     if (updating_) {
         releaseLater_.push_back(record->target);
         needsCompaction_ = true;
@@ -65,7 +95,7 @@ void ActionManager::dropRecord(Record* record) {
     }
     Node* target = record->target;
     records_.erase(std::find(records_.begin(), records_.end(), record));
-    delete record;
+    recycle(record);
     target->release();
 }
 
@@ -175,7 +205,7 @@ void ActionManager::compact() {
     size_t kept = 0;
     for (Record* r : records_) {
         if (r->dead) {
-            delete r;
+            recycle(r);
             continue;
         }
         auto& slots = r->slots;

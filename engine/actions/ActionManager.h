@@ -2,7 +2,9 @@
 // Steps every running action once per frame (driven by the Scheduler at system priority).
 // Re-entrancy: an action's call-back may run, stop or remove actions of any node, or remove
 // nodes; actions added during an update are first stepped on the next one. A target is kept
-// alive (retained) while it has actions, and actions are retained while they run.
+// alive (retained) while it has actions, and actions are retained while they run. Records of
+// targets whose actions ended are kept for the next target, so a node that keeps restarting
+// actions allocates nothing once warmed up.
 #include <unordered_map>
 #include <vector>
 
@@ -49,12 +51,17 @@ private:
     };
 
     Record* find(Node* target) const;
+    Record* newRecord(Node* target, bool paused);
+    void recycle(Record* record);
     void removeSlot(Record& record, size_t index);
     void dropRecord(Record* record);
     void compact();
 
-    std::unordered_map<Node*, Record*> index_;
+    using Index = std::unordered_map<Node*, Record*>;
+    Index index_;
     std::vector<Record*> records_;
+    std::vector<Record*> freeRecords_;             // emptied, slots' capacity kept
+    std::vector<Index::node_type> freeIndexNodes_;  // entries taken out, reused for the next target
     std::vector<Ref*> releaseLater_;  // released after the update that removed them
     bool updating_ = false;
     bool needsCompaction_ = false;

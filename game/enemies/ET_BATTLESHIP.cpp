@@ -18,13 +18,7 @@ void ET_BATTLESHIP::spawnFromScript(const ScriptEntry& entry, int variant) {
 }
 
 ET_BATTLESHIP* ET_BATTLESHIP::enemyAircraftWithInfo(const ScriptAttributes& info, int type, int hitPoint, int score) {
-    auto* ship = new ET_BATTLESHIP();
-    if (ship->initEnemyAircraftWithInfo(info, type, hitPoint, score)) {
-        ship->autorelease();
-        return ship;
-    }
-    delete ship;
-    return nullptr;
+    return enemy_volley::createWithInfo<ET_BATTLESHIP>(info, type, hitPoint, score);
 }
 
 bool ET_BATTLESHIP::initEnemyAircraftWithInfo(const ScriptAttributes& info, int type, int hitPoint, int shipScore) {
@@ -39,14 +33,9 @@ bool ET_BATTLESHIP::initEnemyAircraftWithInfo(const ScriptAttributes& info, int 
 }
 
 void ET_BATTLESHIP::initInfo(const ScriptAttributes& info, int type) {
-    using enemy_volley::attributeText;
+    enemy_volley::enlistWithStartAndPath(this, info);
     DataModel* model = DataModel::sharedDataModel();
-    model->getEnemyArray().push_back(this);
-    startPosition.x = 2 * scriptFloat(attributeText(info, "pos_x"));
-    startPosition.y = 2 * scriptFloat(attributeText(info, "pos_y"));
-    setPathName(std::string(attributeText(info, "path")));
-    shiftPath = scriptBool(attributeText(info, "path_align"));
-    const int speed = scriptInt(attributeText(info, "speed"));
+    const int speed = scriptInt(enemy_volley::attributeText(info, "speed"));
     if (speed > 0) {
         moveSpeed = 2.0f * static_cast<float>(speed);
     } else {

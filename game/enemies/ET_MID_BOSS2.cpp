@@ -22,13 +22,7 @@ void ET_MID_BOSS2::spawnFromScript(const ScriptEntry& entry, int variant) {
 }
 
 ET_MID_BOSS2* ET_MID_BOSS2::enemyAircraftWithInfo(const ScriptAttributes& info, int type, int hitPoint, int score) {
-    auto* boss = new ET_MID_BOSS2();
-    if (boss->initEnemyAircraftWithInfo(info, type, hitPoint, score)) {
-        boss->autorelease();
-        return boss;
-    }
-    delete boss;
-    return nullptr;
+    return enemy_volley::createWithInfo<ET_MID_BOSS2>(info, type, hitPoint, score);
 }
 
 bool ET_MID_BOSS2::initEnemyAircraftWithInfo(const ScriptAttributes& info, int type, int hitPoint, int bossScore) {
@@ -43,13 +37,8 @@ bool ET_MID_BOSS2::initEnemyAircraftWithInfo(const ScriptAttributes& info, int t
 }
 
 void ET_MID_BOSS2::initInfo(const ScriptAttributes& info, int type) {
-    using enemy_volley::attributeText;
+    enemy_volley::enlistWithStartAndPath(this, info);
     DataModel* model = DataModel::sharedDataModel();
-    model->getEnemyArray().push_back(this);
-    startPosition.x = 2 * scriptFloat(attributeText(info, "pos_x"));
-    startPosition.y = 2 * scriptFloat(attributeText(info, "pos_y"));
-    setPathName(std::string(attributeText(info, "path")));
-    shiftPath = scriptBool(attributeText(info, "path_align"));
     GameScene* layer = model->getGameLayer();
     moveSpeed = layer ? static_cast<float>(2.0 * layer->tileMapSpeed) : 0;
     setPosition(startPosition.x, eng::SceneManager::instance().getWinSize().height + 100);
@@ -58,11 +47,8 @@ void ET_MID_BOSS2::initInfo(const ScriptAttributes& info, int type) {
 }
 
 void ET_MID_BOSS2::defineShape() {
-    static const b2Vec2 kHull[] = {{-97.2f, 38.2f}, {-97.6f, 3.6f}, {0.8f, -53.2f}, {98.2f, 1.0f}, {98.2f, 36.6f}};
-    auto* polygon = new b2PolygonShape();
-    GameScene::setPolygonInOrder(*polygon, kHull, 5);
     delete hitShape;
-    hitShape = polygon;
+    hitShape = enemy_volley::newMidBossHull();
 }
 
 void ET_MID_BOSS2::methodForParsingPath() {

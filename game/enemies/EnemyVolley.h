@@ -1,12 +1,16 @@
 #pragma once
-// Helpers the larger kinds share: joining the shared batch of their picture, reading a script
-// attribute, and the ring of eight bullets.
+// Helpers the larger kinds share: making one from a script entry, joining the shared batch of
+// their picture, reading script attributes, the mid-bosses' hull and the ring of eight bullets.
+#include <box2d/box2d.h>
+
 #include <cmath>
+#include <string>
 #include <string_view>
 
 #include "app/DataModel.h"
 #include "battle/GameScene.h"
 #include "battle/LevelScript.h"
+#include "enemies/EnemyAircraft.h"
 #include "engine/core/SceneManager.h"
 #include "engine/scene/SpriteBatch.h"
 
@@ -31,6 +35,36 @@ inline void joinSharedBatch(eng::Sprite* sprite, const char* file) {
 inline std::string_view attributeText(const ScriptAttributes& info, const char* key) {
     auto it = info.find(key);
     return it == info.end() ? std::string_view() : std::string_view(it->second);
+}
+
+// A new autoreleased `Kind` set up from a script entry's attributes; null when it cannot be.
+template <class Kind>
+Kind* createWithInfo(const ScriptAttributes& info, int type, int hitPoint, int score) {
+    auto* enemy = new Kind();
+    if (enemy->initEnemyAircraftWithInfo(info, type, hitPoint, score)) {
+        enemy->autorelease();
+        return enemy;
+    }
+    delete enemy;
+    return nullptr;
+}
+
+// Enters `enemy` in the battle's enemy list and reads its start point (script units are half
+// points), its path and whether the path is shifted to the start.
+inline void enlistWithStartAndPath(EnemyAircraft* enemy, const ScriptAttributes& info) {
+    DataModel::sharedDataModel()->getEnemyArray().push_back(enemy);
+    enemy->startPosition.x = 2 * scriptFloat(attributeText(info, "pos_x"));
+    enemy->startPosition.y = 2 * scriptFloat(attributeText(info, "pos_y"));
+    enemy->setPathName(std::string(attributeText(info, "path")));
+    enemy->shiftPath = scriptBool(attributeText(info, "path_align"));
+}
+
+// The mid-bosses' five-sided hull, points in the order given (owned by the caller).
+inline b2Shape* newMidBossHull() {
+    static const b2Vec2 kHull[] = {{-97.2f, 38.2f}, {-97.6f, 3.6f}, {0.8f, -53.2f}, {98.2f, 1.0f}, {98.2f, 36.6f}};
+    auto* polygon = new b2PolygonShape();
+    GameScene::setPolygonInOrder(*polygon, kHull, 5);
+    return polygon;
 }
 
 // Inside the window, borders included.

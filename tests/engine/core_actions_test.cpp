@@ -8,28 +8,19 @@
 #include "engine/core/SceneManager.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "support/SceneTest.h"
 
 using namespace eng;
 
 namespace {
 
-class ActionsTest : public ::testing::Test {
+class ActionsTest : public zvtest::SceneTest {
 protected:
     void SetUp() override {
-        SceneManager& m = SceneManager::instance();
-        m.end();
-        m.setFrameSize(640, 960);
-        m.setDesignResolutionSize(640, 960, ResolutionPolicy::NoBorder);
-        scene = Scene::create();
-        m.runWithScene(scene);
+        SceneTest::SetUp();
         node = Node::create();
         scene->addChild(node);
     }
-    void TearDown() override { SceneManager::instance().end(); }
-    void frames(int n, float dt = 1.0f / 60) {
-        for (int i = 0; i < n; ++i) SceneManager::instance().drawFrame(dt);
-    }
-    Scene* scene = nullptr;
     Node* node = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "support/AllocationCounter.h"
+#include "support/SceneTest.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/NullRenderDevice.h"
@@ -27,10 +28,8 @@ struct TouchLayer : Layer {
 }  // namespace
 
 TEST(FrameAllocations, BusySceneAllocatesNothingAfterWarmUp) {
+    zvtest::resetScenes();
     SceneManager& m = SceneManager::instance();
-    m.end();
-    m.setFrameSize(640, 960);
-    m.setDesignResolutionSize(640, 960, ResolutionPolicy::NoBorder);
     NullRenderDevice device(640, 960);
     Renderer renderer(&device);
     m.setRenderer(&renderer);
@@ -92,5 +91,42 @@ TEST(FrameAllocations, BusySceneAllocatesNothingAfterWarmUp) {
 
     touches.handleTouchesEnd(1, &id, &x, &y);
     m.setRenderer(nullptr);
+    m.end();
+}
+
+// A node whose actions all ended, then starts again (a shot re-fired, a button pulsed anew),
+// reuses its bookkeeping: whether the action finished inside a frame or was stopped by hand.
+TEST(FrameAllocations, RestartingAnActionOnTheSameNodeAllocatesNothing) {
+    zvtest::resetScenes();
+    SceneManager& m = SceneManager::instance();
+    Scene* scene = Scene::create();
+    m.runWithScene(scene);
+    Node* node = Node::create();
+    scene->addChild(node);
+    RefPtr<Action> move(MoveBy::create(0.05f, Vec2(10, 0)));
+    const auto finishOnce = [&] {
+        node->runAction(move.get());
+        for (int i = 0; i < 5; ++i) m.drawFrame(1.0f / 60);
+    };
+    const auto stopOnce = [&] {
+        node->runAction(move.get());
+        node->stopAction(move.get());
+    };
+    finishOnce();
+    stopOnce();
+    ASSERT_EQ(node->getActionManager().numberOfRunningActionsInTarget(node), 0u);
+
+    size_t allocations = 0;
+    {
+        zvtest::AllocationScope scope;
+        for (int k = 0; k < 20; ++k) {
+            finishOnce();
+            stopOnce();
+        }
+        allocations = scope.count();
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_FLOAT_EQ(node->getPosition().x, 210.0f);  // every finished run moved it the whole way
+    EXPECT_EQ(node->getActionManager().numberOfRunningActionsInTarget(node), 0u);
     m.end();
 }

@@ -10,6 +10,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "support/SceneTest.h"
 
 using namespace eng;
 
@@ -45,22 +46,7 @@ struct Probe : Node {
     int ticks = 0;
 };
 
-class SceneGraphTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        SceneManager& m = SceneManager::instance();
-        m.end();
-        m.setFrameSize(640, 960);
-        m.setDesignResolutionSize(640, 960, ResolutionPolicy::NoBorder);
-        scene = Scene::create();
-        m.runWithScene(scene);
-    }
-    void TearDown() override { SceneManager::instance().end(); }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) SceneManager::instance().drawFrame(1.0f / 60);
-    }
-    Scene* scene = nullptr;
-};
+class SceneGraphTest : public zvtest::SceneTest {};
 
 std::string names(const Node* parent) {
     std::string s;

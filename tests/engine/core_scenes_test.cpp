@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "support/SceneTest.h"
 
 using namespace eng;
 
@@ -58,19 +59,12 @@ struct CountingLayer : Layer {
 
 class ScenesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SceneManager& m = SceneManager::instance();
-        m.end();
-        m.setFrameSize(640, 960);
-        m.setDesignResolutionSize(640, 960, ResolutionPolicy::NoBorder);
-    }
+    void SetUp() override { zvtest::resetScenes(); }
     void TearDown() override {
         SceneManager::instance().setRenderer(nullptr);
         SceneManager::instance().end();
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) SceneManager::instance().drawFrame(1.0f / 60);
-    }
+    void frames(int n) { zvtest::stepFrames(n); }
     void touch() {
         int id = 1;
         float x = 100, y = 100;

@@ -10,6 +10,7 @@
 #include "engine/core/TouchDispatcher.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "support/SceneTest.h"
 
 using namespace eng;
 
@@ -66,17 +67,9 @@ struct Multi : Layer {
     std::function<void()> onBegan;
 };
 
-class TouchTest : public ::testing::Test {
+class TouchTest : public zvtest::SceneTest {
 protected:
-    void SetUp() override {
-        SceneManager& m = SceneManager::instance();
-        m.end();
-        m.setFrameSize(320, 480);  // half the design size: 2 points per pixel
-        m.setDesignResolutionSize(640, 960, ResolutionPolicy::NoBorder);
-        scene = Scene::create();
-        m.runWithScene(scene);
-    }
-    void TearDown() override { SceneManager::instance().end(); }
+    void SetUp() override { startScene(320, 480); }  // half the design size: 2 points per pixel
     TouchDispatcher& dispatcher() { return SceneManager::instance().getTouchDispatcher(); }
     void down(int id, float x, float y) { dispatcher().handleTouchesBegin(1, &id, &x, &y); }
     void move(int id, float x, float y) { dispatcher().handleTouchesMove(1, &id, &x, &y); }
@@ -86,7 +79,6 @@ protected:
         move(1, 20, 20);
         up(1, 20, 20);
     }
-    Scene* scene = nullptr;
     std::string log;
 };
 

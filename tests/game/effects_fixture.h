@@ -5,34 +5,22 @@
 
 #include <cstdlib>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/Image.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "support/SceneTest.h"
+#include "support/TestPictures.h"
 
 namespace effects_test {
 
-// Writes a w x h picture of one colour, creating the folders on the way.
-inline void writePicture(const std::string& root, const std::string& name, int w, int h, uint8_t r,
-                         uint8_t g, uint8_t b, uint8_t a) {
-    std::string path = root + "/" + name;
-    for (size_t slash = path.find('/', root.size() + 1); slash != std::string::npos;
-         slash = path.find('/', slash + 1))
-        mkdir(path.substr(0, slash).c_str(), 0755);
-    std::vector<uint8_t> rgba(static_cast<size_t>(w * h * 4));
-    for (size_t i = 0; i < rgba.size(); i += 4) {
-        rgba[i] = r; rgba[i + 1] = g; rgba[i + 2] = b; rgba[i + 3] = a;
-    }
-    eng::Image::savePng(path, w, h, rgba.data());
-}
+using zvtest::writePicture;
 
 class EffectsEngine : public ::testing::Test {
 protected:
@@ -53,12 +41,7 @@ protected:
         eng::SceneManager& scenes = eng::SceneManager::instance();
         previousFrame_ = scenes.getFrameSize();
         previousDesign_ = scenes.getDesignResolutionSize();
-        scenes.setFrameSize(kWidth, kHeight);
-        scenes.setDesignResolutionSize(kWidth, kHeight, eng::ResolutionPolicy::NoBorder);
-        scenes.setRenderer(&renderer_);
-        scene_ = eng::Scene::create();
-        scenes.runWithScene(scene_.get());
-        scenes.drawFrame(0);
+        scene_ = zvtest::runEmptyScene(kWidth, kHeight, &renderer_);
     }
 
     void TearDown() override {

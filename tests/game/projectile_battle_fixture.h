@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "app/DataModel.h"
@@ -21,24 +20,18 @@
 #include "engine/platform/AudioPlayer.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
-#include "engine/render/Image.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/ParticleBatch.h"
 #include "engine/scene/Scene.h"
 #include "player/Fighter.h"
+#include "support/SceneTest.h"
+#include "support/TestPictures.h"
 
 namespace battle_test {
 
-inline void writePicture(const std::string& root, const std::string& name, int w, int h) {
-    std::string path = root + "/" + name;
-    for (size_t slash = path.find('/', root.size() + 1); slash != std::string::npos;
-         slash = path.find('/', slash + 1))
-        mkdir(path.substr(0, slash).c_str(), 0755);
-    std::vector<uint8_t> rgba(static_cast<size_t>(w * h * 4), 200);
-    eng::Image::savePng(path, w, h, rgba.data());
-}
+using zvtest::writePicture;
 
 class BattleTest : public ::testing::Test {
 protected:
@@ -66,14 +59,7 @@ protected:
         eng::AudioPlayer::instance().clearRecordedEvents();
         DataModel::purgeSharedDataModel();
         srand48(6);
-
-        eng::SceneManager& scenes = eng::SceneManager::instance();
-        scenes.setFrameSize(kWidth, kHeight);
-        scenes.setDesignResolutionSize(kWidth, kHeight, eng::ResolutionPolicy::NoBorder);
-        scenes.setRenderer(&renderer_);
-        scene_ = eng::Scene::create();
-        scenes.runWithScene(scene_.get());
-        scenes.drawFrame(0);
+        scene_ = zvtest::runEmptyScene(kWidth, kHeight, &renderer_);
         buildBattleLayer();
     }
 

@@ -7,37 +7,15 @@
 set -u
 build="$1"
 bin="$build/bin/zorvanth"
-work="$(mktemp -d)"
-export ZORVANTH_DATA_DIR="$work/data"
-export SDL_AUDIODRIVER=dummy
-xvfb_pid=""
-game_pid=""
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -f "$work/err" ] && tail -5 "$work/err"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/xvfb.sh"
 
 [ -x "$bin" ] || fail "$bin not built"
 "$bin" --help | grep -q -- --window || fail "--help does not mention --window"
 
-# A display number nobody uses.
-for n in $(seq 91 140); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { display=":$n"; break; }
-done
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY="$display"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done 2>/dev/null
-[ -e "/tmp/.X11-unix/X${display#:}" ] || fail "Xvfb did not start"
+xvfb_start 1280x1024x24
 
 log="$work/touches.log"
-"$bin" --window 480x960 --touch-log "$log" >"$work/out" 2>"$work/err" &
-game_pid=$!
-wid="$(timeout 15 xdotool search --sync --name '^ZORVANTH$' | head -1)"
-[ -n "$wid" ] || fail "the window did not open"
+game_start --window 480x960 --touch-log "$log"
 
 # Design point expected for a click at window pixel (x, y) in a W x H frame, 640 x 960 design.
 expect() {
@@ -86,16 +64,8 @@ import -window root "$work/screen.png" 2>/dev/null || xwd -root -silent -display
 shot="$work/screen.png"
 [ -s "$shot" ] || shot="$work/screen.xwd"
 [ -s "$shot" ] || fail "no screenshot"
-mean="$(convert "$shot" -colorspace Gray -format '%[fx:mean]' info:)"
-awk -v m="$mean" 'BEGIN { exit !(m > 0.002) }' || fail "the screen is black (mean $mean)"
-echo "screenshot mean brightness $mean"
+require_bright "$shot" 0.002 "the screen"
 
-# SDL turns SIGTERM into a quit: the game saves through its background hook and exits 0.
-kill -TERM "$game_pid"
-for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-wait "$game_pid"
-rc=$?
-game_pid=""
-[ $rc -eq 0 ] || fail "the game exited with $rc"
+game_stop
 [ -f "$ZORVANTH_DATA_DIR/settings.txt" ] || fail "closing did not save the settings"
 echo "PASS"

@@ -9,21 +9,10 @@ set -u
 build="$1"
 src="$2"
 bin="$build/bin/zorvanth"
-work="$(mktemp -d)"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/xvfb.sh"
 shots="${3:-$work/shots}"
 mkdir -p "$shots"
-export ZORVANTH_DATA_DIR="$work/data"
-export SDL_AUDIODRIVER=dummy
 settings="$ZORVANTH_DATA_DIR/settings.txt"
-xvfb_pid=""
-game_pid=""
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    [ -z "${3:-}" ] && rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -f "$work/err" ] && tail -5 "$work/err"; exit 1; }
 [ -x "$bin" ] || fail "$bin not built"
 headless="$build/bin/zorvanth-headless"
 if [ -x "$headless" ]; then
@@ -77,30 +66,11 @@ near() {  # "r g b" "r g b" tolerance
 }
 
 start_game() {
-    "$bin" --window "${W}x${H}" >>"$work/out" 2>>"$work/err" &
-    game_pid=$!
-    wid="$(timeout 15 xdotool search --sync --name '^ZORVANTH$' | head -1)"
-    [ -n "$wid" ] || fail "the window did not open"
+    game_start --window "${W}x${H}"
     sleep 1.5
 }
-stop_game() {
-    kill -TERM "$game_pid"
-    for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-    wait "$game_pid"
-    local rc=$?
-    game_pid=""
-    [ $rc -eq 0 ] || fail "the game exited with $rc"
-}
 
-# The server picks a free display itself, so runs started side by side never share one.
-exec {display_fd}>"$work/display"
-Xvfb -displayfd "$display_fd" -screen 0 1024x800x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-exec {display_fd}>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-display=":$(head -1 "$work/display")"
-export DISPLAY="$display"
+xvfb_start 1024x800x24
 
 read -r _ bh <<<"$(size_of buttons/newGameButton.png)"
 read -r pw ph <<<"$(size_of buttons/settingsBg.png)"
@@ -148,7 +118,7 @@ shot loading_main_menu
 near "$(colour_at 60 900)" "0 0 0" 6 || fail "the black loading screen was not shown"
 sleep 1.8
 shot main_menu_with_continue
-stop_game
+game_stop
 
 volume="$(awk -F'[ =\t]+' '/musicVolume/ { print $NF }' "$settings" | tr -dc '0-9.')"
 awk -v v="$volume" 'BEGIN { exit !(v > 0.2 && v < 0.4) }' || fail "settings file holds music volume '$volume', expected about 0.3"
@@ -161,5 +131,5 @@ shot continue_question
 click "$yes_x" 420 0.9
 shot loading_saved_mission
 near "$(colour_at 60 900)" "10 20 60" 12 || fail "yes did not lead to the saved mission ($(colour_at 60 900))"
-stop_game
+game_stop
 echo "PASS ($n screenshots in $shots)"
