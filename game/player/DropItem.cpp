@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/DataModel.h"
+#include "battle/ActorBody.h"
 #include "battle/GameScene.h"
 #include "engine/core/SceneManager.h"
 #include "player/Fighter.h"
@@ -58,31 +59,7 @@ void DropItem::addNewBodyWithForce(const eng::Vec2& force) {
     bounceForce = eng::Vec2(std::fabs(2 * force.x), std::fabs(2 * force.y));
     GameScene* layer = DataModel::sharedDataModel()->getGameLayer();
     if (!layer || !layer->world || body) return;
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.position.Set(getPositionX() * kMetresPerPoint, getPositionY() * kMetresPerPoint);
-    def.allowSleep = true;
-    def.awake = true;
-    def.enabled = true;
-    def.bullet = false;
-    def.userData.pointer = reinterpret_cast<uintptr_t>(static_cast<eng::Node*>(this));
-    def.gravityScale = 1;
-    b2Body* made = layer->world->CreateBody(&def);
-
-    b2CircleShape circle;
-    circle.m_radius = 0.3125f;
-    b2FixtureDef fixture;
-    fixture.shape = &circle;
-    fixture.density = 5;
-    fixture.friction = 0.2f;
-    fixture.restitution = 0;
-    fixture.isSensor = true;  // the item keeps itself on screen, the border does not
-    fixture.filter.categoryBits = 1;
-    fixture.filter.maskBits = 0xFFFF;
-    fixture.filter.groupIndex = 0;
-    made->CreateFixture(&fixture);
-    made->SetFixedRotation(true);
-    made->ResetMassData();
+    b2Body* made = createSensorCircleBody(*layer->world, this, getPosition(), {0.3125f, 5, 0.2f, false});
     made->ApplyForce(b2Vec2(2 * force.x, 2 * force.y), made->GetWorldCenter(), true);
     body = made;
     bodyWorld_ = layer->world;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/DataModel.h"
+#include "battle/ActorBody.h"
 #include "battle/GameScene.h"
 #include "effects/Blade.h"
 #include "effects/ParticleLaserHit.h"
@@ -101,33 +102,8 @@ b2World* TraceLaser::liveWorld() const {
 void TraceLaser::addNewTraceBodyWithForce(const eng::Vec2& force) {
     GameScene* layer = DataModel::sharedDataModel()->getGameLayer();
     if (!layer || !layer->world || traceBody) return;
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.position.Set(getPositionX() * kMetresPerPoint, (getPositionY() - kBodyOffsetY) * kMetresPerPoint);
-    def.angle = 0;
-    def.allowSleep = true;
-    def.awake = true;
-    def.enabled = true;
-    def.bullet = true;
-    def.fixedRotation = false;
-    def.userData.pointer = reinterpret_cast<uintptr_t>(static_cast<eng::Node*>(this));
-    def.gravityScale = 1;
-    b2Body* body = layer->world->CreateBody(&def);
-
-    b2CircleShape circle;
-    circle.m_radius = 1.0f / kPointsPerMetre;
-    b2FixtureDef fixture;
-    fixture.shape = &circle;
-    fixture.density = 10;
-    fixture.friction = 0.2f;
-    fixture.restitution = 0;
-    fixture.isSensor = true;
-    fixture.filter.categoryBits = 1;
-    fixture.filter.maskBits = 0xFFFF;
-    fixture.filter.groupIndex = 0;
-    body->CreateFixture(&fixture);
-    body->SetFixedRotation(true);
-    body->ResetMassData();
+    const eng::Vec2 at(getPositionX(), getPositionY() - kBodyOffsetY);
+    b2Body* body = createSensorCircleBody(*layer->world, this, at, {1.0f / kPointsPerMetre, 10, 0.2f, true});
     body->ApplyForce(b2Vec2(force.x, force.y), body->GetWorldCenter(), true);
 
     traceBody = body;

@@ -1,6 +1,7 @@
 #include "player/WingmanExtension.h"
 
 #include "app/DataModel.h"
+#include "battle/ActorBody.h"
 #include "battle/GameScene.h"
 #include "player/Fighter.h"
 #include "player/Projectile2.h"
@@ -35,31 +36,7 @@ bool WingmanExtension::initWithOffset(const eng::Vec2& place, float bulletAngle)
 void WingmanExtension::addNewBody() {
     GameScene* layer = DataModel::sharedDataModel()->getGameLayer();
     if (!layer || !layer->world || !layer->groundBody || body) return;
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.position.Set(getPositionX() * kMetresPerPoint, getPositionY() * kMetresPerPoint);
-    def.bullet = true;
-    def.allowSleep = true;
-    def.awake = true;
-    def.enabled = true;
-    def.userData.pointer = reinterpret_cast<uintptr_t>(static_cast<eng::Node*>(this));
-    def.gravityScale = 1;
-    b2Body* made = layer->world->CreateBody(&def);
-
-    b2CircleShape circle;
-    circle.m_radius = 0.3125f;
-    b2FixtureDef fixture;
-    fixture.shape = &circle;
-    fixture.density = 10;
-    fixture.friction = 0;
-    fixture.restitution = 0;
-    fixture.isSensor = true;
-    fixture.filter.categoryBits = 1;
-    fixture.filter.maskBits = 0xFFFF;
-    fixture.filter.groupIndex = 0;
-    made->CreateFixture(&fixture);
-    made->SetFixedRotation(true);
-    made->ResetMassData();
+    b2Body* made = createSensorCircleBody(*layer->world, this, getPosition(), {0.3125f, 10, 0, true});
 
     // Undamped spring: the wingman sways about its place as the craft moves.
     b2MouseJointDef joint;
