@@ -1,5 +1,6 @@
 // The battle layer's set-up, its frame, the floor and the music fade.
 #include "battle/GameScene.h"
+#include "events/BattleLog.h"
 
 #include <cmath>
 #include <cstdio>
@@ -108,6 +109,8 @@ bool GameScene::initGameSceneWithMission(int mission) {
     // The layer itself stays invisible; its colour tints the floor.
     if (!initWithColor(eng::Color4B(color.r, color.g, color.b, 0))) return false;
     setTouchEnabled(true);
+    BattleLog::instance().beginBattle();
+    BattleLog::instance().note("battle", "difficulty=%s mission=%d", DataModel::sharedDataModel()->gameDifficulty.c_str(), mission);
 
     loadGameSettings();
     createFloor(tileImage);
@@ -266,6 +269,7 @@ void GameScene::unlockMission() {
 }
 
 void GameScene::tick(float dt) {
+    BattleLog::instance().advance(dt);
     if (world) {
         world->Step(dt, 8, 1);
         for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {

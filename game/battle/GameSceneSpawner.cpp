@@ -3,6 +3,7 @@
 // script is spent and the sky is clear, schedules the end of the mission.
 #include "app/DataModel.h"
 #include "battle/GameScene.h"
+#include "events/BattleLog.h"
 #include "enemies/ET_BOSS1.h"
 #include "enemies/ET_BOSS2_HEAD.h"
 #include "enemies/ET_BOSS3.h"
@@ -83,7 +84,25 @@ const SpawnRule* findSpawnRule(const ScriptEntry& entry) {
     return nullptr;
 }
 
+// Boss and mid-boss entries are marked in the event log, so a run can time their fights.
+const char* roleOfKind(const std::string& type) {
+    if (type.find("MID_BOSS") != std::string::npos || type.find("BATTLESHIP") != std::string::npos) return "midboss";
+    if (type.find("BOSS") != std::string::npos) return "boss";
+    return "";
+}
+
+void noteEntry(const ScriptEntry& entry) {
+    BattleLog& log = BattleLog::instance();
+    if (!log.isOpen()) return;
+    const std::string& type = entry.getAttribute("e_type");
+    const char* role = roleOfKind(type);
+    log.note("spawn", "entry=%s kind=%s x=%g y=%g%s%s", entry.name.c_str(), type.c_str(), entry.getFloat("pos_x"),
+             entry.getFloat("pos_y"), *role ? " role=" : "", role);
+    if (*role) log.note(*role == 'b' ? "boss_appear" : "midboss_appear", "kind=%s", type.c_str());
+}
+
 void dispatchEntry(const ScriptEntry& entry) {
+    noteEntry(entry);
     const SpawnRule* rule = findSpawnRule(entry);
     if (rule && rule->make) rule->make(entry, rule->variant);
 }
@@ -113,6 +132,8 @@ void GameScene::spawnsEnemy(float dt) {
         if (!endless && scrollPosition - static_cast<float>(model->checkPointPosition) >= kCheckPointSpacing) {
             model->checkPointPosition += kCheckPointSpacing;
             takeCheckPointSnapshot(model);
+            BattleLog::instance().note("checkpoint", "level=%d position=%d", model->checkPointPathLevel,
+                                       model->checkPointPosition);
         }
         LevelPath& path = levelPaths.front();
         if (path.empty()) return;  // an empty level path holds the script here for good
@@ -128,6 +149,7 @@ void GameScene::spawnsEnemy(float dt) {
             if (!levelPaths.empty()) {
                 model->checkPointPosition = 0;
                 model->checkPointPathLevel += 1;
+                BattleLog::instance().note("checkpoint", "level=%d position=0", model->checkPointPathLevel);
             }
             takeCheckPointSnapshot(model);
         }
@@ -138,6 +160,7 @@ void GameScene::spawnsEnemy(float dt) {
         for (const LevelPath& path : levelPathsBackup) levelPaths.push_back(path);
         scrollPosition = 0;
         scrollToCheckPointPosition();
+        BattleLog::instance().note("endless_pass", "bullet_speed=%d jet_speed=%d", enemyBulletSpeed, enemyJetSpeed);
         enemyBulletSpeed = spedUp(enemyBulletSpeed, kEndlessAirSpeedUp);
         enemyJetSpeed = spedUp(enemyJetSpeed, kEndlessAirSpeedUp);
         tileMapSpeed = spedUp(tileMapSpeed, kEndlessFloorSpeedUp);

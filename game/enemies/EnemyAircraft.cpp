@@ -1,4 +1,5 @@
 #include "enemies/EnemyAircraft.h"
+#include "events/BattleLog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,6 +98,7 @@ void EnemyAircraft::explodeAndScore() {
     if (GameScene* layer = model->getGameLayer()) layer->gridEffectAtPosition(at);
     eng::AudioPlayer::instance().playEffect("Sounds/enemyExpo.wav");
     model->setTotalScore(model->getTotalScore() + score);
+    BattleLog::instance().note("kill", "kind=%s score=%d x=%.0f y=%.0f", BattleLog::kindOf(*this), score, at.x, at.y);
 }
 
 void EnemyAircraft::moveDone() { removeEnemyAircraftAnimated(false); }

@@ -16,6 +16,10 @@
 #include "hosts/common/GameStart.h"
 #include "hosts/common/HostOptions.h"
 #include "hosts/common/HostRunner.h"
+#include "hosts/common/BattleRecording.h"
+#include "hosts/common/ReplayFile.h"
+#include "hosts/common/ReplayPlayer.h"
+#include "app/DataModel.h"
 
 namespace {
 
@@ -77,6 +81,27 @@ void sendTouch(HostRunner& runner, const ScriptedTouch& t) {
     else runner.touchesEnd(1, &id, &px, &py);
 }
 
+// Plays the replay to its end; 0 when every digest and the ending matched, 1 otherwise.
+int verifyReplay(HostRunner& runner, const Replay& replay, BattleRecording& records) {
+    ReplayPlayer player(replay);
+    while (player.playFrame(runner)) records.frameDone(runner);
+    if (player.diverged()) {
+        std::fprintf(stderr, "zorvanth-headless: replay diverged at %s\n", player.divergence().c_str());
+        return 1;
+    }
+    const ReplayEnding& end = replay.ending;
+    const std::string outcome = battleOutcome();
+    const int score = battleScore();
+    std::printf("replay: frames=%ld score=%d outcome=%s digests=%d\n", player.framesPlayed(), score, outcome.c_str(),
+                player.digestsChecked());
+    if (outcome != end.outcome || score != end.score || player.framesPlayed() != end.frames) {
+        std::fprintf(stderr, "zorvanth-headless: replay diverged at the end: recorded %s with score %d after %ld frames\n",
+                     end.outcome.c_str(), end.score, end.frames);
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,6 +120,15 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    Replay replay;
+    if (!options.replayFile.empty()) {
+        std::string error;
+        if (!readReplayFile(options.replayFile, replay, error) || !adoptReplayHeader(replay, options, error)) {
+            std::fprintf(stderr, "zorvanth-headless: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    const bool replaying = !options.replayFile.empty();
     const bool battle = !options.difficulty.empty() || options.mission >= 0;
     if (battle && (options.difficulty.empty() || options.mission < 0)) {
         std::fputs("zorvanth-headless: --difficulty and --mission go together\n", stderr);
@@ -104,9 +138,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zorvanth-headless: unknown difficulty %s\n", options.difficulty.c_str());
         return 2;
     }
-    setHostOptions(options);
     // Seeded once per launch: from --seed for a repeatable run, else from the clock.
-    srand48(options.seedGiven ? options.seed : static_cast<long>(std::time(nullptr)));
+    if (!options.seedGiven) options.seed = static_cast<long>(std::time(nullptr));
+    setHostOptions(options);
+    srand48(options.seed);
     addGameFacts();
 
     std::unique_ptr<eng::OffscreenContext> context;
@@ -130,9 +165,25 @@ int main(int argc, char** argv) {
             std::fputs("zorvanth-headless: the game did not start\n", stderr);
             status = 1;
         }
+        BattleRecording records;
+        std::string error;
+        if (status == 0 && !records.openEvents(options, error)) {
+            std::fprintf(stderr, "zorvanth-headless: %s\n", error.c_str());
+            status = 1;
+        }
+        if (status == 0 && replaying) DataModel::sharedDataModel()->relativeControl = replay.header.relativeControl;
         if (status == 0 && battle && !startBattle(options)) {
             std::fputs("zorvanth-headless: the battle could not be set up\n", stderr);
             status = 1;
+        }
+        if (status == 0 && !records.startReplay(options, runner, options.width, options.height, error)) {
+            std::fprintf(stderr, "zorvanth-headless: %s\n", error.c_str());
+            status = 1;
+        }
+        if (status == 0 && replaying) {
+            status = verifyReplay(runner, replay, records);
+            records.finish(runner);
+            return status;
         }
         size_t nextTouch = 0;
         long endedAt = -1;
@@ -142,10 +193,12 @@ int main(int argc, char** argv) {
             while (nextTouch < touches.size() && touches[nextTouch].time <= now + 1e-9)
                 sendTouch(runner, touches[nextTouch++]);
             runner.frame(static_cast<float>(options.frameTime));
+            records.frameDone(runner);
             // A battle run stops shortly after the battle's end is on the screen.
             if (battle && endedAt < 0 && std::string(battleState()) != "running") endedAt = i;
-            if (endedAt >= 0 && i - endedAt >= 2) break;
+            if (endedAt >= 0 && (options.untilEnd || i - endedAt >= 2)) break;
         }
+        if (!records.finish(runner)) status = 1;
 
         if (!options.screenshot.empty()) {
             if (!context || !context->savePng(options.screenshot)) {
