@@ -24,6 +24,8 @@
 
 namespace {
 
+constexpr long kCensusFrames = 60;
+
 struct MissionLook {
     eng::Color3B color;
     const char* tile;
@@ -269,7 +271,13 @@ void GameScene::unlockMission() {
 }
 
 void GameScene::tick(float dt) {
-    BattleLog::instance().advance(dt);
+    BattleLog& log = BattleLog::instance();
+    log.advance(dt);
+    // Once a second, how crowded the sky is.
+    if (log.isOpen() && log.frame() % kCensusFrames == 0) {
+        const DataModel* model = DataModel::sharedDataModel();
+        log.note("census", "enemies=%zu bullets=%zu", model->enemyArray.size(), model->enemyProjectileArray.size());
+    }
     if (world) {
         world->Step(dt, 8, 1);
         for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
