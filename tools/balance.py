@@ -34,6 +34,8 @@ FPS = 60
 WINDOW_SECONDS = 30
 # A boss fight shorter than this is over before it is read; longer drags.
 BOSS_BAND = (20.0, 90.0)
+# Script units a new game skips at the start of its first level path.
+FRESH_START = 480.0
 
 
 def role_of(kind):
@@ -98,12 +100,13 @@ def read_static(assets, difficulty, mission):
     try:
         settings = ET.parse(folder / "GameSettings.xml").getroot()
         miss = next(m for m in settings.iter("miss") if int(m.get("id", "-1")) == max(mission - 1, 0))
-        rate = float(miss.get("tile_map_speed")) * 0.5  # script units per second
+        # The game scrolls the script at half its floor speed, which is 2.4 x the file's figure.
+        rate = int(float(miss.get("tile_map_speed")) * 2.4) * 0.5  # script units per second
         levels = [v for k, v in sorted(miss.find("map").attrib.items(), key=lambda kv: int(kv[0][1:]))]
     except (OSError, ET.ParseError, StopIteration, AttributeError, TypeError, ValueError) as error:
         block.error = f"settings not readable: {error}"
         return block
-    offset = 0.0
+    offset = -FRESH_START / rate  # a new game starts this far into its first level path
     for level in levels:
         try:
             script = ET.parse(folder / f"{level}.xml").getroot()
@@ -120,7 +123,7 @@ def read_static(assets, difficulty, mission):
                                        int(node.get("num", "1")), float(node.get("hit_point", "0")),
                                        node.get("item", "")))
         offset += last / rate
-    block.seconds = offset
+    block.seconds = max(offset, 0.0)
     return block
 
 
@@ -212,6 +215,12 @@ def play(binary, assets, run, frames, sweep_file):
         parse_events(run, events.read_text())
         if run.outcome == "timed out":
             run.seconds = frames / FPS
+            # Still flying: the facts line has the score so far.
+            facts = dict(w.split("=", 1) for w in done.stdout.split() if "=" in w)
+            run.score = int(facts.get("score", 0))
+            kills = sum(v for k, v in run.score_by_source.items() if k != "pickups")
+            if run.score > kills:
+                run.score_by_source["pickups"] = run.score - kills
     return run
 
 
