@@ -25,6 +25,9 @@ struct HostOptions {
     int mission = -1;
     // Headless: timed touches `SECONDS PHASE X Y` (design points) to play back.
     std::string touchScript;
+    // The autopilot plays every battle through the touch path; skill 0 (weak) to 1 (strong).
+    bool autopilot = false;
+    double autopilotSkill = 1;
 };
 
 enum class ParseResult { Run, Help, Error };
