@@ -10,27 +10,41 @@ constexpr float kFingerBelowCraft = 30;
 // The craft chases its drag point like a critically damped spring of 2.5 Hz.
 constexpr float kCraftOmega = 2.0f * 3.14159265f * 2.5f;
 constexpr float kStep = 1.0f / 60;
-// A bullet's centre this close to the craft's centre hits it.
-constexpr float kBulletHitRadius = 16;
-// Bodies: part of the picture is hull; the craft's own hull reaches this far.
-constexpr float kBodyShare = 0.6f;
-constexpr float kCraftHull = 17;
+// Enemies' bodies are about as wide as their pictures.
+constexpr float kBodyShare = 0.95f;
 constexpr float kHitCost = 1000;
 constexpr float kNearMissCost = 40;
 constexpr float kGoalCostPerPoint = 0.15f;
 constexpr float kWanderCostPerPoint = 0.02f;
 // Where the craft waits when nothing needs it: low, with time to see bullets coming.
 constexpr float kHomeHeight = 170;
+// Higher up, bodies coming in at the top leave no time to turn away.
+constexpr float kHighestShare = 0.5f;
+// Enemies fire from where they are: keep this far from them when there is a choice.
+constexpr float kKeepAway = 160;
+constexpr float kKeepAwayCost = 0.3f;
+// Hurt, it leaves pickups above this height alone unless they mend.
+constexpr float kHurtPickupHeight = 330;
 constexpr float kPlayerShotSpeed = 900;
 // A target must be this far above the craft to be worth keeping under.
 constexpr float kTargetMinAbove = 80;
 constexpr float kStickToTarget = 150;
 constexpr float kPickupReach = 320;
 constexpr float kBombCooldown = 4.5f;
+constexpr float kLowHealth = 0.35f;
 constexpr int kDirections = 16;
 const float kRadii[] = {35, 70, 120, 190, 280};
 
 float lerp(float a, float b, double t) { return a + (b - a) * static_cast<float>(t); }
+
+// How far q (from the craft's centre) lies outside the craft's arrowhead, the triangle of its
+// picture: nose at the top, wing tips at the bottom corners. Negative inside; near the corners
+// it errs on the close side.
+float outsideHull(const eng::Vec2& q, const eng::Vec2& half) {
+    const float w = half.x, h = half.y;
+    const float side = (2 * h * std::fabs(q.x) + w * (q.y - h)) / std::sqrt(4 * h * h + w * w);
+    return std::max(side, -q.y - h);
+}
 
 }  // namespace
 
@@ -70,7 +84,7 @@ void Autopilot::liftAll() {
 eng::Vec2 Autopilot::clampCraft(const BattleView& view, const eng::Vec2& p) const {
     const eng::Rect& s = view.screen;
     return eng::Vec2(std::clamp(p.x, s.getMinX() + 22, s.getMaxX() - 22),
-                     std::clamp(p.y, s.getMinY() + kFingerBelowCraft + 2, s.getMinY() + s.size.height * 0.8f));
+                     std::clamp(p.y, s.getMinY() + kFingerBelowCraft + 2, s.getMinY() + s.size.height * kHighestShare));
 }
 
 eng::Vec2 Autopilot::clampFinger(const BattleView& view, const eng::Vec2& p) const {
@@ -171,6 +185,8 @@ eng::Vec2 Autopilot::intent(const BattleView& view) {
         case PickupKind::Health: value = view.health < 0.99f ? 2.5f : 0.3f; break;
         case PickupKind::Score: value = 1; break;
         }
+        const bool mends = p.kind == PickupKind::Health || p.kind == PickupKind::Life;
+        if (view.health < 0.5f && !mends && p.position.y > view.screen.getMinY() + kHurtPickupHeight) continue;
         const float d = p.position.distance(c) / value;
         if (d < bestPickup) {
             bestPickup = d;
@@ -210,8 +226,7 @@ Autopilot::Plan Autopilot::judge(const BattleView& view, const eng::Vec2& target
     plan.point = target;
     const eng::Vec2 c = view.craft.position;
     const eng::Vec2 from = c - target;
-    const float hitR2 = kBulletHitRadius * kBulletHitRadius;
-    const float nearR = kBulletHitRadius + clearance_;
+    const eng::Vec2 hull = view.craft.halfSize;
     const int steps = static_cast<int>(springA_.size());
     for (int k = 0; k < steps; ++k) {
         const float t = (k + 1) * kStep;
@@ -220,25 +235,23 @@ Autopilot::Plan Autopilot::judge(const BattleView& view, const eng::Vec2& target
         bool hit = false;
         for (int i : nearBullets_) {
             const BattleView::Bullet& b = view.bullets[i];
-            const eng::Vec2 q = b.position + b.velocity * t;
-            const float d2 = (p - q).lengthSquared();
-            if (d2 < hitR2) {
+            const float d = outsideHull(b.position + b.velocity * t - p, hull);
+            if (d < 0) {
                 hit = true;
                 plan.cost += kHitCost * weight;
-            } else if (d2 < nearR * nearR) {
-                plan.cost += kNearMissCost * weight * (1 - (std::sqrt(d2) - kBulletHitRadius) / clearance_);
+            } else if (d < clearance_) {
+                plan.cost += kNearMissCost * weight * (1 - d / clearance_);
             }
         }
         for (const BattleView::Enemy& e : view.enemies) {
             if (e.ground) continue;
-            const eng::Vec2 q = e.position + e.velocity * t;
-            const float dx = std::fabs(p.x - q.x) - (e.halfSize.x * kBodyShare + kCraftHull);
-            const float dy = std::fabs(p.y - q.y) - (e.halfSize.y * kBodyShare + kCraftHull);
-            if (dx < 0 && dy < 0) {
+            const float radius = std::min(e.halfSize.x, e.halfSize.y) * kBodyShare;
+            const float d = outsideHull(e.position + e.velocity * t - p, hull) - radius;
+            if (d < 0) {
                 hit = true;
                 plan.cost += kHitCost * weight;
-            } else if (dx < clearance_ && dy < clearance_) {
-                plan.cost += kNearMissCost * weight * 0.5f;
+            } else if (d < clearance_) {
+                plan.cost += kNearMissCost * weight * (1 - d / clearance_);
             }
         }
         if (hit && plan.firstHit < 0) plan.firstHit = t;
@@ -275,11 +288,17 @@ void Autopilot::plan(const BattleView& view) {
     for (const eng::Vec2& p : candidates_) {
         Plan option = judge(view, p);
         option.cost += kGoalCostPerPoint * p.distance(wish) + kWanderCostPerPoint * p.distance(goal_);
+        for (const BattleView::Enemy& e : view.enemies) {
+            const float d = e.position.distance(p) - std::min(e.halfSize.x, e.halfSize.y);
+            if (d < kKeepAway) option.cost += kKeepAwayCost * (kKeepAway - d);
+        }
         if (first || option.cost < best.cost) {
             best = option;
             first = false;
         }
     }
     goal_ = best.point;
-    trapped_ = best.firstHit >= 0 && best.firstHit < bombTrapTime_;
+    // Worn down, any hit ahead is the last one.
+    const float trapTime = view.health < kLowHealth ? lookAhead_ : bombTrapTime_;
+    trapped_ = best.firstHit >= 0 && best.firstHit < trapTime;
 }

@@ -19,7 +19,9 @@
 namespace {
 
 // An enemy further than this from every enemy of the frame before is taken as new.
-constexpr float kMatchDistance = 40;
+constexpr float kMatchDistance = 24;
+// Faster than this is a wrong match, not a speed.
+constexpr float kFastestEnemy = 900;
 // Things this far past the screen's edge are not seen yet.
 constexpr float kScreenMargin = 8;
 
@@ -169,6 +171,8 @@ void BattleView::inferEnemyVelocities(float dt) {
                 best = &before;
             }
         }
-        if (best) e.velocity = (e.position - best->position) / dt;
+        if (!best) continue;
+        e.velocity = (e.position - best->position) / dt;
+        if (e.velocity.length() > kFastestEnemy) e.velocity = eng::Vec2();
     }
 }
