@@ -34,6 +34,7 @@ constexpr float kBombCooldown = 4.5f;
 constexpr float kLowHealth = 0.35f;
 constexpr int kDirections = 16;
 const float kRadii[] = {35, 70, 120, 190, 280};
+constexpr int kRings = sizeof kRadii / sizeof kRadii[0];
 
 float lerp(float a, float b, double t) { return a + (b - a) * static_cast<float>(t); }
 
@@ -49,11 +50,15 @@ float outsideHull(const eng::Vec2& q, const eng::Vec2& half) {
 }  // namespace
 
 Autopilot::Autopilot(double skill) : skill_(std::clamp(skill, 0.0, 1.0)) {
-    replanEvery_ = lerp(0.30f, 0.0f, skill_);
-    lookAhead_ = lerp(0.25f, 0.8f, skill_);
-    fingerSpeed_ = lerp(900, 2400, skill_);
-    clearance_ = lerp(4, 16, skill_);
-    bombTrapTime_ = lerp(0.15f, 0.35f, skill_);
+    // A weak player reacts late, looks a short way ahead, moves the finger slowly and only
+    // thinks of short moves.
+    const double square = skill_ * skill_;
+    replanEvery_ = 0.40f * static_cast<float>(std::pow(1 - skill_, 0.7));
+    lookAhead_ = lerp(0.15f, 0.8f, square);
+    fingerSpeed_ = lerp(500, 2400, square);
+    clearance_ = lerp(2, 16, square);
+    bombTrapTime_ = lerp(0.1f, 0.35f, skill_);
+    radii_ = 2 + static_cast<int>(std::lround(3 * skill_));
     const int steps = static_cast<int>(std::ceil(lookAhead_ / kStep));
     springA_.resize(steps);
     springB_.resize(steps);
@@ -63,7 +68,7 @@ Autopilot::Autopilot(double skill) : skill_(std::clamp(skill, 0.0, 1.0)) {
         springB_[k] = t * decay;
     }
     nearBullets_.reserve(256);
-    candidates_.reserve(2 + kDirections * (sizeof kRadii / sizeof kRadii[0]) + 8);
+    candidates_.reserve(3 + kDirections * kRings);
     actions_.reserve(4);
 }
 
@@ -265,7 +270,7 @@ void Autopilot::plan(const BattleView& view) {
 
     // Only bullets that could come near the craft within the look-ahead count.
     nearBullets_.clear();
-    const float reach = kRadii[sizeof kRadii / sizeof kRadii[0] - 1] + 60;
+    const float reach = kRadii[radii_ - 1] + 60;
     for (size_t i = 0; i < view.bullets.size(); ++i) {
         const BattleView::Bullet& b = view.bullets[i];
         const float r = reach + b.velocity.length() * lookAhead_;
@@ -276,7 +281,8 @@ void Autopilot::plan(const BattleView& view) {
     candidates_.push_back(clampCraft(view, c));
     candidates_.push_back(wish);
     candidates_.push_back(clampCraft(view, goal_));
-    for (float r : kRadii) {
+    for (int ring = 0; ring < radii_; ++ring) {
+        const float r = kRadii[ring];
         for (int d = 0; d < kDirections; ++d) {
             const float a = 2.0f * 3.14159265f * d / kDirections;
             candidates_.push_back(clampCraft(view, c + eng::Vec2(std::cos(a), std::sin(a)) * r));

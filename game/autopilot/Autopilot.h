@@ -61,6 +61,7 @@ private:
     float fingerSpeed_;  // points per second
     float clearance_;    // extra distance kept from bullets
     float bombTrapTime_;  // a predicted hit sooner than this, with no way out, spends a bomb
+    int radii_;           // rings of moves it weighs
 
     bool fingerDown_ = false;
     bool bombFingerDown_ = false;
