@@ -41,6 +41,17 @@ bool parseSeconds(const char* text, double& out) {
     return true;
 }
 
+// A number from 0 to 1, the whole text.
+bool parseUnit(const char* text, bool& isNumber, double& out) {
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(text, &end);
+    isNumber = !errno && end != text && *end == '\0' && v == v;
+    if (!isNumber || v < 0 || v > 1) return false;
+    out = v;
+    return true;
+}
+
 }  // namespace
 
 std::string hostUsage(HostKind kind, const char* program) {
@@ -69,6 +80,8 @@ std::string hostUsage(HostKind kind, const char* program) {
         "  --difficulty NAME   with --mission: start a battle of this difficulty (easy, normal,\n"
         "                      hard, infinity)\n"
         "  --mission N         with --difficulty: start a battle at this mission (0 endless)\n"
+        "  --autopilot [SKILL] the autopilot plays the battles by touch; SKILL from 0 (weak) to 1\n"
+        "                      (strong, the default)\n"
         "  --help              show this text\n"
         "\nEnvironment: ZORVANTH_ASSETS (asset folder), ZORVANTH_DATA_DIR (settings folder).\n";
     return text;
@@ -130,6 +143,17 @@ ParseResult parseHostOptions(HostKind kind, int argc, char** argv, HostOptions& 
         } else if (!std::strcmp(arg, "--mission")) {
             if (!value(&v) || !parseLong(v, 0, 99, n)) goto bad;
             options.mission = static_cast<int>(n);
+        } else if (!std::strcmp(arg, "--autopilot")) {
+            options.autopilot = true;
+            options.autopilotSkill = 1;
+            bool isNumber = false;
+            if (i + 1 < argc) {
+                if (parseUnit(argv[i + 1], isNumber, options.autopilotSkill)) ++i;
+                else if (isNumber) {
+                    ++i;
+                    goto bad;
+                }
+            }
         } else {
             message = std::string("unknown option: ") + arg + "\n" + hostUsage(kind, argv[0]);
             return ParseResult::Error;

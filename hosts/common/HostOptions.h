@@ -33,6 +33,9 @@ struct HostOptions {
     std::string eventsFile;
     // Headless: stop when the battle ends (--frames then only caps the run).
     bool untilEnd = false;
+    // The autopilot plays every battle through the touch path; skill 0 (weak) to 1 (strong).
+    bool autopilot = false;
+    double autopilotSkill = 1;
 };
 
 enum class ParseResult { Run, Help, Error };

@@ -13,6 +13,7 @@
 #include "engine/render/GLES2RenderDevice.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/OffscreenContext.h"
+#include "hosts/common/AutopilotDriver.h"
 #include "hosts/common/GameStart.h"
 #include "hosts/common/HostOptions.h"
 #include "hosts/common/HostRunner.h"
@@ -185,6 +186,8 @@ int main(int argc, char** argv) {
             records.finish(runner);
             return status;
         }
+        std::unique_ptr<AutopilotDriver> autopilot;
+        if (options.autopilot) autopilot = std::make_unique<AutopilotDriver>(options.autopilotSkill);
         size_t nextTouch = 0;
         long endedAt = -1;
         for (long i = 0; status == 0 && i < options.frames; ++i) {
@@ -192,6 +195,7 @@ int main(int argc, char** argv) {
             const double now = static_cast<double>(i) * options.frameTime;
             while (nextTouch < touches.size() && touches[nextTouch].time <= now + 1e-9)
                 sendTouch(runner, touches[nextTouch++]);
+            if (autopilot) autopilot->beforeFrame(runner, static_cast<float>(options.frameTime));
             runner.frame(static_cast<float>(options.frameTime));
             records.frameDone(runner);
             // A battle run stops shortly after the battle's end is on the screen.
