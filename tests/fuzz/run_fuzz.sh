@@ -17,7 +17,7 @@ ninja -C "$build" fuzz_mission_settings fuzz_level_script fuzz_path_file fuzz_re
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/mission_settings" "$work/level_script" "$work/path_file" "$work/replay_file"
-cp "$source_dir"/tests/replays/*.replay "$work/replay_file/"
+cp "$here/replay_seed.replay" "$work/replay_file/"
 for f in "$fixtures"/Path/*/GameSettings.xml; do cp "$f" "$work/mission_settings/$(basename "$(dirname "$f")").xml"; done
 grep -l '<level' "$fixtures"/Path/*/*.xml | while read -r f; do cp "$f" "$work/level_script/$(basename "$(dirname "$f")")_$(basename "$f")"; done
 grep -l '<path' "$fixtures"/Path/*/*.xml | while read -r f; do cp "$f" "$work/path_file/$(basename "$(dirname "$f")")_$(basename "$f")"; done

@@ -32,7 +32,7 @@ second="$(run)" || fail "second run failed"
 
 # A lost battle run to its end: the facts keep the score the run ended with, the frame it ended
 # on agrees with the event log, and the log is the same on a second run.
-sweep="$source/tests/replays/sweep_touches.txt"
+sweep="$source/tests/hosts/sweep_touches.txt"
 lost() {
     rm -rf "$work/data"
     ZORVANTH_DATA_DIR="$work/data" "$bin" --null-renderer --difficulty hard --mission 6 --seed 5 \
