@@ -46,4 +46,4 @@ zv_build() {
 }
 
 zv_install_packages
-zv_build "$ZV_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+zv_build "$ZV_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${ZV_WERROR:+-DZV_WERROR=$ZV_WERROR}
