@@ -42,15 +42,33 @@ void GameScene::loadLevelPath(const char* name) {
 
 void GameScene::backupLevelPaths() { levelPathsBackup = copyLevelPaths(levelPaths); }
 
+namespace {
+
+// True when the script still holds an entry at or after the check point; a check point
+// beyond that would leave a battle that never sends anything and never ends.
+bool checkPointInsideScript(const LevelPaths& paths, int pathLevel, float position) {
+    if (pathLevel < 0 || static_cast<size_t>(pathLevel) >= paths.size()) return false;
+    for (const auto& entry : paths[static_cast<size_t>(pathLevel)])
+        if (!(entry->getFloat("pos_y") < position)) return true;
+    return false;
+}
+
+}  // namespace
+
 void GameScene::scrollToCheckPointPosition() {
-    const DataModel* model = DataModel::sharedDataModel();
+    DataModel* model = DataModel::sharedDataModel();
     const int pathLevel = model->checkPointPathLevel;
     scrollPosition = static_cast<float>(model->checkPointPosition);
-    if (pathLevel == 0 && model->checkPointPosition == 0) {
+    // A mission without any script is refused before its battle is built; nothing to check here.
+    if (!levelPaths.empty() && !(pathLevel == 0 && model->checkPointPosition == 0) &&
+        !checkPointInsideScript(levelPaths, pathLevel, scrollPosition)) {
+        model->dropCheckPointPosition();
+    }
+    if (model->checkPointPathLevel == 0 && model->checkPointPosition == 0) {
         scrollPosition = kFreshStartPosition;
         return;
     }
-    if (pathLevel >= 0 && static_cast<size_t>(pathLevel) < levelPaths.size()) {
+    if (!levelPaths.empty()) {
         levelPaths.erase(levelPaths.begin(), levelPaths.begin() + pathLevel);
         LevelPath& first = levelPaths.front();
         while (!first.empty() && first.front()->getFloat("pos_y") < scrollPosition) first.pop_front();

@@ -96,7 +96,7 @@ void EnemyAircraft::explodeAndScore() {
     addToBatch(model->getParticleBatchNode(), ParticleEffect::create(), at);
     if (GameScene* layer = model->getGameLayer()) layer->gridEffectAtPosition(at);
     eng::AudioPlayer::instance().playEffect("Sounds/enemyExpo.wav");
-    model->setTotalScore(model->getTotalScore() + score);
+    model->addToTotalScore(score);
 }
 
 void EnemyAircraft::moveDone() { removeEnemyAircraftAnimated(false); }
@@ -134,7 +134,7 @@ void EnemyAircraft::fallStraightDown() {
         moveDone();
         return;
     }
-    moveSpeed = static_cast<float>(2 * layer->tileMapSpeed);
+    moveSpeed = static_cast<float>(2.0 * layer->tileMapSpeed);
     auto* fall = eng::MoveTo::create((win.height + h) / moveSpeed, eng::Vec2(startPosition.x, -h));
     auto* done = eng::CallFunc::create([this]() { moveDone(); });
     runAction(eng::Sequence::create(fall, done));
