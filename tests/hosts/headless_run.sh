@@ -18,7 +18,9 @@ done
 
 "$bin" --frames 2 --bogus >/dev/null 2>&1
 [ $? -eq 2 ] || fail "an unknown option must exit 2"
-for bad in "--size 10" "--size 640x" "--dt -1" "--frames x" "--seed"; do
+mkfifo "$work/fifo"
+for bad in "--size 10" "--size 640x" "--size 8193x960" "--size 16384x16384" "--dt -1" "--dt 1e-300" \
+           "--dt nan" "--frames x" "--seed" "--touches /etc" "--touches /dev/null" "--touches $work/fifo"; do
     # shellcheck disable=SC2086
     "$bin" $bad >/dev/null 2>&1
     [ $? -eq 2 ] || fail "bad value '$bad' must exit 2"
