@@ -3,6 +3,7 @@
 
 #include "app/DataModel.h"
 #include "battle/GameScene.h"
+#include "engine/platform/AssetReport.h"
 #include "engine/platform/FileUtils.h"
 
 namespace {
@@ -25,7 +26,18 @@ void GameScene::loadGameSettings() {
     DataModel* model = DataModel::sharedDataModel();
     const std::vector<char> data = readMissionFile("GameSettings.xml");
     MissionSettings settings;
-    if (!parseMissionSettings(data.data(), data.size(), model->gameMission, settings)) return;
+    if (!parseMissionSettings(data.data(), data.size(), model->gameMission, settings)) {
+        const std::string name = DataModel::missionResourcePath(model->gameDifficulty, "GameSettings.xml");
+        eng::AssetReport::problem(name, data.empty() ? "missing mission settings"
+                                                     : "no block for mission " + std::to_string(model->gameMission) +
+                                                           " (damaged mission settings?)");
+        return;
+    }
+    if (settings.levelScripts.empty()) {
+        eng::AssetReport::problem(DataModel::missionResourcePath(model->gameDifficulty, "GameSettings.xml"),
+                                  "mission " + std::to_string(model->gameMission) +
+                                      " names no level script (damaged mission settings?)");
+    }
     enemyBulletSpeed = settings.enemyBulletSpeed;
     enemyJetSpeed = settings.enemyJetSpeed;
     tileMapSpeed = settings.tileMapSpeed;
@@ -38,6 +50,12 @@ void GameScene::loadLevelPath(const char* name) {
     if (!name) return;
     const std::vector<char> data = readMissionFile(std::string(name) + ".xml");
     parseLevelScript(data.data(), data.size(), levelPaths.back());
+    if (levelPaths.back().empty()) {
+        const std::string file = DataModel::missionResourcePath(DataModel::sharedDataModel()->gameDifficulty,
+                                                                std::string(name) + ".xml");
+        eng::AssetReport::problem(file.empty() ? name : file,
+                                  data.empty() ? "missing level script" : "level script without entries (damaged?)");
+    }
 }
 
 void GameScene::backupLevelPaths() { levelPathsBackup = copyLevelPaths(levelPaths); }
