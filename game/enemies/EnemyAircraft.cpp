@@ -97,7 +97,7 @@ void EnemyAircraft::explodeAndScore() {
     addToBatch(model->getParticleBatchNode(), ParticleEffect::create(), at);
     if (GameScene* layer = model->getGameLayer()) layer->gridEffectAtPosition(at);
     eng::AudioPlayer::instance().playEffect("Sounds/enemyExpo.wav");
-    model->setTotalScore(model->getTotalScore() + score);
+    model->addToTotalScore(score);
     BattleLog::instance().note("kill", "kind=%s score=%d x=%.0f y=%.0f", BattleLog::kindOf(*this), score, at.x, at.y);
 }
 
@@ -136,7 +136,7 @@ void EnemyAircraft::fallStraightDown() {
         moveDone();
         return;
     }
-    moveSpeed = static_cast<float>(2 * layer->tileMapSpeed);
+    moveSpeed = static_cast<float>(2.0 * layer->tileMapSpeed);
     auto* fall = eng::MoveTo::create((win.height + h) / moveSpeed, eng::Vec2(startPosition.x, -h));
     auto* done = eng::CallFunc::create([this]() { moveDone(); });
     runAction(eng::Sequence::create(fall, done));
