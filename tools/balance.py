@@ -174,8 +174,8 @@ def parse_events(run, text):
             role = role_of(fields.get("kind", ""))
             source = role if role != "midboss" else "mid-boss"
             run.score_by_source[source] = run.score_by_source.get(source, 0) + int(fields.get("score", 0))
-            if role == "boss" and boss_at is not None:
-                boss_killed_at = seconds
+        elif kind == "boss_down" and boss_at is not None:
+            boss_killed_at = seconds
         elif kind == "life_lost":
             run.lives_lost.append((seconds, fields.get("cause", "?"), fields.get("kind", "?")))
         elif kind == "census":

@@ -91,18 +91,12 @@ const SpawnRule* findSpawnRule(const ScriptEntry& entry) {
     return nullptr;
 }
 
-// Boss and mid-boss entries are marked in the event log, so a run can time their fights.
-const char* roleOfKind(const std::string& type) {
-    if (type.find("MID_BOSS") != std::string::npos || type.find("BATTLESHIP") != std::string::npos) return "midboss";
-    if (type.find("BOSS") != std::string::npos) return "boss";
-    return "";
-}
-
 void noteEntry(const ScriptEntry& entry) {
     BattleLog& log = BattleLog::instance();
     if (!log.isOpen()) return;
     const std::string& type = entry.getAttribute("e_type");
-    const char* role = roleOfKind(type);
+    // Boss and mid-boss entries are marked, so a run can time their fights.
+    const char* role = BattleLog::roleOfKind(type.c_str());
     log.note("spawn", "entry=%s kind=%s x=%g y=%g%s%s", entry.name.c_str(), type.c_str(), entry.getFloat("pos_x"),
              entry.getFloat("pos_y"), *role ? " role=" : "", role);
     if (*role) log.note(*role == 'b' ? "boss_appear" : "midboss_appear", "kind=%s", type.c_str());
