@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "boss_fixture.h"
-#include "enemies/ET_BOSS2_BODY.h"
-#include "enemies/ET_BOSS2_HEAD.h"
-#include "enemies/ET_BOSS2_TAIL.h"
+#include "enemies/bosses/ET_BOSS2_BODY.h"
+#include "enemies/bosses/ET_BOSS2_HEAD.h"
+#include "enemies/bosses/ET_BOSS2_TAIL.h"
 #include "player/EnemyProjectile3.h"
 #include "player/EnemyProjectile4.h"
 #include "player/Projectile.h"

@@ -6,11 +6,11 @@
 #include <set>
 
 #include "boss_fixture.h"
-#include "enemies/BossPatterns.h"
-#include "enemies/ET_BOSS3.h"
-#include "enemies/ET_BOSS4.h"
-#include "enemies/ET_BOSS5.h"
-#include "enemies/ET_BOSS5_TURRET.h"
+#include "enemies/bosses/BossPatterns.h"
+#include "enemies/bosses/ET_BOSS3.h"
+#include "enemies/bosses/ET_BOSS4.h"
+#include "enemies/bosses/ET_BOSS5.h"
+#include "enemies/bosses/ET_BOSS5_TURRET.h"
 #include "player/EnemyProjectile2.h"
 #include "player/EnemyProjectile3.h"
 #include "player/EnemyProjectile4.h"

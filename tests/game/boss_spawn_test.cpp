@@ -5,10 +5,10 @@
 #include <functional>
 
 #include "boss_fixture.h"
-#include "enemies/ET_BOSS1.h"
-#include "enemies/ET_BOSS3.h"
-#include "enemies/ET_BOSS4.h"
-#include "enemies/ET_BOSS5.h"
+#include "enemies/bosses/ET_BOSS1.h"
+#include "enemies/bosses/ET_BOSS3.h"
+#include "enemies/bosses/ET_BOSS4.h"
+#include "enemies/bosses/ET_BOSS5.h"
 #include "player/Projectile.h"
 
 using boss_test::BossTest;

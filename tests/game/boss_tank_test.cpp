@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "boss_fixture.h"
-#include "enemies/BossPatterns.h"
-#include "enemies/ET_BOSS1.h"
+#include "enemies/bosses/BossPatterns.h"
+#include "enemies/bosses/ET_BOSS1.h"
 #include "player/EnemyProjectile2.h"
 #include "player/EnemyProjectile3.h"
 #include "player/EnemyProjectile4.h"

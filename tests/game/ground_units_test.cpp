@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
-#include "enemies/ET_OBJECT.h"
-#include "enemies/ET_TANK.h"
-#include "enemies/ET_TURRET.h"
+#include "enemies/ground/ET_OBJECT.h"
+#include "enemies/ground/ET_TANK.h"
+#include "enemies/ground/ET_TURRET.h"
 #include "engine/scene/SpriteBatch.h"
 #include "ground_fixture.h"
 #include "player/EnemyProjectile2.h"

@@ -6,9 +6,9 @@
 #include <typeinfo>
 #include <vector>
 
-#include "enemies/ET_BATTLESHIP.h"
-#include "enemies/ET_MID_BOSS.h"
-#include "enemies/ET_MID_BOSS2.h"
+#include "enemies/midbosses/ET_BATTLESHIP.h"
+#include "enemies/midbosses/ET_MID_BOSS.h"
+#include "enemies/midbosses/ET_MID_BOSS2.h"
 #include "ground_fixture.h"
 #include "player/EnemyProjectile2.h"
 #include "player/EnemyProjectile3.h"

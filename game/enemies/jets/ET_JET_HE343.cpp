@@ -1,0 +1,68 @@
+#include "enemies/jets/ET_JET_HE343.h"
+
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/core/SceneManager.h"
+#include "player/EnemyProjectile2.h"
+
+namespace {
+constexpr const char* kBurstKey = "fire";
+constexpr int kLegs = 5;
+constexpr int kBurstShots = 3;
+constexpr float kBurstInterval = 0.2f;
+constexpr float kPauseAfterLeg = 0.5f;
+constexpr float kSpinDegreesPerSecond = 180;
+}  // namespace
+
+ET_JET_HE343* ET_JET_HE343::enemyAircraftWithInfo(const ScriptAttributes& info, EnemyAircraft* parent) {
+    return createJet<ET_JET_HE343>(info, parent);
+}
+
+bool ET_JET_HE343::initEnemyAircraftWithInfo(const ScriptAttributes& info, EnemyAircraft* parent) {
+    if (!initJet("enemy11.png", eng::Color3B(255, 158, 94), info, parent)) return false;
+    unschedule(kFireKey);
+    hitPoint *= 2;
+    return true;
+}
+
+void ET_JET_HE343::methodForParsingPath() {
+    spinDirection = randomSpin();
+    runZigzag(kLegs, 1.0, kPauseAfterLeg, [this]() { startFire(); });
+}
+
+void ET_JET_HE343::enemyAircraftLogic(float dt) {
+    setRotation(getRotation() + spinDirection * kSpinDegreesPerSecond * dt);
+}
+
+void ET_JET_HE343::moveDone() {
+    if (isRemoved) return;
+    if (!(moveSpeed > 0)) {
+        selfDestroy();
+        return;
+    }
+    const float h = eng::SceneManager::instance().getWinSize().height;
+    const eng::Vec2 p = getPosition();
+    eng::Vec2 u;
+    double d = 0;
+    aimAtFighter(p, u, d);
+    const float duration = static_cast<float>(d / (1.5 * moveSpeed));
+    runAction(eng::Sequence::create(eng::EaseIn::create(eng::MoveTo::create(duration, p + u * h), 2.0f),
+                                    eng::CallFunc::create([this]() { selfDestroy(); })));
+}
+
+void ET_JET_HE343::selfDestroy() { removeEnemyAircraftAnimated(false); }
+
+void ET_JET_HE343::startFire() {
+    schedule([this](float dt) { fire(dt); }, kBurstKey, kBurstInterval);
+}
+
+void ET_JET_HE343::fire(float) {
+    ++burstCount;
+    if (Fighter* fighter = DataModel::sharedDataModel()->getFighter())
+        EnemyProjectile2::createProjectileAtPostion(getPosition(), fighter->getPosition());
+    if (burstCount >= kBurstShots) {
+        burstCount = 0;
+        unschedule(kBurstKey);
+    }
+}
