@@ -128,7 +128,7 @@ TEST_F(TankBossTest, WhileMovingItFiresTenAimedShotsAndWithoutACraftOnlyCounts) 
         EXPECT_EQ(tank->firePhase, 1);
         runFrames(60 * 3);
         EXPECT_EQ(countEnemyBullets<EnemyProjectile4>(), withCraft ? 10 : 0);
-        EXPECT_FALSE(tank->isScheduled(boss::kFire3Key));
+        EXPECT_FALSE(tank->isScheduled(boss::kAimedBurstKey));
         EXPECT_EQ(tank->burstCount, 0);
         if (withCraft) {
             const EnemyProjectile* shot = bullets().front();

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
 #include "enemies/bosses/BossPatterns.h"
 #include "player/EnemyProjectile2.h"
 #include "player/EnemyProjectile3.h"
@@ -86,7 +89,7 @@ void ET_BOSS1::startFire2() {
     setHitRadius(kWideRadius);
     firePhase = 1;
     burstCount = 0;
-    schedule([this](float dt) { fire3(dt); }, boss::kFire3Key, kRingInterval);
+    schedule([this](float dt) { fire3(dt); }, boss::kAimedBurstKey, kRingInterval);
 }
 
 void ET_BOSS1::startFire() {
@@ -94,19 +97,19 @@ void ET_BOSS1::startFire() {
     firePhase = 2;
     shotCount = 0;
     burstCount = 0;
-    schedule([this](float dt) { fire(dt); }, boss::kFireKey, kRingInterval);
-    schedule([this](float dt) { fire3(dt); }, boss::kFire3Key, kRingInterval);
+    schedule([this](float dt) { fire(dt); }, boss::kRingsKey, kRingInterval);
+    schedule([this](float dt) { fire3(dt); }, boss::kAimedBurstKey, kRingInterval);
 }
 
 void ET_BOSS1::fire(float) {
     boss::fireRingOfEight<EnemyProjectile2>(getPosition(), 0);
-    if (boss::countShot(*this, shotCount, 5, boss::kFireKey))
-        schedule([this](float dt) { fire2(dt); }, boss::kFire2Key, kRingInterval, eng::kRepeatForever, 1.0f);
+    if (boss::countShot(*this, shotCount, 5, boss::kRingsKey))
+        schedule([this](float dt) { fire2(dt); }, boss::kSpiralKey, kRingInterval, eng::kRepeatForever, 1.0f);
 }
 
 void ET_BOSS1::fire2(float) {
     boss::fireRingOfEight<EnemyProjectile3>(getPosition(), shotCount * 30.0);
-    boss::countShot(*this, shotCount, 15, boss::kFire2Key);
+    boss::countShot(*this, shotCount, 15, boss::kSpiralKey);
 }
 
 void ET_BOSS1::fire3(float) {
@@ -114,6 +117,6 @@ void ET_BOSS1::fire3(float) {
     boss::fireAtFighter<EnemyProjectile4>(getPosition());
     if ((firePhase == 1 && burstCount > 9) || (firePhase == 2 && burstCount > 4)) {
         burstCount = 0;
-        unschedule(boss::kFire3Key);
+        unschedule(boss::kAimedBurstKey);
     }
 }

@@ -6,6 +6,7 @@
 #include "app/DataModel.h"
 #include "battle/GameScene.h"
 #include "enemies/ActionLagrangeTo.h"
+#include "enemies/HitOutlines.h"
 #include "enemies/bosses/BossPatterns.h"
 #include "enemies/bosses/ET_BOSS2_BODY.h"
 #include "enemies/bosses/ET_BOSS2_TAIL.h"
@@ -92,12 +93,8 @@ void ET_BOSS2_HEAD::spawnBody(float) {
 }
 
 void ET_BOSS2_HEAD::defineShape() {
-    static const b2Vec2 outline[] = {{0.6f, 27.8f}, {-21, 26.4f}, {-29.6f, 11.6f}, {-19.2f, -12.6f},
-                                     {2, -29},      {22.6f, -8.6f}, {29.8f, 15.2f}, {19, 26}};
-    auto* polygon = new b2PolygonShape();
-    GameScene::setPolygonInOrder(*polygon, outline, 8);
     delete hitShape;
-    hitShape = polygon;
+    hitShape = hit_outline::newPolygon(hit_outline::kBoss2Head);
 }
 
 void ET_BOSS2_HEAD::methodForParsingPath() {

@@ -3,27 +3,12 @@
 // its nose turning one way then the other, or four streams from its side guns; then three
 // aimed bursts.
 #include "battle/LevelScript.h"
-#include "enemies/EnemyAircraft.h"
+#include "enemies/bosses/FlyingBoss.h"
 
-class ET_BOSS4 : public EnemyAircraft {
+class ET_BOSS4 : public FlyingBoss {
 public:
+    ET_BOSS4();
     static ET_BOSS4* enemyAircraftWithInfo(const ScriptAttributes& info, int hitPoint, int score);
     // The spawner's maker: the entry's attributes with its summed "hp" and "score".
     static void spawnFromScript(const ScriptEntry& entry, int variant);
-    virtual bool initEnemyAircraftWithInfo(const ScriptAttributes& info, int hitPoint, int score);
-
-    void defineShape() override;
-    void methodForParsingPath() override;
-
-    virtual void initInfo(const ScriptAttributes& info);
-    virtual void fire(float dt);
-    virtual void fire2(float dt);
-    virtual void fire3(float dt);
-    virtual void fire4(float dt);
-    virtual void startFire();
-    virtual void startFire2();
-
-    int shotCount = 0;
-    int shotCount2 = 0;  // aimed pairs fired in the current burst
-    int burstRound = 0;  // aimed bursts fired
 };

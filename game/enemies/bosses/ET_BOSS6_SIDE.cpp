@@ -2,6 +2,7 @@
 
 #include "app/DataModel.h"
 #include "battle/GameScene.h"
+#include "enemies/HitOutlines.h"
 #include "enemies/bosses/BossPatterns.h"
 #include "engine/core/SceneManager.h"
 #include "player/EnemyProjectile2.h"
@@ -48,11 +49,7 @@ void ET_BOSS6_SIDE::initInfo() {
 }
 
 b2PolygonShape* ET_BOSS6_SIDE::createHullShape() {
-    static const b2Vec2 outline[] = {{-27, 64.6f},      {-67, 27.4f},  {-67, -28}, {-28.4f, -64.8f},
-                                     {27.2f, -66.2f}, {63.6f, -27.8f}, {65, 26.6f}, {28.6f, 64.6f}};
-    auto* polygon = new b2PolygonShape();
-    GameScene::setPolygonInOrder(*polygon, outline, 8);
-    return polygon;
+    return hit_outline::newPolygon(hit_outline::kBoss6);
 }
 
 void ET_BOSS6_SIDE::defineShape() {
