@@ -8,6 +8,7 @@ craft and bullets face up. Sizes are in design points (one pixel per point).
 import math
 import os
 import random
+import re
 import sys
 
 import cairo
@@ -612,6 +613,23 @@ def jets():
 
 # --- ground units, mid-bosses, battleship and bosses ---------------------------------------
 
+def read_hit_outlines():
+    """The large enemies' hit outlines by name, from the file the game and the asset test read."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "game", "enemies",
+                        "HitOutlines.def")
+    with open(path) as f:
+        text = "\n".join(line.split("//")[0] for line in f)
+    number = r"(-?[0-9.]+)"
+    outlines = {}
+    for name, body in re.findall(r"HIT_OUTLINE\(\s*(\w+)\s*,\s*\"[^\"]*\"\s*,(.*?)\)", text, re.S):
+        points = re.findall(r"\{\s*" + number + r"\s*,\s*" + number + r"\s*\}", body)
+        outlines[name] = [(float(x), float(y)) for (x, y) in points]
+    return outlines
+
+
+HIT = read_hit_outlines()
+
+
 def to_img(w, h, pts):
     """Hit-shape points (y up, around the centre) in image pixels (y down)."""
     return [(w / 2 + x, h / 2 - y) for (x, y) in pts]
@@ -697,7 +715,7 @@ def turret_sprite():
 
 def midboss_sprite():
     w, h = 208, 120
-    hit = to_img(w, h, [(-97.2, 38.2), (-97.6, 3.6), (0.8, -53.2), (98.2, 1.0), (98.2, 36.6)])
+    hit = to_img(w, h, HIT["MidBoss"])
     outline = [(4, 18), (34, 10), (60, 18), (86, 6), (122, 6), (148, 18), (174, 10), (204, 18),
                (204, 62), (150, 88), (118, 116), (90, 116), (58, 88), (4, 62)]
     def det(s):
@@ -781,7 +799,7 @@ def boss1_sprite():
 
 def boss3_sprite():
     w, h = 360, 160
-    hit = to_img(w, h, [(-172, 64), (-172, -4), (0, -76), (172, -4), (172, 64)])
+    hit = to_img(w, h, HIT["Boss3"])
     outline = mirror([(180, 158), (150, 142), (60, 102), (4, 90), (2, 30), (10, 10), (40, 18),
                       (70, 8), (110, 18), (150, 4)], 180)
     def det(s):
@@ -803,8 +821,7 @@ def boss3_sprite():
 
 def boss4_sprite():
     w, h = 200, 304
-    hit = to_img(w, h, [(-69.2, 144), (-67, -75.6), (-23.6, -147.6), (25.2, -147), (67.6, -75),
-                        (65.2, 144.2)])
+    hit = to_img(w, h, HIT["Boss4"])
     outline = mirror([(100, 302), (72, 302), (30, 232), (28, 180), (4, 150), (2, 60), (26, 40),
                       (26, 4), (60, 2), (74, 14)], 100)
     def det(s):
@@ -826,8 +843,7 @@ def boss4_sprite():
 
 def boss5_sprite():
     w, h = 300, 260
-    hit = to_img(w, h, [(-57, 121.4), (-57.4, 31), (-17.2, -11.2), (20.8, -11.4), (61.2, 33),
-                        (60.6, 120.8)])
+    hit = to_img(w, h, HIT["Boss5"])
     outline = mirror([(150, 150), (128, 150), (120, 200), (108, 244), (96, 244), (88, 160),
                       (50, 150), (4, 120), (8, 70), (40, 40), (88, 30), (90, 4), (150, 4)], 150)
     def det(s):
@@ -847,8 +863,7 @@ def boss5_sprite():
 def boss2_sprites():
     # Head: a horned skull facing down.
     w = h = 64
-    hit = to_img(w, h, [(0.6, 27.8), (-21, 26.4), (-29.6, 11.6), (-19.2, -12.6), (2, -29),
-                        (22.6, -8.6), (29.8, 15.2), (19, 26)])
+    hit = to_img(w, h, HIT["Boss2Head"])
     outline = mirror([(32, 62), (24, 54), (14, 60), (8, 44), (2, 22), (10, 4), (22, 2), (32, 8)], 32)
     def dh(s):
         for x in (22, 42):
@@ -878,14 +893,9 @@ def boss2_sprites():
     return head, body, tail
 
 
-def octagon_hit():
-    return [(-27, 64.6), (-67, 27.4), (-67, -28), (-28.4, -64.8), (27.2, -66.2), (63.6, -27.8),
-            (65, 26.6), (28.6, 64.6)]
-
-
 def boss6_sprites():
     w = h = 150
-    hit = to_img(w, h, octagon_hit())
+    hit = to_img(w, h, HIT["Boss6"])
     outline = [(75 + 72 * math.cos(k * TAU / 8 + math.pi / 8), 75 + 72 * math.sin(k * TAU / 8 + math.pi / 8))
                for k in range(8)]
     def dc(s):
@@ -900,7 +910,7 @@ def boss6_sprites():
     core = heavy(w, h, outline, dc)
     # Side pod: at rotation 0 it sits at the core's lower-left corner and points away from it.
     w = h = 136
-    hit = to_img(w, h, octagon_hit())
+    hit = to_img(w, h, HIT["Boss6"])
     outline = [(68 + 66 * math.cos(k * TAU / 8 + math.pi / 8), 68 + 66 * math.sin(k * TAU / 8 + math.pi / 8))
                for k in range(8)]
     def ds(s):
