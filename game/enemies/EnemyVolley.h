@@ -12,6 +12,7 @@
 #include "battle/LevelScript.h"
 #include "enemies/EnemyAircraft.h"
 #include "enemies/HitOutlines.h"
+#include "engine/base/Ref.h"
 #include "engine/core/SceneManager.h"
 #include "engine/scene/SpriteBatch.h"
 
@@ -42,12 +43,7 @@ inline std::string_view attributeText(const ScriptAttributes& info, const char* 
 template <class Kind>
 Kind* createWithInfo(const ScriptAttributes& info, int type, int hitPoint, int score) {
     auto* enemy = new Kind();
-    if (enemy->initEnemyAircraftWithInfo(info, type, hitPoint, score)) {
-        enemy->autorelease();
-        return enemy;
-    }
-    delete enemy;
-    return nullptr;
+    return eng::autoreleaseIfInit(enemy, enemy->initEnemyAircraftWithInfo(info, type, hitPoint, score));
 }
 
 // Enters `enemy` in the battle's enemy list and reads its start point (script units are half

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/base/Ref.h"
 #include "engine/core/SceneManager.h"
 #include "player/EnemyProjectile4.h"
 
@@ -17,12 +18,7 @@ constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180;
 ET_BOSS2_BODY* ET_BOSS2_BODY::enemyAircraftWithInfo(int hp, int points, ET_BOSS2_HEAD* head, int distance,
                                                     int index) {
     auto* body = new ET_BOSS2_BODY();
-    if (body->initEnemyAircraftWithInfo(hp, points, head, distance, index)) {
-        body->autorelease();
-        return body;
-    }
-    delete body;
-    return nullptr;
+    return eng::autoreleaseIfInit(body, body->initEnemyAircraftWithInfo(hp, points, head, distance, index));
 }
 
 bool ET_BOSS2_BODY::initEnemyAircraftWithInfo(int hp, int points, ET_BOSS2_HEAD* head, int distance,

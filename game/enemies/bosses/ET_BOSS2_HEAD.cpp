@@ -12,6 +12,7 @@
 #include "enemies/bosses/ET_BOSS2_TAIL.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/base/Ref.h"
 #include "engine/core/SceneManager.h"
 #include "player/EnemyProjectile3.h"
 
@@ -41,12 +42,7 @@ ActionLagrangeTo* curve(const eng::Vec2& from, const eng::Vec2& middle, const en
 
 ET_BOSS2_HEAD* ET_BOSS2_HEAD::enemyAircraftWithInfo(int hitPoint, int score) {
     auto* head = new ET_BOSS2_HEAD();
-    if (head->initEnemyAircraftWithInfo(hitPoint, score)) {
-        head->autorelease();
-        return head;
-    }
-    delete head;
-    return nullptr;
+    return eng::autoreleaseIfInit(head, head->initEnemyAircraftWithInfo(hitPoint, score));
 }
 
 void ET_BOSS2_HEAD::spawnFromScript(const ScriptEntry& entry, int) {

@@ -1,14 +1,11 @@
 #include "enemies/bosses/ET_BOSS2_TAIL.h"
 
+#include "engine/base/Ref.h"
+
 ET_BOSS2_TAIL* ET_BOSS2_TAIL::enemyAircraftWithInfo(int hp, int points, ET_BOSS2_HEAD* head, int distance,
                                                     int index) {
     auto* tail = new ET_BOSS2_TAIL();
-    if (tail->initEnemyAircraftWithInfo(hp, points, head, distance, index)) {
-        tail->autorelease();
-        return tail;
-    }
-    delete tail;
-    return nullptr;
+    return eng::autoreleaseIfInit(tail, tail->initEnemyAircraftWithInfo(hp, points, head, distance, index));
 }
 
 bool ET_BOSS2_TAIL::initEnemyAircraftWithInfo(int hp, int points, ET_BOSS2_HEAD* head, int distance,

@@ -22,11 +22,7 @@ const TurretKind& kindOf(int type) { return kKinds[type < 0 || type > 2 ? 2 : ty
 
 ET_BOSS5_TURRET* ET_BOSS5_TURRET::enemyAircraftWithInfo(int type) {
     auto* turret = new ET_BOSS5_TURRET();
-    if (!turret->initWithFile("Images/enemy/turret.png")) {
-        delete turret;
-        return nullptr;
-    }
-    turret->autorelease();
+    if (!eng::autoreleaseIfInit(turret, turret->initWithFile("Images/enemy/turret.png"))) return nullptr;
     turret->setColor(eng::Color3B(185, 185, 245));
     turret->initFireType(type);
     turret->defineShape();

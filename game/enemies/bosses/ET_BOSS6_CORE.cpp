@@ -8,6 +8,7 @@
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/base/Ref.h"
 #include "engine/core/SceneManager.h"
 #include "player/EnemyProjectile3.h"
 
@@ -33,12 +34,7 @@ constexpr PodPlace kPodPlaces[4] = {{-42, -42, 0}, {-42, 192, 90}, {192, 192, 18
 
 ET_BOSS6_CORE* ET_BOSS6_CORE::enemyAircraftWithInfo(const ScriptAttributes& info, int hp, int points) {
     auto* core = new ET_BOSS6_CORE();
-    if (core->initEnemyAircraftWithInfo(info, hp, points)) {
-        core->autorelease();
-        return core;
-    }
-    delete core;
-    return nullptr;
+    return eng::autoreleaseIfInit(core, core->initEnemyAircraftWithInfo(info, hp, points));
 }
 
 void ET_BOSS6_CORE::spawnFromScript(const ScriptEntry& entry, int) {

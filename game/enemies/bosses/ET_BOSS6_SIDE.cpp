@@ -4,6 +4,7 @@
 #include "battle/GameScene.h"
 #include "enemies/HitOutlines.h"
 #include "enemies/bosses/BossPatterns.h"
+#include "engine/base/Ref.h"
 #include "engine/core/SceneManager.h"
 #include "player/EnemyProjectile2.h"
 #include "player/EnemyProjectile4.h"
@@ -23,12 +24,7 @@ constexpr int kLastBurstRound = 2;  // three bursts
 
 ET_BOSS6_SIDE* ET_BOSS6_SIDE::enemyAircraftWithInfo(int hp, int points, int index) {
     auto* pod = new ET_BOSS6_SIDE();
-    if (pod->initEnemyAircraftWithInfo(hp, points, index)) {
-        pod->autorelease();
-        return pod;
-    }
-    delete pod;
-    return nullptr;
+    return eng::autoreleaseIfInit(pod, pod->initEnemyAircraftWithInfo(hp, points, index));
 }
 
 bool ET_BOSS6_SIDE::initEnemyAircraftWithInfo(int hp, int points, int) {

@@ -2,6 +2,7 @@
 
 #include "enemies/EnemyVolley.h"
 #include "enemies/ground/GroundRide.h"
+#include "engine/base/Ref.h"
 
 void ET_OBJECT::spawnFromScript(const ScriptEntry& entry, int) {
     enemyAircraftWithInfo(entry.attribute);
@@ -9,12 +10,7 @@ void ET_OBJECT::spawnFromScript(const ScriptEntry& entry, int) {
 
 ET_OBJECT* ET_OBJECT::enemyAircraftWithInfo(const ScriptAttributes& info) {
     auto* object = new ET_OBJECT();
-    if (object->initEnemyAircraftWithInfo(info)) {
-        object->autorelease();
-        return object;
-    }
-    delete object;
-    return nullptr;
+    return eng::autoreleaseIfInit(object, object->initEnemyAircraftWithInfo(info));
 }
 
 bool ET_OBJECT::initEnemyAircraftWithInfo(const ScriptAttributes& info) {

@@ -1,17 +1,14 @@
 #include "enemies/ground/ET_TANK.h"
 
+#include "engine/base/Ref.h"
+
 void ET_TANK::spawnFromScript(const ScriptEntry& entry, int variant) {
     enemyAircraftWithInfo(entry.attribute, variant, entry.sumOfChild("hp"), entry.sumOfChild("score"));
 }
 
 ET_TANK* ET_TANK::enemyAircraftWithInfo(const ScriptAttributes& info, int type, int hitPoint, int score) {
     auto* tank = new ET_TANK();
-    if (tank->initEnemyAircraftWithInfo(info, type, hitPoint, score)) {
-        tank->autorelease();
-        return tank;
-    }
-    delete tank;
-    return nullptr;
+    return eng::autoreleaseIfInit(tank, tank->initEnemyAircraftWithInfo(info, type, hitPoint, score));
 }
 
 bool ET_TANK::initEnemyAircraftWithInfo(const ScriptAttributes& info, int type, int scriptHitPoint, int tankScore) {

@@ -4,6 +4,7 @@
 
 #include "enemies/EnemyVolley.h"
 #include "enemies/ground/GroundRide.h"
+#include "engine/base/Ref.h"
 #include "player/EnemyProjectile2.h"
 
 namespace {
@@ -33,12 +34,7 @@ void ET_TURRET::spawnFromScript(const ScriptEntry& entry, int variant) {
 
 ET_TURRET* ET_TURRET::enemyAircraftWithInfo(const ScriptAttributes& info, int type) {
     auto* turret = new ET_TURRET();
-    if (turret->initEnemyAircraftWithInfo(info, type)) {
-        turret->autorelease();
-        return turret;
-    }
-    delete turret;
-    return nullptr;
+    return eng::autoreleaseIfInit(turret, turret->initEnemyAircraftWithInfo(info, type));
 }
 
 bool ET_TURRET::initEnemyAircraftWithInfo(const ScriptAttributes& info, int type) {

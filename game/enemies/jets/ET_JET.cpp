@@ -17,6 +17,7 @@
 #include "enemies/jets/ET_JET_DMR_S.h"
 #include "enemies/jets/ET_JET_HE343.h"
 #include "enemies/jets/ET_JET_HOX.h"
+#include "engine/base/Ref.h"
 
 namespace {
 
@@ -68,12 +69,7 @@ EnemyAircraft* ET_JET::createJetOfKind(const std::string& name, const ScriptAttr
 
 ET_JET* ET_JET::enemyAircraftWithInfo(const char* name, const ScriptAttributes& info, EnemyAircraft* parent) {
     auto* squadron = new ET_JET();
-    if (squadron->initEnemyAircraftWithInfo(name, info, parent)) {
-        squadron->autorelease();
-        return squadron;
-    }
-    delete squadron;
-    return nullptr;
+    return eng::autoreleaseIfInit(squadron, squadron->initEnemyAircraftWithInfo(name, info, parent));
 }
 
 bool ET_JET::initEnemyAircraftWithInfo(const char* name, const ScriptAttributes& attributes, EnemyAircraft*) {

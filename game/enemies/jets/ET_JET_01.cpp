@@ -102,6 +102,22 @@ void ET_JET_01::aimAtFighter(const eng::Vec2& from, eng::Vec2& unit, double& dis
 
 int ET_JET_01::randomSpin() { return (lrand48() & 1) ? 1 : -1; }
 
+eng::MoveTo* ET_JET_01::diveAtFighter(float reachHeights, double speedFactor) {
+    if (isRemoved) return nullptr;
+    if (!(moveSpeed > 0)) {
+        // Could never reach anything: it leaves instead of hanging where it is for good.
+        removeEnemyAircraftAnimated(false);
+        return nullptr;
+    }
+    const float h = eng::SceneManager::instance().getWinSize().height;
+    const eng::Vec2 p = getPosition();
+    eng::Vec2 u;
+    double d = 0;
+    aimAtFighter(p, u, d);
+    const float duration = static_cast<float>(d / (speedFactor * moveSpeed));
+    return eng::MoveTo::create(duration, p + u * (reachHeights * h));
+}
+
 void ET_JET_01::runZigzag(int legs, double speedFactor, float pause, std::function<void()> fire) {
     const eng::Size win = eng::SceneManager::instance().getWinSize();
     const eng::Size box = boundingBox().size;

@@ -7,6 +7,8 @@
 #include "app/DataModel.h"
 #include "battle/LevelScript.h"
 #include "engine/base/Color.h"
+#include "engine/base/Ref.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/base/RefPtr.h"
 #include "enemies/EnemyAircraft.h"
 #include "player/Fighter.h"
@@ -38,6 +40,11 @@ protected:
     void runZigzag(int legs, double speedFactor, float pause, std::function<void()> fire);
     // +1 or -1 at random.
     static int randomSpin();
+    // The straight dive at the craft that ends several kinds' flights: from here along the line
+    // to the craft (to (0, 0) without one), `reachHeights` screen heights long, lasting the
+    // distance to the craft over `speedFactor` x moveSpeed. Null when the jet is already gone,
+    // or cannot move and so leaves at once.
+    eng::MoveTo* diveAtFighter(float reachHeights, double speedFactor);
 
     // Creation shared by every kind: frame, batch, tint, entry, hit circle.
     bool initJet(const char* frame, const eng::Color3B& tint, const ScriptAttributes& info,
@@ -56,11 +63,6 @@ protected:
     template <class Kind>
     static Kind* createJet(const ScriptAttributes& info, EnemyAircraft* parent) {
         Kind* jet = new Kind();
-        if (jet->initEnemyAircraftWithInfo(info, parent)) {
-            jet->autorelease();
-            return jet;
-        }
-        delete jet;
-        return nullptr;
+        return eng::autoreleaseIfInit(jet, jet->initEnemyAircraftWithInfo(info, parent));
     }
 };

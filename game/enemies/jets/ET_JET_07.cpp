@@ -16,19 +16,8 @@ bool ET_JET_07::initEnemyAircraftWithInfo(const ScriptAttributes& info, EnemyAir
 void ET_JET_07::enemyAircraftFire(float) { fireOnceAtFighter<EnemyProjectile2>(); }
 
 void ET_JET_07::moveDone() {
-    if (isRemoved) return;
-    if (!(moveSpeed > 0)) {
-        selfDestroy();
-        return;
-    }
-    const float h = eng::SceneManager::instance().getWinSize().height;
-    const eng::Vec2 p = getPosition();
-    eng::Vec2 u;
-    double d = 0;
-    aimAtFighter(p, u, d);
-    const float duration = static_cast<float>(d / (1.5 * moveSpeed));
-    runAction(eng::Sequence::create(eng::MoveTo::create(duration, p + u * (2 * h)),
-                                    eng::CallFunc::create([this]() { selfDestroy(); })));
+    if (eng::MoveTo* dive = diveAtFighter(2, 1.5))
+        runAction(eng::Sequence::create(dive, eng::CallFunc::create([this]() { selfDestroy(); })));
 }
 
 void ET_JET_07::selfDestroy() { removeEnemyAircraftAnimated(false); }

@@ -31,19 +31,8 @@ void ET_JET_DMR_S::enemyAircraftLogic(float dt) {
 }
 
 void ET_JET_DMR_S::movePath() {
-    if (isRemoved) return;
-    if (!(moveSpeed > 0)) {
-        // Could never reach anything: it leaves instead of hanging above the screen for good.
-        removeEnemyAircraftAnimated(false);
-        return;
-    }
-    const float h = eng::SceneManager::instance().getWinSize().height;
-    const eng::Vec2 p = getPosition();
-    eng::Vec2 u;
-    double d = 0;
-    aimAtFighter(p, u, d);
-    const float duration = static_cast<float>(d / (0.5 * moveSpeed));
-    runAction(eng::Sequence::create(eng::DelayTime::create(kWaitBeforeRush),
-                                    eng::MoveTo::create(duration, p + u * (2 * h)),
-                                    eng::CallFunc::create([this]() { movePath(); })));
+    // The rush is aimed from where the jet waits, before the wait.
+    if (eng::MoveTo* rush = diveAtFighter(2, 0.5))
+        runAction(eng::Sequence::create(eng::DelayTime::create(kWaitBeforeRush), rush,
+                                        eng::CallFunc::create([this]() { movePath(); })));
 }

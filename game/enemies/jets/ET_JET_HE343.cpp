@@ -36,19 +36,10 @@ void ET_JET_HE343::enemyAircraftLogic(float dt) {
 }
 
 void ET_JET_HE343::moveDone() {
-    if (isRemoved) return;
-    if (!(moveSpeed > 0)) {
-        selfDestroy();
-        return;
-    }
-    const float h = eng::SceneManager::instance().getWinSize().height;
-    const eng::Vec2 p = getPosition();
-    eng::Vec2 u;
-    double d = 0;
-    aimAtFighter(p, u, d);
-    const float duration = static_cast<float>(d / (1.5 * moveSpeed));
-    runAction(eng::Sequence::create(eng::EaseIn::create(eng::MoveTo::create(duration, p + u * h), 2.0f),
-                                    eng::CallFunc::create([this]() { selfDestroy(); })));
+    // A shorter dive than the diver's, gathering speed.
+    if (eng::MoveTo* dive = diveAtFighter(1, 1.5))
+        runAction(eng::Sequence::create(eng::EaseIn::create(dive, 2.0f),
+                                        eng::CallFunc::create([this]() { selfDestroy(); })));
 }
 
 void ET_JET_HE343::selfDestroy() { removeEnemyAircraftAnimated(false); }
