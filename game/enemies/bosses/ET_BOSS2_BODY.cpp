@@ -87,7 +87,7 @@ void ET_BOSS2_BODY::startFire() {
     if (isRemoved) return;
     shotCount = 0;
     fanSide = fanSide == 0 ? 1 : 0;
-    schedule([this](float t) { fire(t); }, kFireKey, kFanInterval);
+    schedule([this](float t) { fire(t); }, kVolleyKey, kFanInterval);
     fire(0);
 }
 
@@ -97,7 +97,7 @@ void ET_BOSS2_BODY::fire(float) {
     const eng::Vec2 p = getBattlePosition();
     if (!(p.x > 0 && p.x < W && p.y > kFireMargin && p.y < H - kFireMargin)) {
         shotCount = 0;
-        unschedule(kFireKey);
+        unschedule(kVolleyKey);
         return;
     }
     shotCount += 1;
@@ -114,7 +114,7 @@ void ET_BOSS2_BODY::fire(float) {
     EnemyProjectile4::createProjectileAtPostion(p, bottom);
     if (shotCount >= kShotsPerFan) {
         shotCount = 0;
-        unschedule(kFireKey);
+        unschedule(kVolleyKey);
     }
 }
 
@@ -124,7 +124,7 @@ void ET_BOSS2_BODY::removeEnemyAircraftAnimated(bool animated) {
     if (animated) explodeAndScore();
     stopAllActions();
     // A wreck holds fire at once, also in the middle of a fan; it keeps following.
-    unschedule(kFireKey);
+    unschedule(kVolleyKey);
     unschedule(kStartFireKey);
     shotCount = 0;
     setColor(eng::Color3B(80, 80, 80));

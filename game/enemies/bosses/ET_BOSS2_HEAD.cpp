@@ -142,7 +142,7 @@ void ET_BOSS2_HEAD::startFire() {
     }
     if (bodyAlive) return;
     shotCount = 0;
-    schedule([this](float dt) { fire(dt); }, kFireKey, kSpiralInterval);
+    schedule([this](float dt) { fire(dt); }, kVolleyKey, kSpiralInterval);
     fire(0);
 }
 
@@ -151,13 +151,13 @@ void ET_BOSS2_HEAD::fire(float) {
     const eng::Vec2 p = getBattlePosition();
     if (!(p.x > 0 && p.x < win.width && p.y > 0 && p.y < win.height)) {
         shotCount = 0;
-        unschedule(kFireKey);
+        unschedule(kVolleyKey);
         return;
     }
     boss::fireRingOfEight<EnemyProjectile3>(p, shotCount * 30.0);
     if (++shotCount >= kRingsPerSpiral) {
         shotCount = 0;
-        unschedule(kFireKey);
+        unschedule(kVolleyKey);
     }
 }
 

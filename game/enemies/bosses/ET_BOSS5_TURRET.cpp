@@ -7,7 +7,7 @@
 #include "player/EnemyProjectile2.h"
 
 namespace {
-constexpr const char* kTurretFireKey = "fire";
+constexpr const char* kBurstKey = "burst";
 constexpr float kBarrelLength = 24;
 constexpr float kDegreesPerRadian = 57.29578f;
 struct TurretKind {
@@ -52,7 +52,7 @@ void ET_BOSS5_TURRET::enemyAircraftLogic(float dt) {
     burstCount = 0;
     const TurretKind& kind = kindOf(turretType);
     if (kind.shotEvery > 0)
-        schedule([this](float t) { fire(t); }, kTurretFireKey, kind.shotEvery);
+        schedule([this](float t) { fire(t); }, kBurstKey, kind.shotEvery);
     else
         fire(0);
 }
@@ -68,6 +68,6 @@ void ET_BOSS5_TURRET::fire(float) {
     }
     if (burstCount >= kindOf(turretType).shots) {
         burstCount = 0;
-        unschedule(kTurretFireKey);
+        unschedule(kBurstKey);
     }
 }

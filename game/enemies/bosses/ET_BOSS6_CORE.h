@@ -11,8 +11,8 @@
 
 class ET_BOSS6_CORE : public EnemyAircraft {
 public:
-    static constexpr const char* kSpiralKey = "fire3";
-    static constexpr const char* kReverseSpiralKey = "fire4";
+    static constexpr const char* kSpiralKey = "spiral";
+    static constexpr const char* kReverseSpiralKey = "reverseSpiral";
 
     // The entry's attributes are not read: the core flies its own tour.
     static ET_BOSS6_CORE* enemyAircraftWithInfo(const ScriptAttributes& info, int hitPoint, int score);

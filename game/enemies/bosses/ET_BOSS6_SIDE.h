@@ -5,9 +5,9 @@
 
 class ET_BOSS6_SIDE : public EnemyAircraft {
 public:
-    static constexpr const char* kSpiralKey = "fire3";
-    static constexpr const char* kBurstKey = "fire4";
-    static constexpr const char* kStartBurstKey = "startFire2";
+    static constexpr const char* kSpiralKey = "spiral";
+    static constexpr const char* kBurstKey = "aimedBurst";
+    static constexpr const char* kStartBurstKey = "startAimedBurst";
 
     // `index` numbers the pod; it changes nothing.
     static ET_BOSS6_SIDE* enemyAircraftWithInfo(int hitPoint, int score, int index);

@@ -59,6 +59,19 @@ protected:
         unschedule(kFireKey);
     }
 
+    // One shot of the spinning jets' bursts, at the craft when there is one; after `shots` the
+    // count starts again and the timer under `key` stops.
+    template <class Bullet>
+    void fireBurstShot(int& count, int shots, const char* key) {
+        ++count;
+        if (Fighter* fighter = DataModel::sharedDataModel()->getFighter())
+            Bullet::createProjectileAtPostion(getPosition(), fighter->getPosition());
+        if (count >= shots) {
+            count = 0;
+            unschedule(key);
+        }
+    }
+
     // Two-phase creation of a kind.
     template <class Kind>
     static Kind* createJet(const ScriptAttributes& info, EnemyAircraft* parent) {

@@ -7,7 +7,7 @@
 #include "player/EnemyProjectile2.h"
 
 namespace {
-constexpr const char* kBurstKey = "fire";
+constexpr const char* kBurstKey = "burst";
 constexpr int kLegs = 5;
 constexpr int kBurstShots = 3;
 constexpr float kBurstInterval = 0.2f;
@@ -48,12 +48,4 @@ void ET_JET_HE343::startFire() {
     schedule([this](float dt) { fire(dt); }, kBurstKey, kBurstInterval);
 }
 
-void ET_JET_HE343::fire(float) {
-    ++burstCount;
-    if (Fighter* fighter = DataModel::sharedDataModel()->getFighter())
-        EnemyProjectile2::createProjectileAtPostion(getPosition(), fighter->getPosition());
-    if (burstCount >= kBurstShots) {
-        burstCount = 0;
-        unschedule(kBurstKey);
-    }
-}
+void ET_JET_HE343::fire(float) { fireBurstShot<EnemyProjectile2>(burstCount, kBurstShots, kBurstKey); }

@@ -4,7 +4,7 @@
 #include "player/EnemyProjectile4.h"
 
 namespace {
-constexpr const char* kBurstKey = "fire";
+constexpr const char* kBurstKey = "burst";
 constexpr int kBurstShots = 5;
 constexpr float kBurstInterval = 0.2f;
 constexpr float kSpinDegreesPerSecond = 180;
@@ -37,12 +37,4 @@ void ET_JET_HOX::startFire() {
     schedule([this](float dt) { fire(dt); }, kBurstKey, kBurstInterval);
 }
 
-void ET_JET_HOX::fire(float) {
-    ++burstCount;
-    if (Fighter* fighter = DataModel::sharedDataModel()->getFighter())
-        EnemyProjectile4::createProjectileAtPostion(getPosition(), fighter->getPosition());
-    if (burstCount >= kBurstShots) {
-        burstCount = 0;
-        unschedule(kBurstKey);
-    }
-}
+void ET_JET_HOX::fire(float) { fireBurstShot<EnemyProjectile4>(burstCount, kBurstShots, kBurstKey); }

@@ -45,7 +45,7 @@ void ET_BATTLESHIP::initInfo(const ScriptAttributes& info, int type) {
     }
     setPosition(startPosition.x, eng::SceneManager::instance().getWinSize().height + 100);
     bossType = type;
-    schedule([this](float dt) { fire(dt); }, kFireKey, type == 1 ? 3.0f : 1.0f);
+    schedule([this](float dt) { fire(dt); }, kRingsKey, type == 1 ? 3.0f : 1.0f);
     scheduleLogic();
     methodForParsingPath();
 }
@@ -67,7 +67,7 @@ void ET_BATTLESHIP::fire(float) {
     if (!enemy_volley::insideWindow(getPosition())) return;
     if (bossType == 1) {
         fire2(0);
-        schedule([this](float dt) { fire2(dt); }, kFire2Key, kRingSpacing);
+        schedule([this](float dt) { fire2(dt); }, kQuickRingsKey, kRingSpacing);
         return;
     }
     enemy_volley::fireRingOfEight<EnemyProjectile3>(getBattlePosition(), 0);
@@ -77,6 +77,6 @@ void ET_BATTLESHIP::fire2(float) {
     enemy_volley::fireRingOfEight<EnemyProjectile3>(getBattlePosition(), shotCount * kRingTurn);
     if (++shotCount >= kRings) {
         shotCount = 0;
-        unschedule(kFire2Key);
+        unschedule(kQuickRingsKey);
     }
 }

@@ -25,6 +25,6 @@ public:
     int shotCount = 0;
 
     static constexpr const char* kImage = "Images/enemy/battleship.png";
-    static constexpr const char* kFireKey = "fire";
-    static constexpr const char* kFire2Key = "fire2";
+    static constexpr const char* kRingsKey = "rings";
+    static constexpr const char* kQuickRingsKey = "quickRings";
 };

@@ -107,17 +107,17 @@ void ET_MID_BOSS::movePath() {
     if (step != kStepDrop) return;  // still coming in from above: no fire on the way
     if (bossType == 0) {
         startFire2();
-        scheduleOnce([this](float dt) { fire2(dt); }, kFire2Key, duration * 0.5f);
+        scheduleOnce([this](float dt) { fire2(dt); }, kMidMoveRingKey, duration * 0.5f);
     } else {
         shotCount = 0;
         fire3(0);
-        schedule([this](float dt) { fire3(dt); }, kFire3Key, kVolleySpacing);
+        schedule([this](float dt) { fire3(dt); }, kSpiralKey, kVolleySpacing);
     }
 }
 
 void ET_MID_BOSS::startFire() {
     if (enemy_volley::insideWindow(getPosition()))
-        schedule([this](float dt) { fire(dt); }, kFireKey, kVolleySpacing);
+        schedule([this](float dt) { fire(dt); }, kAimedBurstKey, kVolleySpacing);
 }
 
 void ET_MID_BOSS::fire(float) {
@@ -127,7 +127,7 @@ void ET_MID_BOSS::fire(float) {
     }
     if (++shotCount >= kBurstShots) {
         shotCount = 0;
-        unschedule(kFireKey);
+        unschedule(kAimedBurstKey);
     }
 }
 
@@ -139,7 +139,7 @@ void ET_MID_BOSS::startFire2() {
 
 void ET_MID_BOSS::fire2(float) {
     startFire2();
-    unschedule(kFire2Key);
+    unschedule(kMidMoveRingKey);
 }
 
 void ET_MID_BOSS::fire3(float) {
@@ -147,6 +147,6 @@ void ET_MID_BOSS::fire3(float) {
     enemy_volley::fireRingOfEight<EnemyProjectile3>(getBattlePosition(), a);
     if (++shotCount >= kSpiralVolleys) {
         shotCount = 0;
-        unschedule(kFire3Key);
+        unschedule(kSpiralKey);
     }
 }

@@ -33,7 +33,7 @@ public:
     int sideDirection = 0;  // -1 heading right, +1 heading left
 
     static constexpr const char* kImage = "Images/enemy/midboss1.png";
-    static constexpr const char* kFireKey = "fire";
-    static constexpr const char* kFire2Key = "fire2";
-    static constexpr const char* kFire3Key = "fire3";
+    static constexpr const char* kAimedBurstKey = "aimedBurst";
+    static constexpr const char* kMidMoveRingKey = "midMoveRing";
+    static constexpr const char* kSpiralKey = "spiral";
 };

@@ -95,7 +95,7 @@ void ET_MID_BOSS2::movePath() {
 
 void ET_MID_BOSS2::startFire() {
     if (enemy_volley::insideWindow(getPosition()))
-        schedule([this](float dt) { fire(dt); }, kFireKey, kRingSpacing);
+        schedule([this](float dt) { fire(dt); }, kRingsKey, kRingSpacing);
 }
 
 void ET_MID_BOSS2::fire(float) {
@@ -103,6 +103,6 @@ void ET_MID_BOSS2::fire(float) {
     enemy_volley::fireRingOfEight<EnemyProjectile2>(eng::Vec2(p.x, p.y - kMuzzleDrop), 0);
     if (++shotCount >= kRings) {
         shotCount = 0;
-        unschedule(kFireKey);
+        unschedule(kRingsKey);
     }
 }

@@ -26,5 +26,5 @@ public:
     int shotCount = 0;
 
     static constexpr const char* kImage = "Images/enemy/midboss1.png";
-    static constexpr const char* kFireKey = "fire";
+    static constexpr const char* kRingsKey = "rings";
 };
