@@ -57,7 +57,7 @@ TEST_F(GroundUnitTest, UnitsReadTheirEntryAndRideTheFloorDownAndOff) {
     EXPECT_NEAR(object->getPosition().x, 200, 0.01);
     EXPECT_FLOAT_EQ(object->getRotation(), 35);
     runFrames(325);
-    EXPECT_FALSE(listed(object.get()));
+    EXPECT_FALSE(isLiveEnemy(object.get()));
     EXPECT_EQ(model()->getTotalScore(), 0);
     EXPECT_EQ(pickupCount(), 0u);
 }
@@ -69,7 +69,7 @@ TEST_F(GroundUnitTest, UnitsOffTheScreensWidthLeaveAtOnce) {
         eng::RefPtr<ET_TURRET> turret(ET_TURRET::enemyAircraftWithInfo(entry({{"pos_x", x}, {"score", "50"}}), 0));
         ASSERT_TRUE(turret);
         EXPECT_TRUE(turret->isRemoved);
-        EXPECT_FALSE(listed(turret.get()));
+        EXPECT_FALSE(isLiveEnemy(turret.get()));
         EXPECT_EQ(turret->getParent(), nullptr);
     }
     EXPECT_EQ(model()->getTotalScore(), 0);
@@ -201,7 +201,7 @@ TEST_F(GroundUnitTest, EachKindComesFromItsScriptEntryAndCanBeShotDown) {
         runFrames(120);  // on the screen
         killingShotAt(unit->getPosition());
         runFrames(1);
-        EXPECT_FALSE(listed(unit.get()));
+        EXPECT_FALSE(isLiveEnemy(unit.get()));
         EXPECT_EQ(model()->getTotalScore(), c.expectedScore);
         EXPECT_EQ(pickupCount(), pickupsBefore + 1);
         clearEnemyBullets();
@@ -222,7 +222,7 @@ TEST_F(GroundUnitTest, TheCraftFliesOverGroundUnitsUnharmed) {
     tank->unschedule(EnemyAircraft::kLogicKey);  // no shots at the craft either
     runFrames(30);
     EXPECT_FLOAT_EQ(craft->hp, hp);
-    EXPECT_TRUE(listed(tank.get()));
-    EXPECT_TRUE(listed(object.get()));
+    EXPECT_TRUE(isLiveEnemy(tank.get()));
+    EXPECT_TRUE(isLiveEnemy(object.get()));
     EXPECT_FLOAT_EQ(tank->hitPoint, 100);
 }

@@ -113,10 +113,10 @@ TEST_F(MidBossTest, EachKindComesFromItsCombinationEntryAndCanBeShotDown) {
         EXPECT_EQ(variant, c.variant);
 
         runFrames(240);
-        ASSERT_TRUE(listed(boss.get()));
+        ASSERT_TRUE(isLiveEnemy(boss.get()));
         killingShotAt(boss->getWorldPosition());
         runFrames(1);
-        EXPECT_FALSE(listed(boss.get()));
+        EXPECT_FALSE(isLiveEnemy(boss.get()));
         EXPECT_EQ(model()->getTotalScore(), 4000);
         EXPECT_EQ(pickupCount(), 0u);  // none of them drops an item
         clearEnemyBullets();

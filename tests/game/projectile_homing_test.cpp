@@ -15,22 +15,9 @@ namespace {
 
 class HomingLaserTest : public BattleTest {
 protected:
-    // A still enemy with a circle hit shape of radius 32.
-    eng::RefPtr<EnemyAircraft> enemyAt(const Vec2& at, float hitPoints) {
-        auto* enemy = new EnemyAircraft();
-        EXPECT_TRUE(enemy->initWithFile("Images/enemy.png"));
-        enemy->autorelease();
-        enemy->setPosition(at);
-        enemy->hitPoint = enemy->fullHitPoint = hitPoints;
-        enemy->score = 100;
-        enemy->enterBattle(layer(), 5);
-        enemy->defineShape();
-        return eng::RefPtr<EnemyAircraft>(enemy);
-    }
-    static bool alive(const EnemyAircraft* e) {
-        const auto& list = model()->getEnemyArray();
-        return std::find(list.begin(), list.end(), e) != list.end();
-    }
+    // A still enemy worth 100 with a circle hit shape of radius 32.
+    eng::RefPtr<EnemyAircraft> enemyAt(const Vec2& at, float hitPoints) { return BattleTest::enemyAt(at, hitPoints, 100); }
+    static bool alive(const EnemyAircraft* e) { return isLiveEnemy(e); }
     static size_t countOf(eng::Node* batch, bool (*is)(eng::Node*)) {
         size_t n = 0;
         for (eng::Node* child : batch->getChildren()) n += is(child) ? 1 : 0;
