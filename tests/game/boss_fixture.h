@@ -3,6 +3,7 @@
 // enemy bullets (so that every bullet of a pattern is still in flight when it is counted), and
 // helpers reading the bullets' lines of fire.
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "player/EnemyProjectile.h"
@@ -12,16 +13,21 @@ namespace boss_test {
 
 using eng::Vec2;
 
+// The big bosses' pictures at their real sizes under `root`.
+inline void writeBossPictures(const std::string& root) {
+    const struct { const char* name; int w, h; } pictures[] = {
+        {"Images/enemy/boss1.png", 288, 288}, {"Images/enemy/boss3.png", 360, 160},
+        {"Images/enemy/boss4.png", 200, 304}, {"Images/enemy/boss5.png", 300, 260},
+        {"Images/enemy/turret.png", 56, 56},
+    };
+    for (const auto& p : pictures) rules_test::writePicture(root, p.name, p.w, p.h);
+}
+
 class BossTest : public rules_test::RulesTest {
 protected:
     void SetUp() override {
         RulesTest::SetUp();
-        const struct { const char* name; int w, h; } pictures[] = {
-            {"Images/enemy/boss1.png", 288, 288}, {"Images/enemy/boss3.png", 360, 160},
-            {"Images/enemy/boss4.png", 200, 304}, {"Images/enemy/boss5.png", 300, 260},
-            {"Images/enemy/turret.png", 56, 56},
-        };
-        for (const auto& p : pictures) rules_test::writePicture(root_, p.name, p.w, p.h);
+        writeBossPictures(root_);
         layer()->enemyBulletSpeed = 1;
     }
 

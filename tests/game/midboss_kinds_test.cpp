@@ -1,9 +1,8 @@
-// Mid-bosses and the battleship: their values from the combination entry, hit shapes, the
-// zigzags and their removal, the rings, bursts and spirals, and the spinning ship.
+// Mid-bosses and the battleship: hit shapes, the zigzags and their removal, the rings, bursts
+// and spirals, and the spinning ship. What each takes from its entry: spawn_kinds_test.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <typeinfo>
 #include <vector>
 
 #include "enemies/midbosses/ET_BATTLESHIP.h"
@@ -68,60 +67,6 @@ protected:
 };
 
 }  // namespace
-
-TEST_F(MidBossTest, EachKindComesFromItsCombinationEntryAndCanBeShotDown) {
-    struct Case {
-        const char* type;
-        const std::type_info& kind;
-        int variant;
-        float hp;  // from 500 in the entry
-        eng::Color3B tint;
-    };
-    const Case cases[] = {
-        {"ET_FIGHTER_MID_BOSS", typeid(ET_MID_BOSS), 0, 1000, {185, 85, 85}},
-        {"ET_SNOWFIGHTER_MID_BOSS", typeid(ET_MID_BOSS), 0, 1000, {185, 85, 85}},
-        {"ET_MID_BOSS_02", typeid(ET_MID_BOSS), 1, 1000, {185, 85, 85}},
-        {"ET_MID_BOSS_03", typeid(ET_MID_BOSS2), 0, 1000, {85, 185, 85}},
-        {"ET_SNOW_BOSS_03", typeid(ET_MID_BOSS2), 0, 1000, {85, 185, 85}},
-        {"ET_MID_BOSS_06", typeid(ET_MID_BOSS2), 1, 1000, {85, 185, 85}},
-        {"ET_TINY_BATTLESHIP", typeid(ET_BATTLESHIP), 0, 500, {105, 155, 105}},
-        {"ET_SMALL_BATTLESHIP", typeid(ET_BATTLESHIP), 0, 500, {105, 155, 105}},
-        {"ET_BATTLESHIP_STANDARD", typeid(ET_BATTLESHIP), 1, 500, {185, 85, 185}},
-        {"ET_SUBMARINE_STANDARD", typeid(ET_BATTLESHIP), 1, 500, {185, 85, 185}},
-    };
-    runSpawnerAndCollisions();
-    addPath("ship.xml", {Vec2(0, 1060), Vec2(0, -100)});
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.type);
-        layer()->levelPaths.clear();
-        layer()->levelPaths.push_back({scriptEntry("combo_att", {{"e_type", c.type}, {"pos_x", "160"}, {"path", "ship.xml"},
-                                                                 {"hit_point", "7"}, {"score", "9"}, {"item", "PI_LIFE"}},
-                                                   500, 4000)});
-        model()->setTotalScore(0);
-        runFrames(1);
-        ASSERT_EQ(enemies().size(), 1u);
-        eng::RefPtr<EnemyAircraft> boss = enemies()[0];
-        EXPECT_EQ(typeid(*boss), c.kind);
-        EXPECT_FLOAT_EQ(boss->hitPoint, c.hp);
-        EXPECT_FLOAT_EQ(boss->fullHitPoint, c.hp);
-        EXPECT_EQ(boss->score, 4000);
-        EXPECT_EQ(boss->getColor(), c.tint);
-        int variant = -1;
-        if (auto* b = dynamic_cast<ET_MID_BOSS*>(boss.get())) variant = b->bossType;
-        if (auto* b = dynamic_cast<ET_MID_BOSS2*>(boss.get())) variant = b->bossType;
-        if (auto* b = dynamic_cast<ET_BATTLESHIP*>(boss.get())) variant = b->bossType;
-        EXPECT_EQ(variant, c.variant);
-
-        runFrames(240);
-        ASSERT_TRUE(isLiveEnemy(boss.get()));
-        killingShotAt(boss->getWorldPosition());
-        runFrames(1);
-        EXPECT_FALSE(isLiveEnemy(boss.get()));
-        EXPECT_EQ(model()->getTotalScore(), 4000);
-        EXPECT_EQ(pickupCount(), 0u);  // none of them drops an item
-        clearEnemyBullets();
-    }
-}
 
 TEST_F(MidBossTest, HitShapesAreTheWingPolygonAndTheShipsCircle) {
     eng::RefPtr<ET_MID_BOSS> boss(ET_MID_BOSS::enemyAircraftWithInfo(entry({{"pos_x", "160"}}), 0, 100, 1));
