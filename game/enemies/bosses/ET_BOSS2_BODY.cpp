@@ -41,7 +41,8 @@ bool ET_BOSS2_BODY::initSegment(const char* image, const eng::Color3B& tint, con
     return true;
 }
 
-void ET_BOSS2_BODY::defineShape() { EnemyAircraft::defineShape(); }
+// The plain circle, not the head's outline.
+void ET_BOSS2_BODY::defineShape() { EnemyAircraft::defineShape(); }  // NOLINT(bugprone-parent-virtual-call)
 
 void ET_BOSS2_BODY::methodForParsingPath() {
     trail.clear();

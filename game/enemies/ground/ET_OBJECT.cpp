@@ -35,5 +35,6 @@ void ET_OBJECT::enemyAircraftLogic(float) {}
 
 void ET_OBJECT::removeEnemyAircraftAnimated(bool animated) {
     if (!isRemoved && animated) dropCarriedItem();
-    EnemyAircraft::removeEnemyAircraftAnimated(animated);
+    // Past the jets' squadron count: a floor unit is its own squadron and drops its own pickup.
+    EnemyAircraft::removeEnemyAircraftAnimated(animated);  // NOLINT(bugprone-parent-virtual-call)
 }

@@ -118,7 +118,7 @@ eng::MoveTo* ET_JET_01::diveAtFighter(float reachHeights, double speedFactor) {
     return eng::MoveTo::create(duration, p + u * (reachHeights * h));
 }
 
-void ET_JET_01::runZigzag(int legs, double speedFactor, float pause, std::function<void()> fire) {
+void ET_JET_01::runZigzag(int legs, double speedFactor, float pause, const std::function<void()>& fire) {
     const eng::Size win = eng::SceneManager::instance().getWinSize();
     const eng::Size box = boundingBox().size;
     eng::Vec2 q(startPosition.x - 100, win.height + 100);

@@ -37,7 +37,7 @@ protected:
     // The zigzag of the spinning jets: from above the screen at startPosition.x - 100, `legs`
     // eased sweeps to the far side, each 80 points lower (the first one the jet's height more),
     // each lasting its length / (speedFactor x moveSpeed), followed by `fire` and a `pause`.
-    void runZigzag(int legs, double speedFactor, float pause, std::function<void()> fire);
+    void runZigzag(int legs, double speedFactor, float pause, const std::function<void()>& fire);
     // +1 or -1 at random.
     static int randomSpin();
     // The straight dive at the craft that ends several kinds' flights: from here along the line
