@@ -58,8 +58,7 @@ void addName(Gathered& g, const std::string& raw, const std::string& where, cons
     }
 }
 
-void scanText(Gathered& g, const std::string& text, const std::string& where, const fs::path& root,
-              bool frames) {
+void scanText(Gathered& g, const std::string& text, const std::string& where, const fs::path& root, bool frames) {
     static const std::regex asset("\"((?:Images|SpriteSheet|Sounds)/[^\"\\\\]*)\"");
     static const std::regex font("\"([A-Za-z0-9_-]+\\.ttf)\"");
     static const std::regex frame("\"([A-Za-z]+(?:[0-9]+|%d)\\.png)\"");
@@ -101,8 +100,7 @@ const Gathered& gathered() {
         if (fs::exists(path)) {
             for (const auto& e : fs::recursive_directory_iterator(path))
                 if (e.is_regular_file() && e.path().extension() == ".xml")
-                    scanText(out, readFile(e.path()), e.path().lexically_relative(root).string(), root,
-                             false);
+                    scanText(out, readFile(e.path()), e.path().lexically_relative(root).string(), root, false);
         }
         std::ifstream list(sourceRoot() / "tools" / "asset-names.txt");
         for (std::string line; std::getline(list, line);) {

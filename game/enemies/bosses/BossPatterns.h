@@ -6,11 +6,11 @@
 
 #include "app/DataModel.h"
 #include "battle/LevelScript.h"
+#include "enemies/EnemyAircraft.h"
+#include "enemies/EnemyVolley.h"
 #include "engine/base/Color.h"
 #include "engine/base/Ref.h"
 #include "engine/core/SceneManager.h"
-#include "enemies/EnemyAircraft.h"
-#include "enemies/EnemyVolley.h"
 #include "player/Fighter.h"
 
 namespace boss {

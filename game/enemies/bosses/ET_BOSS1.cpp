@@ -2,18 +2,18 @@
 
 #include <vector>
 
+#include "enemies/bosses/BossPatterns.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
-#include "enemies/bosses/BossPatterns.h"
 #include "player/EnemyProjectile2.h"
 #include "player/EnemyProjectile3.h"
 #include "player/EnemyProjectile4.h"
 
 namespace {
 constexpr float kSpeed = 240;
-constexpr float kTurnLead = 2.0f;    // seconds of turning before each move
-constexpr float kMoveRest = 5.0f;    // seconds after each move
+constexpr float kTurnLead = 2.0f;  // seconds of turning before each move
+constexpr float kMoveRest = 5.0f;  // seconds after each move
 constexpr float kEaseRate = 2.0f;
 constexpr float kRingInterval = 0.2f;
 }  // namespace
@@ -81,8 +81,8 @@ void ET_BOSS1::methodForParsingPath() {
 void ET_BOSS1::startRotate(int leg) {
     const float d = legDuration[leg];
     runAction(eng::EaseSineInOut::create(eng::RotateTo::create(d + 3, (d + 2) * 540)));
-    runAction(eng::Sequence::create(eng::DelayTime::create(d * 0.5f),
-                                    eng::CallFunc::create([this]() { startFire2(); })));
+    runAction(
+        eng::Sequence::create(eng::DelayTime::create(d * 0.5f), eng::CallFunc::create([this]() { startFire2(); })));
 }
 
 void ET_BOSS1::startFire2() {

@@ -9,10 +9,9 @@
 
 class ET_BOSS2_BODY : public ET_BOSS2_HEAD {
 public:
-    static ET_BOSS2_BODY* enemyAircraftWithInfo(int hitPoint, int score, ET_BOSS2_HEAD* head,
-                                                int followDistance, int segmentIndex);
-    bool initEnemyAircraftWithInfo(int hitPoint, int score, ET_BOSS2_HEAD* head, int followDistance,
-                                   int segmentIndex);
+    static ET_BOSS2_BODY* enemyAircraftWithInfo(int hitPoint, int score, ET_BOSS2_HEAD* head, int followDistance,
+                                                int segmentIndex);
+    bool initEnemyAircraftWithInfo(int hitPoint, int score, ET_BOSS2_HEAD* head, int followDistance, int segmentIndex);
 
     void defineShape() override;
     // Moves the segment to the point `followDistance` of track behind the head, then turns it.
@@ -33,8 +32,8 @@ public:
     int segmentIndex = 0;
 
 protected:
-    bool initSegment(const char* image, const eng::Color3B& tint, const eng::Vec2& anchor, int hitPoint,
-                     int score, ET_BOSS2_HEAD* head, int distance, int index);
+    bool initSegment(const char* image, const eng::Color3B& tint, const eng::Vec2& anchor, int hitPoint, int score,
+                     ET_BOSS2_HEAD* head, int distance, int index);
     // Places the segment on the trail; false while the trail is still too short.
     bool followTrail();
 };

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "battle/LevelScript.h"
+#include "enemies/EnemyAircraft.h"
 #include "engine/base/Color.h"
 #include "engine/base/RefPtr.h"
-#include "enemies/EnemyAircraft.h"
 
 class ET_BOSS2_HEAD : public EnemyAircraft {
 public:

@@ -91,7 +91,7 @@ void ET_BOSS6_CORE::methodForParsingPath() {
     for (int leg = 0; leg < 4; ++leg) legDuration[leg] = tours[0][leg].distance(tours[0][leg + 1]) / moveSpeed;
 
     void (ET_BOSS6_CORE::*const spins[4])() = {&ET_BOSS6_CORE::startRotate1, &ET_BOSS6_CORE::startRotate2,
-                                                &ET_BOSS6_CORE::startRotate3, &ET_BOSS6_CORE::startRotate4};
+                                               &ET_BOSS6_CORE::startRotate3, &ET_BOSS6_CORE::startRotate4};
     std::vector<eng::FiniteTimeAction*> actions;
     actions.reserve(40);
     for (const auto& tour : tours) {

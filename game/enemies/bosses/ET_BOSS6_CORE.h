@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "battle/LevelScript.h"
-#include "enemies/bosses/ET_BOSS6_SIDE.h"
 #include "enemies/EnemyAircraft.h"
+#include "enemies/bosses/ET_BOSS6_SIDE.h"
 #include "engine/base/RefPtr.h"
 
 class ET_BOSS6_CORE : public EnemyAircraft {

@@ -44,9 +44,7 @@ void ET_BOSS6_SIDE::initInfo() {
     setPosition(-200, eng::SceneManager::instance().getWinSize().height + 300);
 }
 
-b2PolygonShape* ET_BOSS6_SIDE::createHullShape() {
-    return hit_outline::newPolygon(hit_outline::kBoss6);
-}
+b2PolygonShape* ET_BOSS6_SIDE::createHullShape() { return hit_outline::newPolygon(hit_outline::kBoss6); }
 
 void ET_BOSS6_SIDE::defineShape() {
     delete hitShape;

@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
+#include "enemies/bosses/BossPatterns.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
-#include "enemies/bosses/BossPatterns.h"
 
 namespace {
 constexpr float kSpeed = 100;

@@ -5,9 +5,9 @@
 #include <box2d/box2d.h>
 
 #include "battle/LevelScript.h"
-#include "engine/base/Color.h"
 #include "enemies/EnemyAircraft.h"
 #include "enemies/EnemyVolley.h"
+#include "engine/base/Color.h"
 
 struct FlyingBossTuning {
     const char* image;

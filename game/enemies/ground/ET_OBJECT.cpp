@@ -4,9 +4,7 @@
 #include "enemies/ground/GroundRide.h"
 #include "engine/base/Ref.h"
 
-void ET_OBJECT::spawnFromScript(const ScriptEntry& entry, int) {
-    enemyAircraftWithInfo(entry.attribute);
-}
+void ET_OBJECT::spawnFromScript(const ScriptEntry& entry, int) { enemyAircraftWithInfo(entry.attribute); }
 
 ET_OBJECT* ET_OBJECT::enemyAircraftWithInfo(const ScriptAttributes& info) {
     auto* object = new ET_OBJECT();

@@ -2,8 +2,8 @@
 // A gun on the floor: rides it down the screen, keeps its barrel on the craft and, while it
 // is on the screen, fires single shots (type 0), pairs (type 1) or bursts of five (type 2).
 #include "battle/LevelScript.h"
-#include "engine/base/Color.h"
 #include "enemies/jets/ET_JET_01.h"
+#include "engine/base/Color.h"
 
 class ET_TURRET : public ET_JET_01 {
 public:

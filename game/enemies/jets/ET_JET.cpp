@@ -61,8 +61,7 @@ EnemyAircraft* EnemyAircraft::create(const char* name, const ScriptAttributes& i
 
 bool ET_JET::isJetKind(const std::string& name) { return findJetKind(name) != nullptr; }
 
-EnemyAircraft* ET_JET::createJetOfKind(const std::string& name, const ScriptAttributes& info,
-                                       EnemyAircraft* parent) {
+EnemyAircraft* ET_JET::createJetOfKind(const std::string& name, const ScriptAttributes& info, EnemyAircraft* parent) {
     const JetKind* kind = findJetKind(name);
     return kind ? kind->make(info, parent) : nullptr;
 }

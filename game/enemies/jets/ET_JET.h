@@ -4,8 +4,8 @@
 #include <string>
 
 #include "battle/LevelScript.h"
-#include "engine/base/RefPtr.h"
 #include "enemies/EnemyAircraft.h"
+#include "engine/base/RefPtr.h"
 
 class ET_JET : public EnemyAircraft {
 public:
@@ -16,10 +16,8 @@ public:
                                           EnemyAircraft* parent);
 
     // `parent` is not used: a squadron always starts a new group.
-    static ET_JET* enemyAircraftWithInfo(const char* className, const ScriptAttributes& info,
-                                         EnemyAircraft* parent);
-    bool initEnemyAircraftWithInfo(const char* className, const ScriptAttributes& info,
-                                   EnemyAircraft* parent);
+    static ET_JET* enemyAircraftWithInfo(const char* className, const ScriptAttributes& info, EnemyAircraft* parent);
+    bool initEnemyAircraftWithInfo(const char* className, const ScriptAttributes& info, EnemyAircraft* parent);
 
     // Sends out the next jet; the node leaves after the last.
     virtual void spawn(float dt);

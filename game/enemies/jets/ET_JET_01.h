@@ -6,11 +6,11 @@
 
 #include "app/DataModel.h"
 #include "battle/LevelScript.h"
+#include "enemies/EnemyAircraft.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/base/Color.h"
 #include "engine/base/Ref.h"
-#include "engine/actions/ActionInterval.h"
 #include "engine/base/RefPtr.h"
-#include "enemies/EnemyAircraft.h"
 #include "player/Fighter.h"
 
 class ET_JET_01 : public EnemyAircraft {
@@ -47,8 +47,8 @@ protected:
     eng::MoveTo* diveAtFighter(float reachHeights, double speedFactor);
 
     // Creation shared by every kind: frame, batch, tint, entry, hit circle.
-    bool initJet(const char* frame, const eng::Color3B& tint, const ScriptAttributes& info,
-                 EnemyAircraft* parent, bool shifted = false);
+    bool initJet(const char* frame, const eng::Color3B& tint, const ScriptAttributes& info, EnemyAircraft* parent,
+                 bool shifted = false);
 
     // The default fire with the kind's bullet: one shot at the craft, then the timer stops.
     template <class Bullet>

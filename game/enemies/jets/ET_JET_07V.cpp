@@ -32,8 +32,7 @@ void ET_JET_07V::moveDone() {
     const float heading = low ? 180.0f : 0.0f;
     const eng::Vec2 target(p.x, low ? h + 50 : -100);
     const float duration = p.distance(target) / (2 * moveSpeed);
-    runAction(eng::Sequence::create(eng::RotateTo::create(kTurnSeconds, heading),
-                                    eng::MoveTo::create(duration, target),
+    runAction(eng::Sequence::create(eng::RotateTo::create(kTurnSeconds, heading), eng::MoveTo::create(duration, target),
                                     eng::CallFunc::create([this]() { selfDestroy(); })));
 }
 

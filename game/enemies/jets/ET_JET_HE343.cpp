@@ -38,8 +38,8 @@ void ET_JET_HE343::enemyAircraftLogic(float dt) {
 void ET_JET_HE343::moveDone() {
     // A shorter dive than the diver's, gathering speed.
     if (eng::MoveTo* dive = diveAtFighter(1, 1.5))
-        runAction(eng::Sequence::create(eng::EaseIn::create(dive, 2.0f),
-                                        eng::CallFunc::create([this]() { selfDestroy(); })));
+        runAction(
+            eng::Sequence::create(eng::EaseIn::create(dive, 2.0f), eng::CallFunc::create([this]() { selfDestroy(); })));
 }
 
 void ET_JET_HE343::selfDestroy() { removeEnemyAircraftAnimated(false); }

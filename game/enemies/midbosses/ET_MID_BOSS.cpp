@@ -33,8 +33,7 @@ ET_MID_BOSS* ET_MID_BOSS::enemyAircraftWithInfo(const ScriptAttributes& info, in
     return enemy_volley::createWithInfo<ET_MID_BOSS>(info, type, hitPoint, score);
 }
 
-bool ET_MID_BOSS::initEnemyAircraftWithInfo(const ScriptAttributes& info, int type,
-                                            int scriptHitPoint, int bossScore) {
+bool ET_MID_BOSS::initEnemyAircraftWithInfo(const ScriptAttributes& info, int type, int scriptHitPoint, int bossScore) {
     if (!initWithFile(kImage)) return false;
     enemy_volley::joinSharedBatch(this, kImage);
     setColor(eng::Color3B(185, 85, 85));
@@ -99,10 +98,10 @@ void ET_MID_BOSS::movePath() {
         sideDirection = 1;
     }
     const float duration = p.distance(target) / moveSpeed;
-    runAction(eng::Sequence::create(
-        eng::EaseSineInOut::create(eng::MoveTo::create(duration, target)),
-        eng::CallFunc::create([this]() { startFire(); }), eng::DelayTime::create(kPauseAfterStep),
-        eng::CallFunc::create([this]() { movePath(); })));
+    runAction(eng::Sequence::create(eng::EaseSineInOut::create(eng::MoveTo::create(duration, target)),
+                                    eng::CallFunc::create([this]() { startFire(); }),
+                                    eng::DelayTime::create(kPauseAfterStep),
+                                    eng::CallFunc::create([this]() { movePath(); })));
 
     if (step != kStepDrop) return;  // still coming in from above: no fire on the way
     if (bossType == 0) {

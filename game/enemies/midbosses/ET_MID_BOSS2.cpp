@@ -25,8 +25,8 @@ ET_MID_BOSS2* ET_MID_BOSS2::enemyAircraftWithInfo(const ScriptAttributes& info, 
     return enemy_volley::createWithInfo<ET_MID_BOSS2>(info, type, hitPoint, score);
 }
 
-bool ET_MID_BOSS2::initEnemyAircraftWithInfo(const ScriptAttributes& info, int type,
-                                             int scriptHitPoint, int bossScore) {
+bool ET_MID_BOSS2::initEnemyAircraftWithInfo(const ScriptAttributes& info, int type, int scriptHitPoint,
+                                             int bossScore) {
     if (!initWithFile(kImage)) return false;
     enemy_volley::joinSharedBatch(this, kImage);
     setColor(eng::Color3B(85, 185, 85));
@@ -61,10 +61,10 @@ void ET_MID_BOSS2::methodForParsingPath() {
     const eng::Size win = eng::SceneManager::instance().getWinSize();
     const eng::Vec2 target(win.width / 2, 0.75f * win.height + boundingBox().size.height);
     const float duration = getPosition().distance(target) / moveSpeed;
-    runAction(eng::Sequence::create(
-        eng::EaseInOut::create(eng::MoveTo::create(duration, target), kEaseRate),
-        eng::CallFunc::create([this]() { startFire(); }), eng::DelayTime::create(kPauseAfterEntry),
-        eng::CallFunc::create([this]() { movePath(); })));
+    runAction(eng::Sequence::create(eng::EaseInOut::create(eng::MoveTo::create(duration, target), kEaseRate),
+                                    eng::CallFunc::create([this]() { startFire(); }),
+                                    eng::DelayTime::create(kPauseAfterEntry),
+                                    eng::CallFunc::create([this]() { movePath(); })));
 }
 
 void ET_MID_BOSS2::movePath() {
@@ -94,8 +94,7 @@ void ET_MID_BOSS2::movePath() {
 }
 
 void ET_MID_BOSS2::startFire() {
-    if (enemy_volley::insideWindow(getPosition()))
-        schedule([this](float dt) { fire(dt); }, kRingsKey, kRingSpacing);
+    if (enemy_volley::insideWindow(getPosition())) schedule([this](float dt) { fire(dt); }, kRingsKey, kRingSpacing);
 }
 
 void ET_MID_BOSS2::fire(float) {
