@@ -19,6 +19,8 @@ GameApp* sharedApp = nullptr;
 constexpr float kDesignWidth = 640;
 constexpr float kDesignHeight = 960;
 constexpr float kTallDesignHeight = 1136;
+// Beyond this the extra height would only hold empty floor.
+constexpr float kMaxDesignRatio = 2.5f;
 
 }  // namespace
 
@@ -40,8 +42,20 @@ GameApp* GameApp::sharedGameApp() { return sharedApp; }
 
 eng::Size GameApp::designResolutionForFrame(const eng::Size& frame) {
     const float ratio = frame.height / frame.width;
-    if (showDecimals(static_cast<double>(ratio), 1) == 1.8) return eng::Size(kDesignWidth, kTallDesignHeight);
+    const double rounded = showDecimals(static_cast<double>(ratio), 1);
+    if (rounded == 1.8) return eng::Size(kDesignWidth, kTallDesignHeight);
+    // Taller still (20:9 phones): the design area grows to the screen's shape, so the full
+    // width stays visible instead of a third of it being cropped away.
+    if (rounded > 1.8 && std::isfinite(ratio))
+        return eng::Size(kDesignWidth, std::round(kDesignWidth * std::fmin(ratio, kMaxDesignRatio)));
     return eng::Size(kDesignWidth, kDesignHeight);
+}
+
+eng::Vec2 GameApp::pointRelativeOnScreen(RelativeType type, const eng::Vec2& p) {
+    const eng::SceneManager& scenes = eng::SceneManager::instance();
+    // A letterboxed frame shows the whole design area: every corner is where it was written.
+    if (scenes.isLetterboxing()) return p;
+    return pointRelative(type, p, scenes.getFrameSize(), scenes.getWinSize());
 }
 
 eng::Vec2 GameApp::pointRelative(RelativeType type, const eng::Vec2& p, const eng::Size& frame,
@@ -64,8 +78,7 @@ eng::Vec2 GameApp::pointRelative(RelativeType type, const eng::Vec2& p, const en
 }
 
 eng::Vec2 GameApp::getPointRelative(RelativeType type, const eng::Vec2& p) const {
-    const eng::SceneManager& scenes = eng::SceneManager::instance();
-    return pointRelative(type, p, scenes.getFrameSize(), scenes.getWinSize());
+    return pointRelativeOnScreen(type, p);
 }
 
 bool GameApp::applicationDidFinishLaunching() {

@@ -32,6 +32,8 @@ constexpr float kRespawnDelay = 3.0f;
 constexpr float kRespawnY = 200;
 constexpr int kFighterZ = 10;
 constexpr int kOverlayZ = 20;
+// Above the display's z-order 2 in the battle scene.
+constexpr int kAboveDisplayZ = 3;
 constexpr float kExitFlightSeconds = 1.0f;
 constexpr float kExitPause = 0.5f;
 constexpr float kMusicFadeSeconds = 1.4f;
@@ -274,13 +276,21 @@ void GameScene::nextMission() {
     showMissionComplete(allCompleted);
 }
 
+// The end overlays live in the battle layer, which otherwise draws under the display: lift it
+// above so the overlay is alone on top.
+void GameScene::raiseAboveDisplay() {
+    if (getParent()) setZOrder(kAboveDisplayZ);
+}
+
 void GameScene::showGameOver() {
     battleEnd = BattleEnd::GameOver;
+    raiseAboveDisplay();
     if (GameOverLayer* overlay = GameOverLayer::gameOver()) addChild(overlay, kOverlayZ);
 }
 
 void GameScene::showMissionComplete(bool allCompleted) {
     battleEnd = BattleEnd::MissionComplete;
+    raiseAboveDisplay();
     if (MissionCompleteLayer* overlay = MissionCompleteLayer::allMissionCompleted(allCompleted))
         addChild(overlay, kOverlayZ);
 }

@@ -105,7 +105,8 @@ bool HelpScene::init() {
 
     eng::Menu* back = eng::Menu::create(
         {menu_parts::makeClickButton("Images/buttons/backButton2.png", [this](eng::Ref* s) { onBack(s); })});
-    back->setPosition(win.width * 0.5f, menu_parts::pointRelative(RelativeBottomLeft, eng::Vec2(0, 40)).y);
+    back->setPositionX(win.width * 0.5f);
+    anchors_.place(back, RelativeBottomLeft, eng::Vec2(0, 40), true);
     addChild(back, 1);
 
     buildPage();

@@ -80,13 +80,18 @@ bool MainMenuScene::init() {
     }
 
     eng::MenuItem* settings = makeClickButton("Images/buttons/settingsButton2.png", [this](eng::Ref* s) { onSettings(s); });
-    settings->setPosition(menu_parts::pointRelative(RelativeBottomRight, eng::Vec2(win.width - 60, 0)));
+    anchors_.place(settings, RelativeBottomRight, eng::Vec2(win.width - 60, 0));
     settingsMenu = eng::Menu::create({settings});
     settingsMenu->setPosition(0, 60);
     addChild(settingsMenu);
 
     checkIfNeedResumeGame();
     return true;
+}
+
+void MainMenuScene::layoutForVisibleArea() {
+    anchors_.apply();
+    ScrollBackground::layoutForVisibleArea();
 }
 
 double MainMenuScene::offscreenX() const {

@@ -1,6 +1,7 @@
 #pragma once
 // The main menu: title, continue (with a saved game), new game, help, high scores, more apps
 // and settings, over the scrolling floor; it offers once per launch to continue a saved game.
+#include "app/EdgeAnchors.h"
 #include "menus/ScrollBackground.h"
 
 namespace eng {
@@ -41,7 +42,11 @@ public:
     eng::Menu* mainMenu = nullptr;
     eng::Menu* settingsMenu = nullptr;
 
+    // The gear follows the bottom-right corner when the window changes shape.
+    void layoutForVisibleArea() override;
+
 private:
     // Half the window plus half a button: just beyond either edge.
     double offscreenX() const;
+    EdgeAnchors anchors_;
 };
