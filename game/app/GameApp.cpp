@@ -15,6 +15,8 @@ const char* const gameFonts[3] = {"HoeflerText-Black.ttf", "HoeflerText.ttf", "A
 namespace {
 
 GameApp* sharedApp = nullptr;
+bool desktopShell = false;
+bool quitRequested = false;
 
 constexpr float kDesignWidth = 640;
 constexpr float kDesignHeight = 960;
@@ -39,6 +41,11 @@ GameApp::~GameApp() {
 }
 
 GameApp* GameApp::sharedGameApp() { return sharedApp; }
+
+void GameApp::setDesktop(bool desktop) { desktopShell = desktop; }
+bool GameApp::isDesktop() { return desktopShell; }
+void GameApp::requestQuit() { quitRequested = true; }
+bool GameApp::isQuitRequested() { return quitRequested; }
 
 eng::Size GameApp::designResolutionForFrame(const eng::Size& frame) {
     const float ratio = frame.height / frame.width;

@@ -43,6 +43,13 @@ public:
     // pointRelative for the running scene manager's frame, window and bars.
     static eng::Vec2 pointRelativeOnScreen(RelativeType type, const eng::Vec2& p);
 
+    // Desktop shell: the main menu offers QUIT in place of MORE APPS. Set by the host before launch.
+    static void setDesktop(bool desktop);
+    static bool isDesktop();
+    // The player chose to quit; the host ends the run at its next frame.
+    static void requestQuit();
+    static bool isQuitRequested();
+
     bool musicWasPlaying = false;
     float screenScaleRatio = 1;
     // The main menu offers to continue a saved game once per launch, while this is set.

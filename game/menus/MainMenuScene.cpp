@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int kConfirmTag = 10;
+constexpr int kQuitQuestionTag = 11;
 
 void pushFaded(eng::Scene* scene) {
     eng::SceneManager::instance().pushScene(eng::FadeTransition::create(0.3f, scene));
@@ -56,7 +57,11 @@ bool MainMenuScene::init() {
     menuItems[kHelp] = makeClickButton("Images/buttons/helpButton.png", [this](eng::Ref* s) { onHelp(s); });
     menuItems[kHighScores] =
         makeClickButton("Images/buttons/highScoresButton.png", [this](eng::Ref* s) { onHighScores(s); });
-    menuItems[kMoreApps] = makeClickButton("Images/buttons/moreAppsButton.png", [this](eng::Ref* s) { onMoreApps(s); });
+    if (GameApp::isDesktop())
+        menuItems[kMoreApps] = makeClickButton("Images/buttons/quitButton.png", [this](eng::Ref*) { askToQuit(); });
+    else
+        menuItems[kMoreApps] =
+            makeClickButton("Images/buttons/moreAppsButton.png", [this](eng::Ref* s) { onMoreApps(s); });
 
     if (model->gameMission != 0) {
         mainMenu = eng::Menu::create({menuItems[kContinue], menuItems[kNewGame], menuItems[kHelp],
@@ -164,5 +169,31 @@ void MainMenuScene::onNewGame(eng::Ref*) { menuItemTransition(kToNewGame); }
 void MainMenuScene::onHelp(eng::Ref*) { menuItemTransition(kToHelp); }
 void MainMenuScene::onHighScores(eng::Ref*) { menuItemTransition(kToHighScores); }
 void MainMenuScene::onSettings(eng::Ref*) { menuItemTransition(kToSettings); }
+void MainMenuScene::askToQuit() {
+    if (auto* open = dynamic_cast<ConfirmLayer*>(getChildByTag(kQuitQuestionTag))) {
+        open->onNo(nullptr);
+        return;
+    }
+    if (getChildByTag(kConfirmTag)) return;  // the continue question is still up
+    ConfirmLayer* question =
+        ConfirmLayer::createWithText("QUIT ZORVANTH?", this, &MainMenuScene::quitQuestionAnswered);
+    if (!question) return;
+    mainMenu->setTouchEnabled(false);
+    settingsMenu->setTouchEnabled(false);
+    addChild(question, ConfirmLayer::kZOrder, kQuitQuestionTag);
+}
+
+void MainMenuScene::quitQuestionAnswered(eng::Ref* sender) {
+    auto* question = dynamic_cast<ConfirmLayer*>(sender);
+    if (!question) return;
+    if (question->getConfirm()) {
+        GameApp::requestQuit();
+        return;
+    }
+    mainMenu->setTouchEnabled(true);
+    settingsMenu->setTouchEnabled(true);
+    question->removeFromParent(true);
+}
+
 // Only clicks: nothing opens a browser.
 void MainMenuScene::onMoreApps(eng::Ref*) {}

@@ -1,6 +1,6 @@
 #pragma once
 // The main menu: title, continue (with a saved game), new game, help, high scores, more apps
-// and settings, over the scrolling floor; it offers once per launch to continue a saved game.
+// (quit on the desktop) and settings, over the scrolling floor; it offers once per launch to continue a saved game.
 #include "app/EdgeAnchors.h"
 #include "menus/ScrollBackground.h"
 
@@ -38,6 +38,9 @@ public:
     void onHighScores(eng::Ref* sender);
     void onSettings(eng::Ref* sender);
     void onMoreApps(eng::Ref* sender);
+    // Desktop: "QUIT ZORVANTH?"; yes asks the host to end the run. A second call answers no.
+    void askToQuit();
+    void quitQuestionAnswered(eng::Ref* sender);
 
     eng::Menu* mainMenu = nullptr;
     eng::Menu* settingsMenu = nullptr;

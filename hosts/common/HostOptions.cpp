@@ -5,6 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "hosts/common/GameStart.h"
+
+#ifndef ZV_VERSION
+#define ZV_VERSION "0"
+#endif
+
 namespace {
 
 HostOptions g_options;
@@ -32,6 +38,27 @@ bool parseLong(const char* text, long min, long max, long& out) {
     return true;
 }
 
+// A value that is the next option: the option before it was given none.
+bool looksLikeOption(const char* text) { return text[0] == '-' && text[1] == '-'; }
+
+std::string programName(const char* argv0) {
+    const char* slash = std::strrchr(argv0, '/');
+    return slash ? slash + 1 : argv0;
+}
+
+// Where a battle may start: campaigns 1 to 6, the endless mode only at 0.
+std::string battleStartError(const HostOptions& o) {
+    const bool difficultyGiven = !o.difficulty.empty(), missionGiven = o.mission >= 0;
+    if (!difficultyGiven && !missionGiven) return "";
+    if (!difficultyGiven || !missionGiven) return "--difficulty and --mission go together";
+    if (!isDifficultyName(o.difficulty))
+        return "unknown difficulty " + o.difficulty + " (easy, normal, hard or infinity)";
+    if (o.difficulty == "infinity" && o.mission != 0) return "infinity has only mission 0";
+    if (o.difficulty != "infinity" && (o.mission < 1 || o.mission > 6))
+        return o.difficulty + " has missions 1 to 6, not " + std::to_string(o.mission);
+    return "";
+}
+
 bool parseSeconds(const char* text, double& out) {
     char* end = nullptr;
     errno = 0;
@@ -47,7 +74,9 @@ std::string hostUsage(HostKind kind, const char* program) {
     std::string text = std::string("Usage: ") + program + " [options]\n\nOptions:\n";
     if (kind == HostKind::Desktop) {
         text +=
-            "  --window WxH        window size in pixels (default 640x960, shrunk to fit the screen)\n"
+            "  --window WxH        window size in pixels (default 640x960, or the last one; shrunk to\n"
+            "                      fit the screen)\n"
+            "  --fullscreen        start in fullscreen (F11 or Alt+Enter switches)\n"
             "  --touch-log FILE    append every touch that begins, in design points, to FILE\n";
     } else {
         text +=
@@ -64,18 +93,22 @@ std::string hostUsage(HostKind kind, const char* program) {
         "  --difficulty NAME   with --mission: start a battle of this difficulty (easy, normal,\n"
         "                      hard, infinity)\n"
         "  --mission N         with --difficulty: start a battle at this mission (0 endless)\n"
+        "  --version           show the version\n"
         "  --help              show this text\n"
         "\nEnvironment: ZORVANTH_ASSETS (asset folder), ZORVANTH_DATA_DIR (settings folder).\n";
     return text;
 }
 
+std::string hostVersion(const char* program) { return programName(program) + " " ZV_VERSION "\n"; }
+
 ParseResult parseHostOptions(HostKind kind, int argc, char** argv, HostOptions& options, std::string& message) {
     const bool desktop = kind == HostKind::Desktop;
+    const std::string name = programName(argc > 0 ? argv[0] : "zorvanth");
     if (!desktop && options.frames < 0) options.frames = 600;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         auto value = [&](const char** out) {
-            if (i + 1 >= argc) return false;
+            if (i + 1 >= argc || looksLikeOption(argv[i + 1])) return false;
             *out = argv[++i];
             return true;
         };
@@ -84,6 +117,11 @@ ParseResult parseHostOptions(HostKind kind, int argc, char** argv, HostOptions& 
         if (!std::strcmp(arg, "--help") || !std::strcmp(arg, "-h")) {
             message = hostUsage(kind, argv[0]);
             return ParseResult::Help;
+        } else if (!std::strcmp(arg, "--version")) {
+            message = hostVersion(argv[0]);
+            return ParseResult::Version;
+        } else if (desktop && !std::strcmp(arg, "--fullscreen")) {
+            options.fullscreen = true;
         } else if (desktop && !std::strcmp(arg, "--window")) {
             if (!value(&v) || !parseSize(v, options.width, options.height)) goto bad;
         } else if (desktop && !std::strcmp(arg, "--touch-log")) {
@@ -114,12 +152,22 @@ ParseResult parseHostOptions(HostKind kind, int argc, char** argv, HostOptions& 
             if (!value(&v) || !parseLong(v, 0, 99, n)) goto bad;
             options.mission = static_cast<int>(n);
         } else {
-            message = std::string("unknown option: ") + arg + "\n" + hostUsage(kind, argv[0]);
+            message = name + ": unknown option " + arg + " (see --help)\n";
             return ParseResult::Error;
         }
         continue;
     bad:
-        message = std::string("bad or missing value for ") + arg + "\n" + hostUsage(kind, argv[0]);
+        message = name + ": bad or missing value for " + arg + (v ? std::string(": ") + v : std::string()) +
+                  " (see --help)\n";
+        return ParseResult::Error;
+    }
+    std::string battle = battleStartError(options);
+    if (!battle.empty()) {
+        message = name + ": " + battle + "\n";
+        return ParseResult::Error;
+    }
+    if (options.nullRenderer && !options.screenshot.empty()) {
+        message = name + ": --screenshot needs pictures, which --null-renderer does not draw\n";
         return ParseResult::Error;
     }
     if (!desktop && options.width == 0) {

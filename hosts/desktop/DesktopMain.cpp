@@ -1,6 +1,7 @@
 // The game in an SDL2 window with an OpenGL ES 2.0 context. The mouse is one finger; the
-// touchscreen's fingers are touches. Minimising sends the game to the background and back;
-// closing the window saves (through the background hook) and quits.
+// touchscreen's fingers are touches; keys and game controllers steer through a virtual finger
+// and press the game's buttons. Minimising sends the game to the background and back; losing
+// the focus pauses a battle; closing the window saves (through the background hook) and quits.
 #include <SDL.h>
 
 #include <algorithm>
@@ -9,24 +10,34 @@
 #include <cstdio>
 #include <ctime>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "app/DataModel.h"
+#include "app/GameApp.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/platform/AudioBackend.h"
 #include "engine/platform/AudioPlayer.h"
 #include "engine/render/GLES2RenderDevice.h"
+#include "engine/scene/MenuFocus.h"
+#include "hosts/common/GameCommands.h"
 #include "hosts/common/GameStart.h"
 #include "hosts/common/HostFacts.h"
 #include "hosts/common/HostOptions.h"
 #include "hosts/common/HostRunner.h"
+#include "hosts/common/VirtualFinger.h"
+#include "hosts/desktop/DesktopControls.h"
+#include "hosts/desktop/DesktopWindow.h"
 #include "player/Fighter.h"
 
 namespace {
 
 constexpr int kDefaultWidth = 640, kDefaultHeight = 960;
 constexpr int kMouseTouchId = 0;
+// The wheel scrolls as a short drag of its own touch; pixels per notch.
+constexpr int kWheelTouchId = 21;
+constexpr float kWheelStepPixels = 60;
 // A long stall (a dragged window, a debugger) counts as this much game time at most.
 constexpr double kMaxFrameTime = 0.1;
 
@@ -50,23 +61,30 @@ private:
     FILE* file_;
 };
 
-// Window size: as asked, or the default shrunk (keeping its shape) to fit the usable screen.
+// Window size: as asked, else as the player left it, else the default; shrunk (keeping its
+// shape) to fit the usable screen.
 void chooseWindowSize(const HostOptions& options, int& w, int& h) {
+    w = kDefaultWidth;
+    h = kDefaultHeight;
     if (options.width > 0) {
         w = options.width;
         h = options.height;
-        return;
+    } else {
+        rememberedWindowSize(w, h);
     }
-    w = kDefaultWidth;
-    h = kDefaultHeight;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
-    // Leave room for the title bar.
-    double scale = std::min({1.0, usable.w / double(w), (usable.h - 40) / double(h)});
-    if (scale < 1.0 && scale > 0) {
-        w = std::max(160, static_cast<int>(w * scale));
-        h = std::max(240, static_cast<int>(h * scale));
-    }
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
+    fitWindowToScreen(w, h, usable.w, usable.h);
+}
+
+// SDL falls back to drivers that draw nowhere (offscreen, dummy) when no display answers; a
+// player would see nothing at all. Those run only when asked for by name.
+bool showsOnAScreen() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    const bool invisible = !std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy");
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return !invisible || (asked && !std::strcmp(asked, driver));
 }
 
 class DesktopHost {
@@ -75,6 +93,10 @@ public:
 
 private:
     void handleEvent(const SDL_Event& e);
+    void handleCommand(ControlCommand command);
+    void focusLost();
+    void toggleFullscreen();
+    void writeScreenshot();
     void updateDrawableSize();
     void toPixels(int wx, int wy, float& px, float& py) const;
     int touchIdFor(SDL_FingerID finger, bool create);
@@ -83,6 +105,12 @@ private:
     SDL_Window* window_ = nullptr;
     std::unique_ptr<eng::GLES2RenderDevice> device_;
     HostRunner runner_;
+    DesktopControls controls_;
+    VirtualFinger finger_;
+    eng::MenuFocus focus_;
+    std::vector<ControlCommand> commands_;
+    bool fullscreen_ = false;
+    bool screenshotDue_ = false;
     int drawableW_ = 0, drawableH_ = 0;
     bool quit_ = false;
     bool mouseDown_ = false;
@@ -133,7 +161,12 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
         break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED: updateDrawableSize(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            updateDrawableSize();
+            if (!fullscreen_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED))
+                rememberWindowSize(e.window.data1, e.window.data2);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: focusLost(); break;
         case SDL_WINDOWEVENT_MINIMIZED:
             minimized_ = true;
             runner_.enterBackground();
@@ -150,12 +183,27 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
         default: break;
         }
         break;
+    case SDL_MOUSEWHEEL: {
+        // The wheel drags the page under a resting pointer, as a finger would scroll it.
+        if (mouseDown_ || finger_.isDown() || e.wheel.y == 0) break;
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        const int id = kWheelTouchId;
+        float x, y;
+        toPixels(mx, my, x, y);
+        runner_.touchesBegin(1, &id, &x, &y);
+        float y2 = y - e.wheel.y * kWheelStepPixels * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1);
+        runner_.touchesMove(1, &id, &x, &y2);
+        runner_.touchesEnd(1, &id, &x, &y2);
+        break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
     case SDL_MOUSEMOTION: {
         // Touchscreens also send mouse events; their fingers arrive below.
         Uint32 which = e.type == SDL_MOUSEMOTION ? e.motion.which : e.button.which;
         if (which == SDL_TOUCH_MOUSEID) break;
+        focus_.clear();
         int id = kMouseTouchId;
         float x, y;
         if (e.type == SDL_MOUSEMOTION) {
@@ -189,8 +237,72 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
         }
         break;
     }
-    default: break;
+    default:
+        commands_.clear();
+        if (controls_.handle(e, commands_))
+            for (ControlCommand command : commands_) handleCommand(command);
+        break;
     }
+}
+
+void DesktopHost::handleCommand(ControlCommand command) {
+    const bool inPlay = battleInPlay();
+    switch (command) {
+    case ControlCommand::Bomb:
+        if (inPlay) {
+            if (dropBomb() && rumbleOn()) controls_.rumble(0.8f, 400);
+        } else {
+            focus_.activate();
+        }
+        break;
+    case ControlCommand::Activate:
+        if (!inPlay) focus_.activate();
+        break;
+    case ControlCommand::Pause:
+        finger_.lift(runner_);
+        toggleBattlePause();
+        break;
+    case ControlCommand::Back:
+        finger_.lift(runner_);
+        focus_.clear();
+        goBack();
+        break;
+    case ControlCommand::FocusPrevious:
+        if (!inPlay) focus_.move(-1);
+        break;
+    case ControlCommand::FocusNext:
+        if (!inPlay) focus_.move(1);
+        break;
+    case ControlCommand::ToggleFullscreen: toggleFullscreen(); break;
+    case ControlCommand::Screenshot: screenshotDue_ = true; break;
+    }
+}
+
+// Keys released in another window never come back: forget them, lift the finger, pause.
+void DesktopHost::focusLost() {
+    controls_.releaseAll();
+    finger_.lift(runner_);
+    pauseBattle();
+}
+
+void DesktopHost::toggleFullscreen() {
+    const bool on = !fullscreen_;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        std::fprintf(stderr, "zorvanth: fullscreen not available: %s\n", SDL_GetError());
+        return;
+    }
+    fullscreen_ = on;
+    rememberFullscreen(on);
+    updateDrawableSize();
+}
+
+void DesktopHost::writeScreenshot() {
+    std::string path, error;
+    if (saveScreenshot(drawableW_, drawableH_, path, error))
+        std::printf("zorvanth: screenshot saved to %s\n", path.c_str());
+    else
+        std::fprintf(stderr, "zorvanth: no screenshot: %s\n", error.c_str());
+    std::fflush(stdout);
 }
 
 int DesktopHost::run(const HostOptions& options) {
@@ -201,6 +313,17 @@ int DesktopHost::run(const HostOptions& options) {
         std::fprintf(stderr, "zorvanth: cannot open a display: %s\n", SDL_GetError());
         return 1;
     }
+    if (!showsOnAScreen()) {
+        std::fputs("zorvanth: cannot open a display (no X11 or Wayland display; zorvanth-headless runs without one)\n",
+                   stderr);
+        SDL_Quit();
+        return 1;
+    }
+    // Pads are a bonus: without the subsystem the keyboard and mouse still play.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        addControllerMappings();
+        controls_.openControllers();
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -210,8 +333,10 @@ int DesktopHost::run(const HostOptions& options) {
 
     int w, h;
     chooseWindowSize(options, w, h);
-    window_ = SDL_CreateWindow("ZORVANTH", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    fullscreen_ = options.fullscreen || rememberedFullscreen();
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("ZORVANTH", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
         std::fprintf(stderr, "zorvanth: cannot create the window: %s\n", SDL_GetError());
         SDL_Quit();
@@ -224,10 +349,14 @@ int DesktopHost::run(const HostOptions& options) {
         SDL_Quit();
         return 1;
     }
-    SDL_GL_SetSwapInterval(1);
+    setWindowIcon(window_);
+    SDL_GL_SetSwapInterval(vsyncOn() ? 1 : 0);
     SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
     device_ = std::make_unique<eng::GLES2RenderDevice>(0, drawableW_, drawableH_);
     eng::AudioPlayer::instance().setBackend(eng::createDefaultAudioBackend());
+    // Any window shape shows the whole design area, with bars where it does not fill it.
+    eng::SceneManager::instance().setLetterboxing(true);
+    GameApp::setDesktop(true);
 
     int status = 0;
     if (!runner_.launch(device_.get(), drawableW_, drawableH_)) status = 1;
@@ -248,7 +377,7 @@ int DesktopHost::run(const HostOptions& options) {
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     double nextFrame = last / ticks;
-    while (!quit_ && status == 0) {
+    while (!quit_ && status == 0 && !quitRequested()) {
         SDL_Event e;
         if (minimized_ || !eng::SceneManager::instance().isAnimating()) {
             // Nothing to draw: sleep until something happens.
@@ -262,7 +391,12 @@ int DesktopHost::run(const HostOptions& options) {
         Uint64 now = SDL_GetPerformanceCounter();
         double dt = std::min(kMaxFrameTime, std::max(0.0, (now - last) / ticks));
         last = now;
+        finger_.steer(runner_, controls_.steering(), controls_.slow(), static_cast<float>(dt));
         runner_.frame(static_cast<float>(dt));
+        if (screenshotDue_) {
+            screenshotDue_ = false;
+            writeScreenshot();  // before the swap: the back buffer still holds this frame
+        }
         SDL_GL_SwapWindow(window_);
 
         // Keep the game's frame interval even where swapping does not wait for the screen.
@@ -288,7 +422,8 @@ int main(int argc, char** argv) {
     HostOptions options;
     std::string message;
     switch (parseHostOptions(HostKind::Desktop, argc, argv, options, message)) {
-    case ParseResult::Help: std::fputs(message.c_str(), stdout); return 0;
+    case ParseResult::Help:
+    case ParseResult::Version: std::fputs(message.c_str(), stdout); return 0;
     case ParseResult::Error: std::fputs(message.c_str(), stderr); return 2;
     case ParseResult::Run: break;
     }
@@ -307,6 +442,8 @@ int main(int argc, char** argv) {
             std::snprintf(at, sizeof at, "%.0f,%.0f", craft->getPositionX(), craft->getPositionY());
             appendFact(line, "fighter", at);
         }
+        appendFact(line, "paused", eng::SceneManager::instance().isPaused() ? "yes" : "no");
+        appendFact(line, "pause_menu", battlePauseMenuUp() ? "yes" : "no");
     });
     int status;
     {
