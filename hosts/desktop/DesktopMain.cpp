@@ -4,6 +4,8 @@
 // the focus pauses a battle; closing the window saves (through the background hook) and quits.
 #include <SDL.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -40,6 +42,10 @@ constexpr int kWheelTouchId = 21;
 constexpr float kWheelStepPixels = 60;
 // A long stall (a dragged window, a debugger) counts as this much game time at most.
 constexpr double kMaxFrameTime = 0.1;
+
+// SIGUSR1 asks for the facts line now, so tests can watch a running game from outside.
+volatile std::sig_atomic_t g_factsAsked = 0;
+void askForFacts(int) { g_factsAsked = 1; }
 
 // Writes the design point of every touch that begins: sees each touch first and never claims it.
 class TouchLogger : public eng::TargetedTouchDelegate {
@@ -374,6 +380,7 @@ int DesktopHost::run(const HostOptions& options) {
             std::fprintf(stderr, "zorvanth: cannot write %s\n", options.touchLog.c_str());
     }
 
+    std::signal(SIGUSR1, askForFacts);
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     double nextFrame = last / ticks;
@@ -386,6 +393,11 @@ int DesktopHost::run(const HostOptions& options) {
             nextFrame = last / ticks;
         }
         while (SDL_PollEvent(&e)) handleEvent(e);
+        if (g_factsAsked) {
+            g_factsAsked = 0;
+            std::printf("%s\n", runner_.facts().c_str());
+            std::fflush(stdout);
+        }
         if (quit_ || minimized_ || !eng::SceneManager::instance().isAnimating()) continue;
 
         Uint64 now = SDL_GetPerformanceCounter();

@@ -1,0 +1,112 @@
+#!/bin/bash
+# The desktop program under Xvfb with a window manager, played from the keyboard: a maximised
+# landscape window reaches mission 1 through the menus' focus, the arrow keys steer the craft,
+# Escape freezes the battle behind the pause overlay and brings it back, moving the focus to
+# another window pauses, F11 covers the screen and restores the window, and Escape on the
+# main menu asks before quitting.
+# Usage: desktop_keys_xvfb.sh BUILD_DIR SOURCE_DIR [SHOTS_DIR]
+set -u
+build="$1"
+keep="${3:-}"
+bin="$build/bin/zorvanth"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/xvfb.sh"
+[ -x "$bin" ] || fail "$bin not built"
+
+# facts: the running game's facts line (SIGUSR1 asks for it).
+facts() {
+    local before
+    before="$(wc -l <"$work/out")"
+    kill -USR1 "$game_pid"
+    for _ in $(seq 50); do [ "$(wc -l <"$work/out")" -gt "$before" ] && break; sleep 0.05; done
+    tail -1 "$work/out"
+}
+fact() { [[ "$1" =~ (^| )$2=([^ ]*) ]] && echo "${BASH_REMATCH[2]}"; }
+craft_x() { local f; f="$(fact "$1" fighter)"; echo "${f%%,*}"; }
+press() { xdotool key "$@"; sleep 0.8; }
+hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; sleep 0.2; }
+geometry() { xdotool getwindowgeometry "$wid" | awk '/Geometry/ { print $2 }'; }
+shot() { [ -n "$keep" ] && mkdir -p "$keep" && import -window root "$keep/desktop_keys_$1.png" 2>/dev/null; true; }
+
+xvfb_start 1280x720x24
+wm_start
+game_start
+xdotool windowactivate --sync "$wid" 2>/dev/null
+wmctrl -i -r "$wid" -b add,maximized_vert,maximized_horz
+sleep 1
+size="$(geometry)"
+[ "${size%x*}" -gt 1000 ] || fail "the window did not maximise ($size)"
+
+# Main menu: NEW GAME; then the first difficulty (easy); then mission 1.
+press Down; press Return
+press Down; press Return
+shot missions
+press Down; press Return
+sleep 2
+f="$(facts)"
+[ "$(fact "$f" scene)" = GameScene ] && [ "$(fact "$f" mission)" = 1 ] && [ "$(fact "$f" difficulty)" = easy ] ||
+    fail "the maximised window did not reach mission 1 of easy: $f"
+shot battle
+
+# The arrows steer; Shift slows the craft.
+x0="$(craft_x "$f")"
+hold Right 0.4
+x1="$(craft_x "$(facts)")"
+[ "$x1" -gt $((x0 + 120)) ] || fail "Right moved the craft from $x0 to $x1 only"
+xdotool keydown shift; hold Left 0.4; xdotool keyup shift
+x2="$(craft_x "$(facts)")"
+moved=$((x1 - x2))
+[ "$moved" -gt 40 ] && [ "$moved" -lt $((x1 - x0)) ] || fail "Shift+Left moved the craft $moved points (fast: $((x1 - x0)))"
+
+# Escape freezes the battle behind the pause overlay; the arrows do nothing there.
+press Escape
+f="$(facts)"
+[ "$(fact "$f" paused)" = yes ] && [ "$(fact "$f" pause_menu)" = yes ] || fail "Escape did not pause: $f"
+x3="$(craft_x "$f")"
+hold Right 0.4
+[ "$(craft_x "$(facts)")" = "$x3" ] || fail "the craft moved behind the pause overlay"
+shot paused
+press Escape
+f="$(facts)"
+[ "$(fact "$f" paused)" = no ] || fail "Escape did not resume: $f"
+
+# Another window takes the focus: the battle pauses.
+xclock >/dev/null 2>&1 &
+other=$!
+owid="$(timeout 10 xdotool search --sync --name '^xclock$' | head -1)"
+[ -n "$owid" ] || fail "no other window to move the focus to"
+xdotool windowactivate "$owid" 2>/dev/null
+sleep 0.3
+xdotool windowfocus "$owid" 2>/dev/null
+sleep 0.8
+f="$(facts)"
+kill "$other" 2>/dev/null
+[ "$(fact "$f" pause_menu)" = yes ] || fail "losing the focus did not pause: $f"
+xdotool windowactivate --sync "$wid" 2>/dev/null
+sleep 0.5
+
+# F11 covers the whole screen, F11 again gives the window back.
+wmctrl -i -r "$wid" -b remove,maximized_vert,maximized_horz
+sleep 0.8
+before="$(geometry)"
+press F11
+[ "$(geometry)" = 1280x720 ] || fail "F11 did not cover the screen ($(geometry))"
+press F11
+[ "$(geometry)" = "$before" ] || fail "F11 again left the window at $(geometry), not $before"
+game_stop
+grep -q "^fullscreen" "$ZORVANTH_DATA_DIR/settings.txt" || fail "the fullscreen choice was not kept"
+
+# Escape on the main menu asks first; YES (right of NO) quits, exit 0, saving. A fresh settings
+# folder: no saved mission, so no question about continuing comes first.
+export ZORVANTH_DATA_DIR="$work/data2"
+game_start
+xdotool windowactivate --sync "$wid" 2>/dev/null
+sleep 1
+press Escape
+kill -0 "$game_pid" 2>/dev/null || fail "Escape quit without asking"
+press Right; press Right; press Return
+for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$game_pid" 2>/dev/null && fail "YES did not quit"
+wait "$game_pid"; rc=$?; game_pid=""
+[ $rc -eq 0 ] || fail "quitting from the menu exited $rc"
+[ -f "$ZORVANTH_DATA_DIR/settings.txt" ] || fail "nothing was saved on quitting"
+echo PASS
