@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/platform/FileUtils.h"
 #include "hosts/common/GameStart.h"
 
 #ifndef ZV_VERSION
@@ -96,6 +97,7 @@ std::string hostUsage(HostKind kind, const char* program) {
         "  --version           show the version\n"
         "  --help              show this text\n"
         "\nEnvironment: ZORVANTH_ASSETS (asset folder), ZORVANTH_DATA_DIR (settings folder).\n";
+    text += "Assets in use: " + eng::FileUtils::instance().getAssetRoot() + "\n";
     return text;
 }
 
