@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "app/DataModel.h"
+#include "app/PlayerOptions.h"
 #include "battle/GameHUD.h"
 #include "battle/GameOverLayer.h"
 #include "battle/MissionCompleteLayer.h"
@@ -32,6 +33,8 @@ constexpr float kRespawnDelay = 3.0f;
 constexpr float kRespawnY = 200;
 constexpr int kFighterZ = 10;
 constexpr int kOverlayZ = 20;
+// Share of the bomb's shake left with calm effects on.
+constexpr float kCalmShakeShare = 0.25f;
 // Above the display's z-order 2 in the battle scene.
 constexpr int kAboveDisplayZ = 3;
 constexpr float kExitFlightSeconds = 1.0f;
@@ -155,10 +158,13 @@ void GameScene::collisionDetection() {
 void GameScene::bombTrigger() {
     spawnHoldTime = kBombSeconds;
     bombEffect(0);
-    schedule([this](float dt) { bombEffect(dt); }, kBombEffectKey, kBombSecondBlast, 0);
+    // A calmer screen, for players who need it: one burst instead of two, a quarter of the shake.
+    const bool calm = player_options::calmEffects();
+    if (!calm) schedule([this](float dt) { bombEffect(dt); }, kBombEffectKey, kBombSecondBlast, 0);
     schedule([this](float dt) { bombUpdate(dt); }, kBombUpdateKey, 0);
     eng::AudioPlayer::instance().playEffect("Sounds/bomb.wav");
-    if (Shake* shake = Shake::actionWithDuration(kBombSeconds, kBombShakeStrength)) runAction(shake);
+    const float strength = calm ? kBombShakeStrength * kCalmShakeShare : kBombShakeStrength;
+    if (Shake* shake = Shake::actionWithDuration(kBombSeconds, strength)) runAction(shake);
 }
 
 void GameScene::bombEffect(float) {

@@ -33,6 +33,21 @@ struct PagePicture {
 
 const eng::Color3B kWhite(255, 255, 255);
 
+// The desktop's keys and pad buttons, at the end of the page.
+const PageText kDesktopTexts[] = {
+    {"KEYS AND BUTTONS", 0, 40, 60, 0, -660},
+    {"Arrows, WASD, stick, d-pad: steer", 1, 30, 50, 0, -730},
+    {"Shift: steer slowly", 1, 30, 50, 0, -780},
+    {"Space, X, pad A: bomb", 1, 30, 50, 0, -830},
+    {"P, Escape, pad Start: pause", 1, 30, 50, 0, -880},
+    {"Escape, pad B: back", 1, 30, 50, 0, -930},
+    {"Enter, pad A: press the lit button", 1, 30, 50, 0, -980},
+    {"F11, Alt+Enter: fullscreen", 1, 30, 50, 0, -1030},
+    {"F12: screenshot", 1, 30, 50, 0, -1080},
+};
+// Page height with the desktop's lines.
+constexpr int kDesktopScrollLimit = 2240;
+
 const PageText kTexts[] = {
     {"CONTROL", 0, 40, 60, 0, 860},
     {"Touch the fighter on screen with your finger to control it", 1, 36, 100, 0, 780},
@@ -90,7 +105,7 @@ bool HelpScene::init() {
     isTouching = false;
     lastContentY = 0;
     velocity = 0;
-    scrollLimit = 1700;
+    scrollLimit = GameApp::isDesktop() ? kDesktopScrollLimit : 1700;
 
     const eng::Size win = menu_parts::winSize();
     // Laid out for 640 x 960 and kept against the top edge of a taller window.
@@ -121,6 +136,15 @@ void HelpScene::buildPage() {
         if (!label) continue;
         label->setPosition(centre + t.x, t.y);
         contentLayer->addChild(label);
+    }
+    if (GameApp::isDesktop()) {
+        for (const PageText& t : kDesktopTexts) {
+            eng::Label* label = menu_parts::makeLabel(t.text, t.font, t.size, eng::Size(640, t.boxHeight),
+                                                      eng::TextHAlignment::Center);
+            if (!label) continue;
+            label->setPosition(centre + t.x, t.y);
+            contentLayer->addChild(label);
+        }
     }
     for (const PagePicture& p : kPictures) {
         eng::Sprite* sprite = eng::Sprite::create(p.file);

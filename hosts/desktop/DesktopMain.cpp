@@ -17,6 +17,7 @@
 
 #include "app/DataModel.h"
 #include "app/GameApp.h"
+#include "app/PlayerOptions.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/platform/AudioBackend.h"
@@ -103,6 +104,8 @@ private:
     void focusLost();
     void toggleFullscreen();
     void writeScreenshot();
+    void applyPlayerOptions();
+    void rumbleOnHits();
     void updateDrawableSize();
     void toPixels(int wx, int wy, float& px, float& py) const;
     int touchIdFor(SDL_FingerID finger, bool create);
@@ -117,6 +120,8 @@ private:
     std::vector<ControlCommand> commands_;
     bool fullscreen_ = false;
     bool screenshotDue_ = false;
+    unsigned optionsSeen_ = 0;
+    float craftHp_ = 0;
     int drawableW_ = 0, drawableH_ = 0;
     bool quit_ = false;
     bool mouseDown_ = false;
@@ -191,7 +196,7 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
         break;
     case SDL_MOUSEWHEEL: {
         // The wheel drags the page under a resting pointer, as a finger would scroll it.
-        if (mouseDown_ || finger_.isDown() || e.wheel.y == 0) break;
+        if (mouseDown_ || finger_.isDown() || e.wheel.y == 0 || battleInPlay()) break;
         int mx = 0, my = 0;
         SDL_GetMouseState(&mx, &my);
         const int id = kWheelTouchId;
@@ -200,7 +205,8 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
         runner_.touchesBegin(1, &id, &x, &y);
         float y2 = y - e.wheel.y * kWheelStepPixels * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1);
         runner_.touchesMove(1, &id, &x, &y2);
-        runner_.touchesEnd(1, &id, &x, &y2);
+        // Cancelled, not lifted: a button under the pointer must not be pressed by it.
+        runner_.touchesCancel(1, &id, &x, &y2);
         break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -302,6 +308,22 @@ void DesktopHost::toggleFullscreen() {
     updateDrawableSize();
 }
 
+// The settings page changed a comfort setting: fullscreen and vsync follow at once.
+void DesktopHost::applyPlayerOptions() {
+    if (optionsSeen_ == player_options::generation()) return;
+    optionsSeen_ = player_options::generation();
+    if (player_options::fullscreen() != fullscreen_) toggleFullscreen();
+    SDL_GL_SetSwapInterval(vsyncOn() ? 1 : 0);
+}
+
+// A hit on the craft shakes the pad a little (where it can and the player wants it).
+void DesktopHost::rumbleOnHits() {
+    const Fighter* craft = DataModel::sharedDataModel()->getFighter();
+    const float hp = craft ? craft->hp : 0;
+    if (craft && hp < craftHp_ && rumbleOn() && controls_.controllerCount() > 0) controls_.rumble(0.5f, 150);
+    craftHp_ = hp;
+}
+
 void DesktopHost::writeScreenshot() {
     std::string path, error;
     if (saveScreenshot(drawableW_, drawableH_, path, error))
@@ -366,6 +388,7 @@ int DesktopHost::run(const HostOptions& options) {
 
     int status = 0;
     if (!runner_.launch(device_.get(), drawableW_, drawableH_)) status = 1;
+    optionsSeen_ = player_options::generation();
     if (status == 0 && !options.difficulty.empty() && !startBattle(options)) {
         std::fputs("zorvanth: the battle could not be set up\n", stderr);
         status = 1;
@@ -403,8 +426,10 @@ int DesktopHost::run(const HostOptions& options) {
         Uint64 now = SDL_GetPerformanceCounter();
         double dt = std::min(kMaxFrameTime, std::max(0.0, (now - last) / ticks));
         last = now;
+        applyPlayerOptions();
         finger_.steer(runner_, controls_.steering(), controls_.slow(), static_cast<float>(dt));
         runner_.frame(static_cast<float>(dt));
+        rumbleOnHits();
         if (screenshotDue_) {
             screenshotDue_ = false;
             writeScreenshot();  // before the swap: the back buffer still holds this frame
