@@ -43,7 +43,7 @@ if [ "${ZV_SKIP_SANITIZE:-0}" != "1" ]; then
     echo "test: sanitizer build in $asan"
     targets=()
     # Unit-test programs that exist in this tree (the folders may still be empty).
-    for t in engine_tests game_tests; do
+    for t in engine_tests game_tests hostunit_tests; do
         folder="${t%_tests}"
         if compgen -G "$ZV_ROOT/tests/$folder/*.cpp" >/dev/null || compgen -G "$ZV_ROOT/tests/$folder/*/*.cpp" >/dev/null; then
             targets+=("$t")
