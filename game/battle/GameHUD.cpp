@@ -14,6 +14,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Sprite.h"
+#include "menus/PlayerNote.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ bool GameHUD::init() {
     updateLife(model->getFighterLife());
     updateBomb(model->getFighterBomb());
     updateScore(model->getTotalScore());
+    PlayerNote::showIfSaveFailed(this);
     return true;
 }
 

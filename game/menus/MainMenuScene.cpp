@@ -15,6 +15,7 @@
 #include "menus/HighScoreScene.h"
 #include "menus/MenuParts.h"
 #include "menus/NewGameScene.h"
+#include "menus/PlayerNote.h"
 #include "menus/SettingScene.h"
 
 namespace {
@@ -91,6 +92,8 @@ bool MainMenuScene::init() {
     addChild(settingsMenu);
 
     checkIfNeedResumeGame();
+    PlayerNote::showPending(this);
+    PlayerNote::showIfSaveFailed(this);
     return true;
 }
 

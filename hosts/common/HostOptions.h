@@ -27,6 +27,17 @@ struct HostOptions {
     std::string touchScript;
     // Desktop: start in desktop fullscreen.
     bool fullscreen = false;
+    // The battle is written to this replay file.
+    std::string recordFile;
+    // A replay to play: verified on the headless host, shown on the desktop.
+    std::string replayFile;
+    // One line per battle event is written here.
+    std::string eventsFile;
+    // Headless: stop when the battle ends (--frames then only caps the run).
+    bool untilEnd = false;
+    // The autopilot plays every battle through the touch path; skill 0 (weak) to 1 (strong).
+    bool autopilot = false;
+    double autopilotSkill = 1;
 };
 
 // Help and Version leave their text in `message`; Error leaves one line saying what is wrong.

@@ -24,11 +24,14 @@
 #include "engine/platform/AudioPlayer.h"
 #include "engine/render/GLES2RenderDevice.h"
 #include "engine/scene/MenuFocus.h"
+#include "hosts/common/BattleRecording.h"
 #include "hosts/common/GameCommands.h"
 #include "hosts/common/GameStart.h"
 #include "hosts/common/HostFacts.h"
 #include "hosts/common/HostOptions.h"
 #include "hosts/common/HostRunner.h"
+#include "hosts/common/ReplayFile.h"
+#include "hosts/common/ReplayPlayer.h"
 #include "hosts/common/VirtualFinger.h"
 #include "hosts/desktop/DesktopControls.h"
 #include "hosts/desktop/DesktopWindow.h"
@@ -43,6 +46,7 @@ constexpr int kWheelTouchId = 21;
 constexpr float kWheelStepPixels = 60;
 // A long stall (a dragged window, a debugger) counts as this much game time at most.
 constexpr double kMaxFrameTime = 0.1;
+constexpr long kFramesShownAfterReplay = 180;
 
 // SIGUSR1 asks for the facts line now, so tests can watch a running game from outside.
 volatile std::sig_atomic_t g_factsAsked = 0;
@@ -96,7 +100,8 @@ bool showsOnAScreen() {
 
 class DesktopHost {
 public:
-    int run(const HostOptions& options);
+    // `replay`: a replay to show in place of the player's own input (null: play).
+    int run(const HostOptions& options, const Replay* replay);
 
 private:
     void handleEvent(const SDL_Event& e);
@@ -119,6 +124,7 @@ private:
     eng::MenuFocus focus_;
     std::vector<ControlCommand> commands_;
     bool fullscreen_ = false;
+    bool watching_ = false;
     bool screenshotDue_ = false;
     unsigned optionsSeen_ = 0;
     float craftHp_ = 0;
@@ -258,6 +264,13 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
 }
 
 void DesktopHost::handleCommand(ControlCommand command) {
+    // A replay being watched takes no input of ours: the window's keys still work, Escape closes.
+    if (watching_) {
+        if (command == ControlCommand::ToggleFullscreen) toggleFullscreen();
+        else if (command == ControlCommand::Screenshot) screenshotDue_ = true;
+        else if (command == ControlCommand::Back) quit_ = true;
+        return;
+    }
     const bool inPlay = battleInPlay();
     switch (command) {
     case ControlCommand::Bomb:
@@ -294,7 +307,7 @@ void DesktopHost::handleCommand(ControlCommand command) {
 void DesktopHost::focusLost() {
     controls_.releaseAll();
     finger_.lift(runner_);
-    pauseBattle();
+    if (!watching_) pauseBattle();
 }
 
 void DesktopHost::toggleFullscreen() {
@@ -333,7 +346,8 @@ void DesktopHost::writeScreenshot() {
     std::fflush(stdout);
 }
 
-int DesktopHost::run(const HostOptions& options) {
+int DesktopHost::run(const HostOptions& options, const Replay* replay) {
+    watching_ = replay != nullptr;
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -389,9 +403,28 @@ int DesktopHost::run(const HostOptions& options) {
     int status = 0;
     if (!runner_.launch(device_.get(), drawableW_, drawableH_)) status = 1;
     optionsSeen_ = player_options::generation();
+    BattleRecording records;
+    std::string error;
+    if (status == 0 && !records.openEvents(options, error)) {
+        std::fprintf(stderr, "zorvanth: %s\n", error.c_str());
+        status = 1;
+    }
+    if (status == 0 && replay) DataModel::sharedDataModel()->relativeControl = replay->header.relativeControl;
     if (status == 0 && !options.difficulty.empty() && !startBattle(options)) {
         std::fputs("zorvanth: the battle could not be set up\n", stderr);
         status = 1;
+    }
+    if (status == 0 && !records.startReplay(options, runner_, drawableW_, drawableH_, error)) {
+        std::fprintf(stderr, "zorvanth: %s\n", error.c_str());
+        status = 1;
+    }
+    // A replay being watched: its own touches, scaled to this window; the mouse is ignored.
+    std::unique_ptr<ReplayPlayer> player;
+    long framesAfterReplay = 0;
+    if (replay) {
+        player = std::make_unique<ReplayPlayer>(*replay);
+        player->watchOnScreen(drawableW_ / float(replay->header.frameWidth), drawableH_ / float(replay->header.frameHeight));
+        runner_.setScreenTouchesIgnored(true);
     }
 
     std::unique_ptr<TouchLogger> logger;
@@ -427,8 +460,15 @@ int DesktopHost::run(const HostOptions& options) {
         double dt = std::min(kMaxFrameTime, std::max(0.0, (now - last) / ticks));
         last = now;
         applyPlayerOptions();
-        finger_.steer(runner_, controls_.steering(), controls_.slow(), static_cast<float>(dt));
-        runner_.frame(static_cast<float>(dt));
+        if (!player) {
+            finger_.steer(runner_, controls_.steering(), controls_.slow(), static_cast<float>(dt));
+            runner_.frame(static_cast<float>(dt));
+        } else if (!player->playFrame(runner_)) {
+            // The replay is over: its last picture stays a few seconds, then the window closes.
+            runner_.frame(static_cast<float>(dt));
+            if (++framesAfterReplay > kFramesShownAfterReplay) quit_ = true;
+        }
+        records.frameDone(runner_);
         rumbleOnHits();
         if (screenshotDue_) {
             screenshotDue_ = false;
@@ -447,6 +487,7 @@ int DesktopHost::run(const HostOptions& options) {
     // What the run ended with, for tests that drive the window from outside.
     std::printf("%s\n", runner_.facts().c_str());
     std::fflush(stdout);
+    if (!records.finish(runner_)) status = 1;
     // Closing counts as leaving: the game saves in its background hook.
     runner_.enterBackground();
     if (logger) eng::SceneManager::instance().getTouchDispatcher().removeDelegate(logger.get());
@@ -469,9 +510,25 @@ int main(int argc, char** argv) {
         std::fputs("zorvanth: a battle needs --difficulty easy|normal|hard|infinity and --mission N\n", stderr);
         return 2;
     }
-    setHostOptions(options);
+    Replay replay;
+    if (!options.replayFile.empty()) {
+        std::string error;
+        const bool windowGiven = options.width > 0;
+        const int w = options.width, h = options.height;
+        if (!readReplayFile(options.replayFile, replay, error) || !adoptReplayHeader(replay, options, error)) {
+            std::fprintf(stderr, "zorvanth: %s\n", error.c_str());
+            return 2;
+        }
+        // The window the replay was recorded in, unless one was asked for.
+        if (windowGiven) {
+            options.width = w;
+            options.height = h;
+        }
+    }
     // Seeded once per launch: from --seed for a repeatable run, else from the clock.
-    srand48(options.seedGiven ? options.seed : static_cast<long>(std::time(nullptr)));
+    if (!options.seedGiven) options.seed = static_cast<long>(std::time(nullptr));
+    setHostOptions(options);
+    srand48(options.seed);
     addGameFacts();
     addHostFactsProvider([](std::string& line) {
         if (const Fighter* craft = DataModel::sharedDataModel()->getFighter()) {
@@ -485,7 +542,7 @@ int main(int argc, char** argv) {
     int status;
     {
         DesktopHost host;
-        status = host.run(options);
+        status = host.run(options, options.replayFile.empty() ? nullptr : &replay);
     }
     eng::AudioPlayer::instance().setBackend(nullptr);
     SDL_Quit();
