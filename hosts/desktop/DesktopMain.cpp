@@ -24,6 +24,7 @@
 #include "engine/platform/AudioPlayer.h"
 #include "engine/render/GLES2RenderDevice.h"
 #include "engine/scene/MenuFocus.h"
+#include "engine/scene/Scene.h"
 #include "hosts/common/BattleRecording.h"
 #include "hosts/common/GameCommands.h"
 #include "hosts/common/GameStart.h"
@@ -35,6 +36,7 @@
 #include "hosts/common/VirtualFinger.h"
 #include "hosts/desktop/DesktopControls.h"
 #include "hosts/desktop/DesktopWindow.h"
+#include "menus/PlayerNote.h"
 #include "player/Fighter.h"
 
 namespace {
@@ -339,11 +341,14 @@ void DesktopHost::rumbleOnHits() {
 
 void DesktopHost::writeScreenshot() {
     std::string path, error;
-    if (saveScreenshot(drawableW_, drawableH_, path, error))
+    const bool saved = saveScreenshot(drawableW_, drawableH_, path, error);
+    if (saved)
         std::printf("zorvanth: screenshot saved to %s\n", path.c_str());
     else
         std::fprintf(stderr, "zorvanth: no screenshot: %s\n", error.c_str());
     std::fflush(stdout);
+    // Said on the screen too: a player started from the desktop sees no terminal.
+    PlayerNote::show(eng::SceneManager::instance().getRunningScene(), saved ? "SCREENSHOT SAVED" : "NO SCREENSHOT");
 }
 
 int DesktopHost::run(const HostOptions& options, const Replay* replay) {

@@ -2,7 +2,7 @@
 # The desktop program under Xvfb with a window manager, played from the keyboard: a maximised
 # landscape window reaches mission 1 through the menus' focus, the arrow keys steer the craft,
 # Escape freezes the battle behind the pause overlay and brings it back, moving the focus to
-# another window pauses, F11 covers the screen and restores the window, and Escape on the
+# another window pauses, F12 saves a picture, F11 covers the screen and restores the window, and Escape on the
 # main menu asks before quitting.
 # Usage: desktop_keys_xvfb.sh BUILD_DIR SOURCE_DIR [SHOTS_DIR]
 set -u
@@ -27,6 +27,7 @@ hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; sleep 0.2; }
 geometry() { xdotool getwindowgeometry "$wid" | awk '/Geometry/ { print $2 }'; }
 shot() { [ -n "$keep" ] && mkdir -p "$keep" && import -window root "$keep/desktop_keys_$1.png" 2>/dev/null; true; }
 
+export XDG_PICTURES_DIR="$work/pictures"
 xvfb_start 1280x720x24
 wm_start
 game_start
@@ -83,6 +84,13 @@ kill "$other" 2>/dev/null
 [ "$(fact "$f" pause_menu)" = yes ] || fail "losing the focus did not pause: $f"
 xdotool windowactivate --sync "$wid" 2>/dev/null
 sleep 0.5
+
+# F12 writes the window's picture into the pictures folder and says where.
+press F12
+picture="$(sed -n 's/^zorvanth: screenshot saved to //p' "$work/out" | tail -1)"
+[ -n "$picture" ] && [ "$(dirname "$picture")" = "$XDG_PICTURES_DIR/ZORVANTH" ] || fail "F12 saved no picture where asked: $picture"
+[ "$(identify -format '%wx%h' "$picture")" = "$(geometry)" ] || fail "the screenshot is not the window's size"
+require_bright "$picture" 0.03 "the F12 screenshot"
 
 # F11 covers the whole screen, F11 again gives the window back.
 wmctrl -i -r "$wid" -b remove,maximized_vert,maximized_horz
