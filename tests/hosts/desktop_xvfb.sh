@@ -2,8 +2,8 @@
 # The desktop host under Xvfb: the window opens, a click arrives as a touch at the right
 # design point under the desktop's letterboxed scaling (the whole design area shown, bars
 # where the window's shape differs) at two window sizes of different aspect (the
-# second reached by resizing the running window), a screenshot shows the game, and closing
-# saves and quits cleanly.
+# second reached by resizing the running window), a screenshot shows the game, closing
+# saves and quits cleanly, and the next start opens the window at the size it was left at.
 # Usage: desktop_xvfb.sh BUILD_DIR SOURCE_DIR
 set -u
 build="$1"
@@ -72,4 +72,11 @@ require_bright "$shot" 0.002 "the screen"
 
 game_stop
 [ -f "$ZORVANTH_DATA_DIR/settings.txt" ] || fail "closing did not save the settings"
+
+# Started again without --window, the window comes back at the size it was left at.
+game_start
+sleep 0.5
+size="$(xdotool getwindowgeometry "$wid" | awk '/Geometry/ {print $2}')"
+game_stop
+[ "$size" = 800x600 ] || fail "the window came back at $size, not the 800x600 it was left at"
 echo "PASS"
