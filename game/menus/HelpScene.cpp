@@ -158,6 +158,12 @@ void HelpScene::buildPage() {
 
 float HelpScene::maxOffset() const { return static_cast<float>(scrollLimit) - menu_parts::winSize().height; }
 
+void HelpScene::scrollBy(float points) {
+    velocity = 0;
+    lastContentY = limitOffset(contentLayer->getPositionY() + points);
+    contentLayer->setPosition(contentLayer->getPositionX(), lastContentY);
+}
+
 float HelpScene::limitOffset(float y) const {
     if (y <= 0) y = 0;
     return std::min(y, maxOffset());

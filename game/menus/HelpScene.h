@@ -31,6 +31,9 @@ public:
 
     // Highest offset of the page: scrollLimit - window height.
     float maxOffset() const;
+    // Moves the page by `points` (> 0 on towards its end), within its ends, stopping any glide:
+    // the mouse wheel and the arrow keys scroll it.
+    void scrollBy(float points);
 
     eng::ColorLayer* contentLayer = nullptr;
     bool isTouching = false;

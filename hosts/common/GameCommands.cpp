@@ -110,6 +110,20 @@ bool goBack() {
            backFrom<HelpScene>(layer) || backFrom<HighScoreScene>(layer);
 }
 
+bool scrollPage(float points) {
+    auto* help = dynamic_cast<HelpScene*>(firstLayer());
+    if (!help) return false;
+    help->scrollBy(points);
+    return true;
+}
+
+bool pageOffset(float& points) {
+    auto* help = dynamic_cast<HelpScene*>(firstLayer());
+    if (!help) return false;
+    points = help->contentLayer->getPositionY();
+    return true;
+}
+
 bool craftPosition(eng::Vec2& at) {
     if (!shownBattle()) return false;
     const Fighter* craft = DataModel::sharedDataModel()->getFighter();

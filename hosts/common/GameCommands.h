@@ -17,6 +17,10 @@ bool dropBomb();
 // Escape / B: answers no to an open question, toggles the battle's pause, leaves a menu screen,
 // and on the desktop's main menu asks before quitting.
 bool goBack();
+// Scrolls the help page while it is shown, by `points` (> 0 on towards its end).
+bool scrollPage(float points);
+// How far the help page is scrolled, while it is shown.
+bool pageOffset(float& points);
 // The craft's position in design points, while there is one.
 bool craftPosition(eng::Vec2& at);
 // The player chose to quit from the main menu.

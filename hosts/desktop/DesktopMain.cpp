@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "app/DataModel.h"
 #include "app/GameApp.h"
@@ -43,9 +44,9 @@ namespace {
 
 constexpr int kDefaultWidth = 640, kDefaultHeight = 960;
 constexpr int kMouseTouchId = 0;
-// The wheel scrolls as a short drag of its own touch; pixels per notch.
-constexpr int kWheelTouchId = 21;
-constexpr float kWheelStepPixels = 60;
+// Design points the help page moves per wheel notch or arrow key.
+constexpr float kWheelStepPoints = 80;
+constexpr float kKeyScrollPoints = 120;
 // A long stall (a dragged window, a debugger) counts as this much game time at most.
 constexpr double kMaxFrameTime = 0.1;
 constexpr long kFramesShownAfterReplay = 180;
@@ -203,18 +204,10 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
         }
         break;
     case SDL_MOUSEWHEEL: {
-        // The wheel drags the page under a resting pointer, as a finger would scroll it.
-        if (mouseDown_ || finger_.isDown() || e.wheel.y == 0 || battleInPlay()) break;
-        int mx = 0, my = 0;
-        SDL_GetMouseState(&mx, &my);
-        const int id = kWheelTouchId;
-        float x, y;
-        toPixels(mx, my, x, y);
-        runner_.touchesBegin(1, &id, &x, &y);
-        float y2 = y - e.wheel.y * kWheelStepPixels * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1);
-        runner_.touchesMove(1, &id, &x, &y2);
-        // Cancelled, not lifted: a button under the pointer must not be pressed by it.
-        runner_.touchesCancel(1, &id, &x, &y2);
+        // Turned towards the player (y < 0) the page moves on, wherever the pointer rests.
+        if (mouseDown_ || watching_) break;
+        const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        scrollPage(-notches * kWheelStepPoints);
         break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -294,11 +287,12 @@ void DesktopHost::handleCommand(ControlCommand command) {
         focus_.clear();
         goBack();
         break;
+    // On the help page the arrows scroll it; BACK is Escape's.
     case ControlCommand::FocusPrevious:
-        if (!inPlay) focus_.move(-1);
+        if (!inPlay && !scrollPage(-kKeyScrollPoints)) focus_.move(-1);
         break;
     case ControlCommand::FocusNext:
-        if (!inPlay) focus_.move(1);
+        if (!inPlay && !scrollPage(kKeyScrollPoints)) focus_.move(1);
         break;
     case ControlCommand::ToggleFullscreen: toggleFullscreen(); break;
     case ControlCommand::Screenshot: screenshotDue_ = true; break;
@@ -543,6 +537,8 @@ int main(int argc, char** argv) {
         }
         appendFact(line, "paused", eng::SceneManager::instance().isPaused() ? "yes" : "no");
         appendFact(line, "pause_menu", battlePauseMenuUp() ? "yes" : "no");
+        float page = 0;
+        if (pageOffset(page)) appendFact(line, "page", std::to_string(static_cast<int>(page)));
     });
     int status;
     {

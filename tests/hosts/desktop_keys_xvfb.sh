@@ -2,8 +2,8 @@
 # The desktop program under Xvfb with a window manager, played from the keyboard: a maximised
 # landscape window reaches mission 1 through the menus' focus, the arrow keys steer the craft,
 # Escape freezes the battle behind the pause overlay and brings it back, moving the focus to
-# another window pauses, F12 saves a picture, F11 covers the screen and restores the window, and Escape on the
-# main menu asks before quitting.
+# another window pauses, F12 saves a picture, F11 covers the screen and restores the window,
+# the wheel and the arrows scroll the help page, and Escape on the main menu asks before quitting.
 # Usage: desktop_keys_xvfb.sh BUILD_DIR SOURCE_DIR [SHOTS_DIR]
 set -u
 build="$1"
@@ -109,6 +109,22 @@ export ZORVANTH_DATA_DIR="$work/data2"
 game_start
 xdotool windowactivate --sync "$wid" 2>/dev/null
 sleep 1
+
+# HELP (second on the menu): the wheel turned towards the player moves the page on, wherever
+# the pointer rests (here over BACK), and Up brings it back; Escape returns to the menu.
+press Down; press Down; press Return
+sleep 0.5
+read -r wx wy ww wh < <(xdotool getwindowgeometry --shell "$wid" | awk -F= '/^(X|Y|WIDTH|HEIGHT)=/ { printf "%s ", $2 }')
+xdotool mousemove $((wx + ww / 2)) $((wy + wh - 25))
+xdotool click --repeat 3 --delay 50 5
+sleep 0.5
+page="$(fact "$(facts)" page)"
+[ -n "$page" ] && [ "$page" -gt 100 ] || fail "the wheel did not move the help page on (page=$page)"
+press Up
+[ "$(fact "$(facts)" page)" -lt "$page" ] || fail "Up did not scroll the help page back"
+press Escape
+[ "$(fact "$(facts)" scene)" = MainMenuScene ] || fail "Escape did not leave the help page"
+
 press Escape
 kill -0 "$game_pid" 2>/dev/null || fail "Escape quit without asking"
 press Right; press Right; press Return

@@ -1,5 +1,5 @@
 // Keys and buttons reaching the game: the virtual finger steering the craft by the touch rules,
-// pause, bomb and back in the battle, back and quit in the menus.
+// pause, bomb and back in the battle, back and quit in the menus, scrolling the help page.
 #include <cmath>
 
 #include "battle/ConfirmLayer.h"
@@ -10,6 +10,7 @@
 #include "host_game_fixture.h"
 #include "hosts/common/GameCommands.h"
 #include "hosts/common/VirtualFinger.h"
+#include "menus/HelpScene.h"
 #include "player/Fighter.h"
 
 using host_test::HostGame;
@@ -118,4 +119,30 @@ TEST_F(HostCommands, EscapeOnTheDesktopsMainMenuAsksBeforeQuitting) {
     EXPECT_TRUE(goBack());
     question()->onYes(nullptr);
     EXPECT_TRUE(quitRequested());
+}
+
+TEST_F(HostCommands, TheHelpPageScrollsWithinItsEndsAndNothingElseDoes) {
+    float shown = -1;
+    EXPECT_FALSE(scrollPage(100));  // the main menu has no page to scroll
+    EXPECT_FALSE(pageOffset(shown));
+    eng::SceneManager::instance().pushScene(HelpScene::scene());
+    frames(5);
+    auto* help = dynamic_cast<HelpScene*>(eng::SceneManager::instance().getRunningScene()->getChildren().front());
+    ASSERT_NE(help, nullptr);
+    auto offset = [help] { return help->contentLayer->getPositionY(); };
+    ASSERT_EQ(offset(), 0);
+
+    // A glide under way stops: the page stays where the wheel put it.
+    help->velocity = 30;
+    EXPECT_TRUE(scrollPage(200));
+    frames(20);
+    EXPECT_FLOAT_EQ(offset(), 200);
+    EXPECT_TRUE(scrollPage(-80));
+    EXPECT_FLOAT_EQ(offset(), 120);
+    EXPECT_TRUE(scrollPage(-1000));
+    EXPECT_FLOAT_EQ(offset(), 0);
+    EXPECT_TRUE(scrollPage(100000));
+    EXPECT_FLOAT_EQ(offset(), help->maxOffset());
+    EXPECT_TRUE(pageOffset(shown));
+    EXPECT_FLOAT_EQ(shown, help->maxOffset());
 }
