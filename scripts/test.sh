@@ -1,5 +1,5 @@
 #!/bin/bash
-# Installs what is missing, builds, and runs every test; then runs the engine and game unit
+# Installs what is missing, builds, and runs every test; then runs the unit
 # tests again under AddressSanitizer + UndefinedBehaviorSanitizer (skip with ZV_SKIP_SANITIZE=1),
 # and, where clang is installed, fuzzes the data loaders for ZV_FUZZ_SECONDS each (default 20;
 # skip with ZV_SKIP_FUZZ=1). The output ends with the ctest totals of every pass.
