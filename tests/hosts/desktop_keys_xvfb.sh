@@ -92,23 +92,31 @@ picture="$(sed -n 's/^zorvanth: screenshot saved to //p' "$work/out" | tail -1)"
 [ "$(identify -format '%wx%h' "$picture")" = "$(geometry)" ] || fail "the screenshot is not the window's size"
 require_bright "$picture" 0.03 "the F12 screenshot"
 
-# F11 covers the whole screen, F11 again gives the window back.
+# F11 covers the whole screen; the choice is kept, so the next start is in fullscreen too,
+# and F11 there gives back the window at the size it had.
 wmctrl -i -r "$wid" -b remove,maximized_vert,maximized_horz
 sleep 0.8
 before="$(geometry)"
 press F11
 [ "$(geometry)" = 1280x720 ] || fail "F11 did not cover the screen ($(geometry))"
+game_stop
+grep -Eq "^fullscreen.*true" "$ZORVANTH_DATA_DIR/settings.txt" || fail "the fullscreen choice was not kept"
+game_start
+sleep 1
+[ "$(geometry)" = 1280x720 ] || fail "the next start was not in fullscreen ($(geometry))"
+xdotool windowactivate --sync "$wid" 2>/dev/null
 press F11
 [ "$(geometry)" = "$before" ] || fail "F11 again left the window at $(geometry), not $before"
 game_stop
-grep -q "^fullscreen" "$ZORVANTH_DATA_DIR/settings.txt" || fail "the fullscreen choice was not kept"
 
 # Escape on the main menu asks first; YES (right of NO) quits, exit 0, saving. A fresh settings
 # folder: no saved mission, so no question about continuing comes first.
+# This one starts in fullscreen.
 export ZORVANTH_DATA_DIR="$work/data2"
-game_start
+game_start --fullscreen
 xdotool windowactivate --sync "$wid" 2>/dev/null
 sleep 1
+[ "$(geometry)" = 1280x720 ] || fail "--fullscreen opened a window of $(geometry)"
 
 # HELP (second on the menu): the wheel turned towards the player moves the page on, wherever
 # the pointer rests (here over BACK), and Up brings it back; Escape returns to the menu.
