@@ -2,8 +2,9 @@
 # The desktop program under Xvfb with a window manager, played from the keyboard: a maximised
 # landscape window reaches mission 1 through the menus' focus, the arrow keys steer the craft,
 # Escape freezes the battle behind the pause overlay and brings it back, moving the focus to
-# another window pauses, F12 saves a picture, F11 covers the screen and restores the window,
-# the wheel and the arrows scroll the help page, and Escape on the main menu asks before quitting.
+# another window pauses and so does minimising, F12 saves a picture, F11 covers the screen and
+# restores the window, the wheel and the arrows scroll the help page, and Escape on the main
+# menu asks before quitting.
 # Usage: desktop_keys_xvfb.sh BUILD_DIR SOURCE_DIR [SHOTS_DIR]
 set -u
 build="$1"
@@ -84,6 +85,16 @@ kill "$other" 2>/dev/null
 [ "$(fact "$f" pause_menu)" = yes ] || fail "losing the focus did not pause: $f"
 xdotool windowactivate --sync "$wid" 2>/dev/null
 sleep 0.5
+
+# Minimised in play and restored: the battle comes back behind the pause overlay.
+press Escape
+[ "$(fact "$(facts)" paused)" = no ] || fail "Escape did not resume after the focus came back"
+xdotool windowminimize --sync "$wid" 2>/dev/null
+sleep 0.8
+xdotool windowactivate --sync "$wid" 2>/dev/null
+sleep 0.8
+f="$(facts)"
+[ "$(fact "$f" pause_menu)" = yes ] && [ "$(fact "$f" paused)" = yes ] || fail "minimising did not pause: $f"
 
 # F12 writes the window's picture into the pictures folder and says where.
 press F12
