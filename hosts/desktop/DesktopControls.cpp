@@ -31,7 +31,12 @@ int directionOfPadButton(Uint8 button) {
 }
 
 ControlCommand focusStep(int direction) {
-    return direction == kLeft || direction == kUp ? ControlCommand::FocusPrevious : ControlCommand::FocusNext;
+    switch (direction) {
+    case kLeft: return ControlCommand::FocusLeft;
+    case kRight: return ControlCommand::FocusRight;
+    case kUp: return ControlCommand::FocusPrevious;
+    default: return ControlCommand::FocusNext;
+    }
 }
 
 float axisValue(SDL_GameController* pad, SDL_GameControllerAxis axis) {
@@ -145,12 +150,16 @@ bool DesktopControls::handle(const SDL_Event& e, std::vector<ControlCommand>& ou
 
 void DesktopControls::handleStickFocus(std::vector<ControlCommand>& out) {
     const eng::Vec2 s = stick();
-    const float along = std::fabs(s.y) >= std::fabs(s.x) ? -s.y : s.x;  // down and right step forward
-    int step = 0;
-    if (along > kFocusStepTravel) step = 1;
-    else if (along < -kFocusStepTravel) step = -1;
-    if (step != 0 && step != stickStep_)
-        out.push_back(step > 0 ? ControlCommand::FocusNext : ControlCommand::FocusPrevious);
+    // The stick's main axis counts, as one of the four directions.
+    int step = -1;
+    if (std::fabs(s.y) >= std::fabs(s.x)) {
+        if (s.y > kFocusStepTravel) step = kUp;
+        else if (s.y < -kFocusStepTravel) step = kDown;
+    } else {
+        if (s.x > kFocusStepTravel) step = kRight;
+        else if (s.x < -kFocusStepTravel) step = kLeft;
+    }
+    if (step >= 0 && step != stickStep_) out.push_back(focusStep(step));
     stickStep_ = step;
 }
 

@@ -14,8 +14,10 @@ enum class ControlCommand {
     Activate,     // Enter: presses the focused button
     Pause,        // P, pad Start
     Back,         // Escape, pad B / Circle
-    FocusPrevious,  // up / left (keys, d-pad, stick) outside a battle in play
-    FocusNext,      // down / right
+    FocusPrevious,  // up (keys, d-pad, stick) outside a battle in play
+    FocusNext,      // down
+    FocusLeft,      // left: adjusts a focused slider, else as FocusPrevious
+    FocusRight,     // right: adjusts a focused slider, else as FocusNext
     ToggleFullscreen,  // F11, Alt+Enter
     Screenshot,        // F12
 };
@@ -58,6 +60,6 @@ private:
     };
     std::vector<Pad> controllers_;
     bool dpad_[4] = {};
-    // The stick's last reading as a focus step (-1, 0, 1), for edge-triggered menu moves.
-    int stickStep_ = 0;
+    // The stick's last reading as a direction (-1: centred), for edge-triggered menu moves.
+    int stickStep_ = -1;
 };

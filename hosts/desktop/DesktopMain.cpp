@@ -287,12 +287,19 @@ void DesktopHost::handleCommand(ControlCommand command) {
         focus_.clear();
         goBack();
         break;
-    // On the help page the arrows scroll it; BACK is Escape's.
+    // On the help page up and down scroll it (BACK is Escape's); left and right step a
+    // focused slider.
     case ControlCommand::FocusPrevious:
         if (!inPlay && !scrollPage(-kKeyScrollPoints)) focus_.move(-1);
         break;
     case ControlCommand::FocusNext:
         if (!inPlay && !scrollPage(kKeyScrollPoints)) focus_.move(1);
+        break;
+    case ControlCommand::FocusLeft:
+        if (!inPlay && !focus_.adjust(-1)) focus_.move(-1);
+        break;
+    case ControlCommand::FocusRight:
+        if (!inPlay && !focus_.adjust(1)) focus_.move(1);
         break;
     case ControlCommand::ToggleFullscreen: toggleFullscreen(); break;
     case ControlCommand::Screenshot: screenshotDue_ = true; break;

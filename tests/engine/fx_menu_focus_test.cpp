@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/SceneManager.h"
+#include "engine/scene/FocusTarget.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuFocus.h"
 #include "engine/scene/MenuItem.h"
@@ -25,6 +26,24 @@ public:
     int handlerPriority() const override { return kMenuHandlerPriority - 10; }
 };
 
+// A control the focus can rest on: records its focus and its steps.
+class Dial : public Node, public FocusTarget {
+public:
+    static Dial* create() {
+        auto* d = new Dial();
+        d->init();
+        d->autorelease();
+        return d;
+    }
+    bool acceptsFocus() const override { return isRunning() && !off; }
+    int focusPriority() const override { return kMenuHandlerPriority; }
+    Node* focusNode() override { return this; }
+    void showFocus(bool on) override { lit = on; }
+    void adjustByFocus(int step) override { value += step; }
+    bool lit = false, off = false;
+    int value = 0;
+};
+
 class MenuFocusTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -43,8 +62,8 @@ protected:
         i->setPosition(at);
         return i;
     }
-    void add(Menu* menu) {
-        scene->addChild(menu);
+    void add(Node* node) {
+        scene->addChild(node);
         SceneManager::instance().drawFrame(0);
     }
 
@@ -104,4 +123,44 @@ TEST_F(MenuFocusTest, AQuestionKeepsTheFocusAndMenusThatTakeNoTouchesAreSkipped)
     EXPECT_FALSE(focus.activate());
     EXPECT_EQ(pressed, "");
     EXPECT_FALSE(MenuFocus().activate());
+}
+
+TEST_F(MenuFocusTest, AFocusTargetTakesItsPlaceInReadingOrderAndIsAdjustedNotPressed) {
+    MenuItem* top = item("top", Vec2(0, 100));
+    MenuItem* bottom = item("bottom", Vec2(0, -100));
+    add(Menu::create({top, bottom}));
+    Dial* dial = Dial::create();
+    dial->setPosition(Vec2(320, 480));  // between the two (the menu sits at the centre)
+    add(dial);
+
+    EXPECT_FALSE(focus.adjust(1));  // nothing focused
+    focus.move(1);
+    EXPECT_FALSE(focus.adjust(1)) << "a button is pressed, not adjusted";
+    focus.move(1);
+    EXPECT_EQ(focus.focused(), dial);
+    EXPECT_TRUE(dial->lit);
+    EXPECT_TRUE(focus.adjust(-1));
+    EXPECT_TRUE(focus.adjust(-1));
+    EXPECT_EQ(dial->value, -2);
+    EXPECT_FALSE(focus.activate());
+    EXPECT_EQ(pressed, "");
+    focus.move(1);
+    EXPECT_EQ(focus.focused(), bottom);
+    EXPECT_FALSE(dial->lit);
+
+    // Under a question the target is out of reach too; gone from the screen, it takes no steps.
+    UrgentMenu* question = UrgentMenu::create({item("no", Vec2(0, 0))});
+    add(question);
+    for (int i = 0; i < 3; ++i) {
+        focus.move(1);
+        EXPECT_NE(focus.focused(), dial);
+    }
+    question->removeFromParent(true);
+    focus.move(-1);
+    focus.move(-1);
+    ASSERT_EQ(focus.focused(), dial);
+    dial->off = true;
+    EXPECT_FALSE(focus.adjust(1));
+    EXPECT_EQ(dial->value, -2);
+    EXPECT_FALSE(dial->lit);
 }

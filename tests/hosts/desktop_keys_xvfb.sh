@@ -3,8 +3,8 @@
 # landscape window reaches mission 1 through the menus' focus, the arrow keys steer the craft,
 # Escape freezes the battle behind the pause overlay and brings it back, moving the focus to
 # another window pauses and so does minimising, F12 saves a picture, F11 covers the screen and
-# restores the window, the wheel and the arrows scroll the help page, and Escape on the main
-# menu asks before quitting.
+# restores the window, the wheel and the arrows scroll the help page, the arrows set the music
+# volume on the settings page, and Escape on the main menu asks before quitting.
 # Usage: desktop_keys_xvfb.sh BUILD_DIR SOURCE_DIR [SHOTS_DIR]
 set -u
 build="$1"
@@ -143,6 +143,17 @@ press Up
 [ "$(fact "$(facts)" page)" -lt "$page" ] || fail "Up did not scroll the help page back"
 press Escape
 [ "$(fact "$(facts)" scene)" = MainMenuScene ] || fail "Escape did not leave the help page"
+
+# The gear (last on the menu) opens the settings; the focus reaches the music slider (after
+# TOUCH and RELATIVE) and Left steps it down by tenths; Escape goes back, saving.
+for _ in 1 2 3 4 5; do xdotool key Down; sleep 0.15; done
+press Return
+for _ in 1 2 3; do xdotool key Down; sleep 0.15; done
+for _ in 1 2 3; do xdotool key Left; sleep 0.15; done
+press Escape
+[ "$(fact "$(facts)" scene)" = MainMenuScene ] || fail "Escape did not leave the settings"
+grep -Eq "^musicVolume.*0\.(7|69)" "$ZORVANTH_DATA_DIR/settings.txt" ||
+    fail "three steps left did not set the music to 0.7: $(grep musicVolume "$ZORVANTH_DATA_DIR/settings.txt")"
 
 press Escape
 kill -0 "$game_pid" 2>/dev/null || fail "Escape quit without asking"

@@ -53,7 +53,7 @@ TEST(DesktopControls, KeysGiveCommandsAndHeldDirections) {
         {key(SDLK_F11, true), {ControlCommand::ToggleFullscreen}},
         {key(SDLK_F12, true), {ControlCommand::Screenshot}},
         {key(SDLK_UP, true), {ControlCommand::FocusPrevious}},
-        {key(SDLK_d, true), {ControlCommand::FocusNext}},
+        {key(SDLK_d, true), {ControlCommand::FocusRight}},
         {key(SDLK_ESCAPE, false), {}},
     };
     for (const Case& c : cases) {
@@ -111,6 +111,14 @@ TEST(DesktopControls, AControllerPluggedInSteersPressesAndGoesAway) {
     EXPECT_EQ(drain(controls), Commands{ControlCommand::FocusPrevious});
     EXPECT_NEAR(controls.steering().x, 0.5f, 0.01f);
     EXPECT_NEAR(controls.steering().y, 1.0f, 0.01f);
+    // Pushed mostly sideways it is a left step (a slider's), once until it comes back.
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, -32767);
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, -8000);
+    SDL_JoystickUpdate();
+    EXPECT_EQ(drain(controls), Commands{ControlCommand::FocusLeft});
+    SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, -9000);
+    SDL_JoystickUpdate();
+    EXPECT_EQ(drain(controls), Commands{});
     SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 3000);
     SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTY, 0);
     SDL_JoystickUpdate();
