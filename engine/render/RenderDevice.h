@@ -118,6 +118,9 @@ public:
     virtual bool readPixels(const IntRect& rect, uint8_t* rgbaOut) = 0;
     // Forget cached GL state after someone drew with raw GL calls.
     virtual void invalidateStateCache() {}
+    // A new GL context replaced a lost one: the device's own buffers and fixed state are made
+    // again (see ContextReload, which then remakes the textures and programs).
+    virtual void remakeDeviceObjects() {}
 
 private:
     unsigned serial_;

@@ -1,6 +1,7 @@
 // Entry points of the native library for the Android host: the load hook, the renderer's
-// initialisation with the surface size (only the first call starts the game), frames, touches
-// and the activity's pause and resume. All are called on the host's rendering thread.
+// initialisation with the surface size (only the first call starts the game; later ones come
+// with a new GL context, so everything on the GPU is made again, at the new size), frames,
+// touches and the activity's pause and resume. All are called on the host's rendering thread.
 #include <EGL/egl.h>
 #include <jni.h>
 
@@ -8,8 +9,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/render/ContextReload.h"
 #include "engine/render/GLES2RenderDevice.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/OffscreenContext.h"
@@ -22,8 +25,12 @@ struct NativeHost {
     JavaVM* vm = nullptr;
     std::unique_ptr<eng::OffscreenContext> offscreen;
     std::unique_ptr<eng::RenderDevice> device;
+    eng::GLES2RenderDevice* gl = nullptr;  // the device when it draws with GL
+    bool onSurface = false;                // GL on the surface's context (not the stand-in)
     std::unique_ptr<HostRunner> runner;
     int launches = 0;
+    int reloads = 0;
+    eng::ContextReloadReport lastReload;
     std::vector<int> ids;
     std::vector<float> xs, ys;
 };
@@ -38,15 +45,57 @@ NativeHost& host() {
 // (desktop JVM), and the null device when even that is missing.
 void createDevice(NativeHost& h, int width, int height) {
     if (eglGetCurrentContext() != EGL_NO_CONTEXT) {
-        h.device = std::make_unique<eng::GLES2RenderDevice>(0, width, height);
+        auto gl = std::make_unique<eng::GLES2RenderDevice>(0, width, height);
+        h.gl = gl.get();
+        h.device = std::move(gl);
+        h.onSurface = true;
         return;
     }
     std::string error;
     h.offscreen = eng::OffscreenContext::create(width, height, &error);
-    if (h.offscreen)
-        h.device = std::make_unique<eng::GLES2RenderDevice>(h.offscreen->framebuffer(), width, height);
-    else
+    if (h.offscreen) {
+        auto gl = std::make_unique<eng::GLES2RenderDevice>(h.offscreen->framebuffer(), width, height);
+        h.gl = gl.get();
+        h.device = std::move(gl);
+    } else {
         h.device = std::make_unique<eng::NullRenderDevice>(width, height);
+    }
+}
+
+// The context a new surface draws with. On a device the system made it and it is current; the
+// old one went with every name in it. The offscreen stand-in is made again only when it was
+// dropped or has the wrong size, as a kept context would survive. True when it is new.
+bool takeNewContext(NativeHost& h, int width, int height) {
+    if (h.onSurface) return eglGetCurrentContext() != EGL_NO_CONTEXT;
+    if (h.offscreen && h.offscreen->width() == width && h.offscreen->height() == height) return false;
+    h.offscreen.reset();
+    h.offscreen = eng::OffscreenContext::create(width, height);
+    // Without a context GL calls do nothing: frames run undrawn until a surface comes.
+    h.gl->setDefaultFramebuffer(h.offscreen ? h.offscreen->framebuffer() : 0);
+    return h.offscreen != nullptr;
+}
+
+void surfaceCreatedAgain(NativeHost& h, int width, int height) {
+    if (h.gl) {
+        if (takeNewContext(h, width, height)) {
+            h.lastReload = eng::ContextReload::run(*h.gl);
+            ++h.reloads;
+        }
+        h.gl->setDefaultTargetSize(width, height);
+    } else if (auto* null = dynamic_cast<eng::NullRenderDevice*>(h.device.get())) {
+        null->setDefaultTargetSize(width, height);
+    }
+    h.runner->resize(width, height);
+}
+
+// Once per launch, from the clock; ZORVANTH_SEED fixes it for runs that must repeat (the JVM
+// harness compares frames of two runs).
+long launchSeed() {
+    const char* fixed = std::getenv("ZORVANTH_SEED");
+    char* end = nullptr;
+    long seed = fixed ? std::strtol(fixed, &end, 10) : 0;
+    if (fixed && *fixed && end && !*end) return seed;
+    return static_cast<long>(std::time(nullptr));
 }
 
 // Copies Java arrays into reused buffers; false when they disagree in length.
@@ -76,9 +125,13 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 
 void ZV_JNI(nativeInit)(JNIEnv*, jclass, jint width, jint height) {
     NativeHost& h = host();
-    if (h.runner) return;  // a re-created surface: the game is already running
     if (width <= 0 || height <= 0) return;
-    srand48(static_cast<long>(std::time(nullptr)));  // once per launch
+    if (h.runner) {
+        // A re-created surface: the game is already running and only its drawing comes back.
+        surfaceCreatedAgain(h, width, height);
+        return;
+    }
+    srand48(launchSeed());
     createDevice(h, width, height);
     addGameFacts();
     h.runner = std::make_unique<HostRunner>();
@@ -121,6 +174,37 @@ void ZV_JNI(nativeOnPause)(JNIEnv*, jclass) {
 
 void ZV_JNI(nativeOnResume)(JNIEnv*, jclass) {
     if (host().runner) host().runner->enterForeground();
+}
+
+jboolean ZV_JNI(nativeLoseContext)(JNIEnv*, jclass) {
+    NativeHost& h = host();
+    if (!h.offscreen) return JNI_FALSE;  // a surface's context is the system's to drop
+    h.offscreen.reset();
+    return JNI_TRUE;
+}
+
+jbyteArray ZV_JNI(nativeReadPixels)(JNIEnv* env, jclass) {
+    NativeHost& h = host();
+    if (!h.gl || (!h.offscreen && eglGetCurrentContext() == EGL_NO_CONTEXT)) return nullptr;
+    const int w = h.gl->defaultTargetWidth(), ht = h.gl->defaultTargetHeight();
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(ht) * 4);
+    h.gl->bindFramebuffer(0);
+    if (!h.gl->readPixels(eng::IntRect{0, 0, w, ht}, rgba.data())) return nullptr;
+    jbyteArray out = env->NewByteArray(static_cast<jsize>(rgba.size()));
+    if (out) env->SetByteArrayRegion(out, 0, static_cast<jsize>(rgba.size()), reinterpret_cast<const jbyte*>(rgba.data()));
+    return out;
+}
+
+jstring ZV_JNI(nativeReloadReport)(JNIEnv* env, jclass) {
+    NativeHost& h = host();
+    eng::ContextReloadReport live;
+    if (h.device) live = eng::ContextReload::countLive(*h.device);
+    const eng::ContextReloadReport& r = h.lastReload;
+    std::string line = "reloads=" + std::to_string(h.reloads) + " textures=" + std::to_string(r.textures) + "/" +
+                       std::to_string(live.textures) + " programs=" + std::to_string(r.programs) + "/" +
+                       std::to_string(live.programs) + " framebuffers=" + std::to_string(r.framebuffers) + "/" +
+                       std::to_string(live.framebuffers) + " failed=" + std::to_string(r.failed);
+    return env->NewStringUTF(line.c_str());
 }
 
 jint ZV_JNI(nativeLaunchCount)(JNIEnv*, jclass) { return host().launches; }
