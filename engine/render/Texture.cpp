@@ -97,9 +97,16 @@ bool Texture::upload(const uint8_t* rgba, int width, int height, bool premultipl
 
 void Texture::keepPixels(const uint8_t* rgba) {
     sourceFile_.clear();
-    // assign reuses the copy's storage when the size stays, as a label's text changes do.
-    if (rgba) keptPixels_.assign(rgba, rgba + size_t(width_) * size_t(height_) * 4);
-    else keptPixels_.clear();
+    pixelsLost_ = false;
+    if (!rgba) {
+        keptPixels_.clear();
+    } else if (device_ && device_->contextMayBeLost()) {
+        // assign reuses the copy's storage when the size stays, as a label's text changes do.
+        keptPixels_.assign(rgba, rgba + size_t(width_) * size_t(height_) * 4);
+    } else {
+        keptPixels_.clear();
+        pixelsLost_ = true;  // a reload could not bring them back
+    }
 }
 
 bool Texture::updateData(const uint8_t* rgba, int width, int height, bool premultiplied) {
@@ -117,6 +124,7 @@ void Texture::keepDrawnPixels(std::vector<uint8_t> rgba) {
     if (rgba.size() != size_t(width_) * size_t(height_) * 4) return;
     sourceFile_.clear();
     keptPixels_ = std::move(rgba);
+    pixelsLost_ = false;
 }
 
 bool Texture::isOnDevice(const RenderDevice& device) const {
@@ -143,7 +151,7 @@ DeviceResource::Remade Texture::remakeOnDevice(RenderDevice& device) {
     name_ = device.createTexture(width_, height_, pixels);
     if (!name_) return Remade::Failed;
     if (!(params_ == TextureParams())) device.setTextureParams(name_, params_);
-    return complete ? Remade::Remade : Remade::Failed;
+    return complete && !pixelsLost_ ? Remade::Remade : Remade::Failed;
 }
 
 BlendFunc Texture::normalBlend() const { return premultiplied_ ? blend::premultiplied() : blend::straightAlpha(); }

@@ -2,7 +2,8 @@
 // A 2D RGBA texture on the render device. Images are premultiplied at load, so the normal
 // blend for them is (ONE, ONE_MINUS_SRC_ALPHA); raw data says whether it is premultiplied.
 // So that a lost GL context can be recovered, a texture remembers where its pixels came from:
-// the image file (read again at reload) or a copy of the pixels it was given.
+// the image file (read again at reload) or, on a device that may lose its context, a copy of
+// the pixels it was given.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -80,6 +81,7 @@ private:
     std::string key_;
     std::string sourceFile_;
     std::vector<uint8_t> keptPixels_;
+    bool pixelsLost_ = false;  // given pixels not kept (the device keeps its context)
 };
 
 }  // namespace eng

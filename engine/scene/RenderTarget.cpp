@@ -62,7 +62,7 @@ void RenderTarget::end() { finish(!Renderer::current().isInFrame()); }
 
 void RenderTarget::finish(bool keepPicture) {
     if (!begun_) return;
-    if (keepPicture && texture_) {
+    if (keepPicture && texture_ && device_->contextMayBeLost()) {
         std::vector<uint8_t> rows;
         if (readBottomUp(rows)) texture_->keepDrawnPixels(std::move(rows));
     }

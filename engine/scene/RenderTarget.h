@@ -3,8 +3,9 @@
 // framebuffer with a projection of its own size in points, end() puts the previous target
 // back. Its sprite (a child, flipped vertically because framebuffer rows start at the
 // bottom) shows the picture upright. Works outside a frame too (scene set-up).
-// A picture finished outside a frame is drawn once and never again, so its pixels are read
-// back and kept for a lost GL context; what frames draw, the next frame draws again.
+// A picture finished outside a frame is drawn once and never again, so on a device that may
+// lose its context its pixels are read back and kept for the reload; what frames draw, the
+// next frame draws again.
 #include <cstdint>
 #include <vector>
 

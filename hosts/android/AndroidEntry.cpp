@@ -133,6 +133,8 @@ void ZV_JNI(nativeInit)(JNIEnv*, jclass, jint width, jint height) {
     }
     srand48(launchSeed());
     createDevice(h, width, height);
+    // The system takes a paused surface's context away: keep what a reload needs.
+    h.device->setContextMayBeLost(true);
     addGameFacts();
     h.runner = std::make_unique<HostRunner>();
     ++h.launches;

@@ -30,6 +30,7 @@ TEST(ContextReloadList, WalksOnlyTheLiveResourcesOfItsDevice) {
         elsewhere.push_back(pixelTexture());
     }
     NullRenderDevice device;
+    device.setContextMayBeLost(true);
     Renderer renderer(&device);
     std::vector<RefPtr<Texture>> textures;
     for (int i = 0; i < 5; ++i) textures.push_back(pixelTexture());
@@ -52,6 +53,8 @@ TEST(ContextReloadList, WalksOnlyTheLiveResourcesOfItsDevice) {
     EXPECT_NE(textures[0]->getName(), handleBefore) << "a new name from the device";
     EXPECT_EQ(textures[0]->getPixelsWide(), 4);
     EXPECT_EQ(ContextReload::countLive(other).textures, 1) << "the other device's texture is left alone";
+    // That device never said its context may go, so no copy was kept: the reload says so.
+    EXPECT_EQ(ContextReload::run(other).failed, 1);
     textures.clear();
     program = nullptr;
     elsewhere.clear();

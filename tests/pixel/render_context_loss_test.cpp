@@ -58,6 +58,7 @@ protected:
         context_ = OffscreenContext::create(kSize, kSize);
         if (!context_) GTEST_SKIP() << "no EGL surfaceless GL ES 2 context";
         device_ = std::make_unique<GLES2RenderDevice>(context_->framebuffer(), kSize, kSize);
+        device_->setContextMayBeLost(true);
         renderer_ = std::make_unique<Renderer>(device_.get());
         SceneManager::instance().setFrameSize(kSize, kSize);
         char pattern[] = "/tmp/zv-context-loss-XXXXXX";
