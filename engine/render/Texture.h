@@ -61,8 +61,6 @@ public:
     // Pixels drawn into the texture on the device (a render target's picture), rows in upload
     // order, kept so that a reload puts them back. Ignored unless the size matches.
     void keepDrawnPixels(std::vector<uint8_t> rgba);
-    // The image file a reload reads again ("" when the texture keeps its pixels instead).
-    const std::string& sourceFile() const { return sourceFile_; }
 
     Remade remakeOnDevice(RenderDevice& device) override;
     bool isOnDevice(const RenderDevice& device) const override;
@@ -79,7 +77,7 @@ private:
     bool premultiplied_ = false;
     TextureParams params_;
     std::string key_;
-    std::string sourceFile_;
+    std::string sourceFile_;  // the image file a reload reads again, or ""
     std::vector<uint8_t> keptPixels_;
     bool pixelsLost_ = false;  // given pixels not kept (the device keeps its context)
 };
