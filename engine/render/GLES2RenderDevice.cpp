@@ -69,6 +69,11 @@ void GLES2RenderDevice::applyFixedState() {
     glEnable(GL_BLEND);
 }
 
+bool GLES2RenderDevice::ownBuffersAlive() const {
+    // A name is a buffer only in the context that made and bound it.
+    return quadIndexBuffer_ && glIsBuffer(quadIndexBuffer_) == GL_TRUE;
+}
+
 void GLES2RenderDevice::remakeDeviceObjects() {
     // The old buffer names died with their context; deleting them now could hit new objects.
     vertexBuffer_ = indexBuffer_ = quadIndexBuffer_ = 0;

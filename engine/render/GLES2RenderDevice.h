@@ -22,6 +22,9 @@ public:
     void setDefaultTargetSize(int width, int height) { width_ = width; height_ = height; }
     // A surface made again may come with another default framebuffer.
     void setDefaultFramebuffer(unsigned framebuffer) { defaultFramebuffer_ = framebuffer; }
+    // True when the current context still holds the device's own buffers: it is the one the
+    // device made them in (kept), not a new one after a loss.
+    bool ownBuffersAlive() const;
 
     unsigned createTexture(int width, int height, const uint8_t* rgba) override;
     void updateTexture(unsigned texture, int width, int height, const uint8_t* rgba) override;

@@ -62,11 +62,12 @@ void createDevice(NativeHost& h, int width, int height) {
     }
 }
 
-// The context a new surface draws with. On a device the system made it and it is current; the
-// old one went with every name in it. The offscreen stand-in is made again only when it was
-// dropped or has the wrong size, as a kept context would survive. True when it is new.
+// The context a new surface draws with. On a device the system made it and it is current;
+// unless it is the kept old one, the old one went with every name in it. The offscreen
+// stand-in is made again only when it was dropped or has the wrong size, as a kept context
+// would survive. True when the context is new.
 bool takeNewContext(NativeHost& h, int width, int height) {
-    if (h.onSurface) return eglGetCurrentContext() != EGL_NO_CONTEXT;
+    if (h.onSurface) return eglGetCurrentContext() != EGL_NO_CONTEXT && !h.gl->ownBuffersAlive();
     if (h.offscreen && h.offscreen->width() == width && h.offscreen->height() == height) return false;
     h.offscreen.reset();
     h.offscreen = eng::OffscreenContext::create(width, height);

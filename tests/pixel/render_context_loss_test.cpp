@@ -174,8 +174,11 @@ TEST_F(ContextLoss, NextFrameAfterTheReloadIsTheFrameBeforeTheLoss) {
     EXPECT_TRUE(same(at(before, 74 + 8, 74 + 24), Color4B(180, 0, 200, 255))) << "the stamp in the target";
 
     const ContextReloadReport alive = ContextReload::countLive(*device_);
+    EXPECT_TRUE(device_->ownBuffersAlive());
     loseContext();
+    EXPECT_FALSE(device_->ownBuffersAlive()) << "a new context holds none of the old names";
     const ContextReloadReport made = ContextReload::run(*device_);
+    EXPECT_TRUE(device_->ownBuffersAlive());
     EXPECT_EQ(made.textures, alive.textures);
     EXPECT_GE(made.textures, 4);
     EXPECT_EQ(made.programs, alive.programs);
