@@ -136,22 +136,21 @@ DeviceResource::Remade Texture::remakeOnDevice(RenderDevice& device) {
     name_ = 0;
     Image image;
     const uint8_t* pixels = keptPixels_.empty() ? nullptr : keptPixels_.data();
-    bool complete = true;
+    bool complete = !pixelsLost_;
     if (!sourceFile_.empty()) {
         complete = loadPicture(sourceFile_, image) && image.width() == width_ && image.height() == height_;
-        if (complete) {
-            pixels = image.pixels().data();
-        } else {
-            // Gone or changed since it was loaded: clear rather than undefined pixels, at the
-            // size the sprites' rectangles were made for.
-            image.pixels().assign(size_t(width_) * size_t(height_) * 4, 0);
-            pixels = image.pixels().data();
-        }
+        if (complete) pixels = image.pixels().data();
+    }
+    if (!complete) {
+        // Gone or changed since it was loaded, or never kept: clear rather than undefined
+        // pixels, at the size the sprites' rectangles were made for.
+        image.pixels().assign(size_t(width_) * size_t(height_) * 4, 0);
+        pixels = image.pixels().data();
     }
     name_ = device.createTexture(width_, height_, pixels);
     if (!name_) return Remade::Failed;
     if (!(params_ == TextureParams())) device.setTextureParams(name_, params_);
-    return complete && !pixelsLost_ ? Remade::Remade : Remade::Failed;
+    return complete ? Remade::Remade : Remade::Failed;
 }
 
 BlendFunc Texture::normalBlend() const { return premultiplied_ ? blend::premultiplied() : blend::straightAlpha(); }
