@@ -32,7 +32,10 @@ public final class ZorvanthRenderer {
      * context was current, as the system drops a paused surface's context. False on a device.
      */
     public static native boolean nativeLoseContext();
-    /** The last frame's pixels, RGBA rows bottom row first; null when they cannot be read. */
+    /**
+     * The last frame's pixels, RGBA rows bottom row first; null when they cannot be read. On a
+     * device only until the surface swaps its buffers.
+     */
     public static native byte[] nativeReadPixels();
     /**
      * What the last new context rebuilt against what is alive now:
