@@ -29,6 +29,7 @@ struct NativeHost {
     bool onSurface = false;                // GL on the surface's context (not the stand-in)
     std::unique_ptr<HostRunner> runner;
     int launches = 0;
+    float frameTime = 1.0f / 60.0f;
     int reloads = 0;
     eng::ContextReloadReport lastReload;
     std::vector<int> ids;
@@ -99,6 +100,16 @@ long launchSeed() {
     return static_cast<long>(std::time(nullptr));
 }
 
+// Seconds a frame advances: 1/60, or ZORVANTH_FRAME_TIME (above 0, at most 1) for runs that
+// must repeat whatever the machine's speed.
+float launchFrameTime() {
+    const char* fixed = std::getenv("ZORVANTH_FRAME_TIME");
+    char* end = nullptr;
+    const float seconds = fixed ? std::strtof(fixed, &end) : 0;
+    if (fixed && *fixed && end && !*end && seconds > 0 && seconds <= 1) return seconds;
+    return 1.0f / 60.0f;
+}
+
 // Copies Java arrays into reused buffers; false when they disagree in length.
 bool readTouches(JNIEnv* env, jintArray ids, jfloatArray xs, jfloatArray ys, NativeHost& h) {
     if (!ids || !xs || !ys) return false;
@@ -133,6 +144,7 @@ void ZV_JNI(nativeInit)(JNIEnv*, jclass, jint width, jint height) {
         return;
     }
     srand48(launchSeed());
+    h.frameTime = launchFrameTime();
     createDevice(h, width, height);
     // The system takes a paused surface's context away: keep what a reload needs.
     h.device->setContextMayBeLost(true);
@@ -144,7 +156,7 @@ void ZV_JNI(nativeInit)(JNIEnv*, jclass, jint width, jint height) {
 
 void ZV_JNI(nativeRender)(JNIEnv*, jclass) {
     NativeHost& h = host();
-    if (h.runner) h.runner->frame(1.0f / 60.0f);
+    if (h.runner) h.runner->frame(h.frameTime);
 }
 
 void ZV_JNI(nativeTouchesBegin)(JNIEnv*, jclass, jint id, jfloat x, jfloat y) {

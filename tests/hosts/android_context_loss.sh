@@ -17,10 +17,10 @@ fail() { echo "FAIL: $*"; exit 1; }
 javac -d "$work/classes" "$src"/hosts/android/java/org/zorvanth/*.java \
     "$src"/tests/hosts/android/ContextLossCheck.java || fail "javac failed"
 
-# The same seed for both runs: the menu's particles then fall the same way.
+# The same seed and frame time for both runs: particles fall and frames advance the same way.
 for run in kept lost; do
     mkdir -p "$work/$run"
-    ZORVANTH_SEED=11 ZORVANTH_DATA_DIR="$work/data-$run" timeout 60 \
+    ZORVANTH_SEED=11 ZORVANTH_FRAME_TIME=0.0166666675 ZORVANTH_DATA_DIR="$work/data-$run" timeout 60 \
         java -cp "$work/classes" org.zorvanth.ContextLossCheck "$lib" "$run" "$work/$run" \
         >"$work/$run.out" 2>"$work/$run.err"
     rc=$?
