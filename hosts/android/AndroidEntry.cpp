@@ -25,15 +25,15 @@ struct NativeHost {
     JavaVM* vm = nullptr;
     std::unique_ptr<eng::OffscreenContext> offscreen;
     std::unique_ptr<eng::RenderDevice> device;
-    eng::GLES2RenderDevice* gl = nullptr;  // the device when it draws with GL
-    bool onSurface = false;                // GL on the surface's context (not the stand-in)
     std::unique_ptr<HostRunner> runner;
     int launches = 0;
-    float frameTime = 1.0f / 60.0f;
-    int reloads = 0;
-    eng::ContextReloadReport lastReload;
     std::vector<int> ids;
     std::vector<float> xs, ys;
+    eng::GLES2RenderDevice* gl = nullptr;  // the device when it draws with GL
+    bool onSurface = false;                // GL on the surface's context (not the stand-in)
+    int reloads = 0;
+    eng::ContextReloadReport lastReload;
+    float fixedFrameTime = 0;  // 0: not fixed
 };
 
 // Never destroyed: the process ends with the game, and the engine's singletons may be gone first.
@@ -100,14 +100,14 @@ long launchSeed() {
     return static_cast<long>(std::time(nullptr));
 }
 
-// Seconds a frame advances: 1/60, or ZORVANTH_FRAME_TIME (above 0, at most 1) for runs that
-// must repeat whatever the machine's speed.
-float launchFrameTime() {
+// ZORVANTH_FRAME_TIME (above 0, at most 1): the seconds every frame advances, for runs that
+// must repeat whatever the machine's speed; 0 when not set.
+float fixedFrameTime() {
     const char* fixed = std::getenv("ZORVANTH_FRAME_TIME");
     char* end = nullptr;
     const float seconds = fixed ? std::strtof(fixed, &end) : 0;
     if (fixed && *fixed && end && !*end && seconds > 0 && seconds <= 1) return seconds;
-    return 1.0f / 60.0f;
+    return 0;
 }
 
 // Copies Java arrays into reused buffers; false when they disagree in length.
@@ -144,7 +144,7 @@ void ZV_JNI(nativeInit)(JNIEnv*, jclass, jint width, jint height) {
         return;
     }
     srand48(launchSeed());
-    h.frameTime = launchFrameTime();
+    h.fixedFrameTime = fixedFrameTime();
     createDevice(h, width, height);
     // The system takes a paused surface's context away: keep what a reload needs.
     h.device->setContextMayBeLost(true);
@@ -156,7 +156,7 @@ void ZV_JNI(nativeInit)(JNIEnv*, jclass, jint width, jint height) {
 
 void ZV_JNI(nativeRender)(JNIEnv*, jclass) {
     NativeHost& h = host();
-    if (h.runner) h.runner->frame(h.frameTime);
+    if (h.runner) h.runner->frame(h.fixedFrameTime > 0 ? h.fixedFrameTime : 1.0f / 60.0f);
 }
 
 void ZV_JNI(nativeTouchesBegin)(JNIEnv*, jclass, jint id, jfloat x, jfloat y) {
