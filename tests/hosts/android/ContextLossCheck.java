@@ -75,8 +75,11 @@ public final class ContextLossCheck {
     private void newSurface(int width, int height) {
         if (!lose) return;
         ZorvanthRenderer.nativeLoseContext();
+        long start = System.nanoTime();
         ZorvanthRenderer.nativeInit(width, height);
+        long micros = (System.nanoTime() - start) / 1000;
         System.out.println("reload: " + ZorvanthRenderer.nativeReloadReport());
+        System.out.println("new surface took " + micros / 1000.0 + " ms");
     }
 
     private void frameAfter(String name) throws IOException {
