@@ -67,7 +67,7 @@ TEST_F(SpawnKindsTest, EachKindComesFromItsEntryAndCanBeShotDown) {
     struct Case {
         const char* name;
         const char* type;
-        int hp, score;  // the combination children's sums; -1: no children
+        int hp, score;               // the combination children's sums; -1: no children
         const std::type_info* kind;  // null: the entry makes nothing
         int variant;
         float expectedHp;  // the entry's own "hit_point" is 80 and its "score" 150
@@ -78,6 +78,8 @@ TEST_F(SpawnKindsTest, EachKindComesFromItsEntryAndCanBeShotDown) {
         int framesOnScreen;  // before it is shot down
         BossEntry boss;
     };
+    // One kind a row.
+    // clang-format off
     const Case cases[] = {
         {"jet_att", "ET_JET_01", -1, -1, &typeid(ET_JET_01), -1, 80, 150, {255, 16, 16}, b2Shape::e_circle, true, 120,
          kNotABoss},
@@ -137,11 +139,16 @@ TEST_F(SpawnKindsTest, EachKindComesFromItsEntryAndCanBeShotDown) {
         {"combo_att", "ET_BIGBATTLESHIP_BOSS", 2000, 30000, nullptr, -1, 0, 0, {}, b2Shape::e_circle, false, 0,
          kNotABoss},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + c.type);
         eng::RefPtr<ScriptEntry> entered = scriptEntry(c.name,
-                                                       {{"e_type", c.type}, {"pos_x", "160"}, {"path", "ship.xml"},
-                                                        {"hit_point", "80"}, {"score", "150"}, {"item", "PI_LIFE"}},
+                                                       {{"e_type", c.type},
+                                                        {"pos_x", "160"},
+                                                        {"path", "ship.xml"},
+                                                        {"hit_point", "80"},
+                                                        {"score", "150"},
+                                                        {"item", "PI_LIFE"}},
                                                        c.hp, c.score);
         if (c.boss.checked) entered->attribute["speed"] = "500";  // which a boss ignores
         layer()->levelPaths.clear();
