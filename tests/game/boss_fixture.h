@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bullet_headings.h"
 #include "player/EnemyProjectile.h"
 #include "squadron_fixture.h"
 
@@ -39,10 +40,7 @@ protected:
         return all;
     }
     // Where a bullet was fired from (it has hardly moved) and its heading in radians.
-    static double headingOf(const EnemyProjectile* b) {
-        const Vec2 d = b->targetPosition - b->getPosition();
-        return std::atan2(static_cast<double>(d.y), static_cast<double>(d.x));
-    }
+    static double headingOf(const EnemyProjectile* b) { return bullet_test::headingOf(b); }
     // Fired from `muzzle`: the slow bullets drift a few points in the seconds a pattern lasts.
     static ::testing::AssertionResult firedFrom(const EnemyProjectile* b, const Vec2& muzzle) {
         if (b->getPosition().distance(muzzle) <= 8) return ::testing::AssertionSuccess();
@@ -50,12 +48,7 @@ protected:
                                              << "), not from (" << muzzle.x << ", " << muzzle.y << ")";
     }
     // Difference of two headings, folded into (-pi, pi].
-    static double turnBetween(double a, double b) {
-        double d = std::fmod(a - b, 2 * M_PI);
-        if (d > M_PI) d -= 2 * M_PI;
-        if (d <= -M_PI) d += 2 * M_PI;
-        return d;
-    }
+    static double turnBetween(double a, double b) { return bullet_test::turnBetween(a, b); }
 };
 
 }  // namespace boss_test

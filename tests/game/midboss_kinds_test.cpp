@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bullet_headings.h"
 #include "enemies/midbosses/ET_BATTLESHIP.h"
 #include "enemies/midbosses/ET_MID_BOSS.h"
 #include "enemies/midbosses/ET_MID_BOSS2.h"
@@ -20,20 +21,10 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// The angle of a bullet's flight, radians in [0, 2 pi).
-double flightAngle(const ProjectileBase* b) {
-    const Vec2 d = b->targetPosition - b->getPosition();
-    const double a = std::atan2(static_cast<double>(d.y), static_cast<double>(d.x));
-    return a < 0 ? a + 2 * kPi : a;
-}
-double wrapAngle(double a) {
-    a = std::fmod(a, 2 * kPi);
-    return a < 0 ? a + 2 * kPi : a;
-}
-double angleGap(double a, double b) {
-    const double d = std::fabs(wrapAngle(a) - wrapAngle(b));
-    return std::min(d, 2 * kPi - d);
-}
+using bullet_test::headingOf;
+
+// How far apart two headings are, radians in [0, pi].
+double angleGap(double a, double b) { return std::fabs(bullet_test::turnBetween(a, b)); }
 
 class MidBossTest : public GroundTest {
 protected:
@@ -49,7 +40,7 @@ protected:
         for (int i = 1; i <= frames; ++i) {
             runFrames(1);
             Volley v{i, {}, shooter->getPosition()};
-            for (ProjectileBase* b : bulletsOf<T>()) v.angles.push_back(flightAngle(b));
+            for (ProjectileBase* b : bulletsOf<T>()) v.angles.push_back(headingOf(b));
             if (!v.angles.empty()) out.push_back(v);
             clearEnemyBullets();
         }
@@ -110,7 +101,7 @@ TEST_F(MidBossTest, FirstMidBossRingsWhileSteppingAndBurstsAfter) {
     EXPECT_NEAR(stepStart.y, kHeight + 100 - 220, 0.5);
     expectRing([] {
         std::vector<double> a;
-        for (ProjectileBase* b : bulletsOf<EnemyProjectile2>()) a.push_back(flightAngle(b));
+        for (ProjectileBase* b : bulletsOf<EnemyProjectile2>()) a.push_back(headingOf(b));
         return a;
     }(), 0);
     clearEnemyBullets();
@@ -140,7 +131,7 @@ TEST_F(MidBossTest, SpiralMidBossTurnsEachVolleyThirtyRadians) {
     EXPECT_EQ(boss->sideDirection, 1);  // from the right side heading left
     std::vector<Volley> spiral;
     spiral.push_back(Volley{0, {}, boss->getPosition()});
-    for (ProjectileBase* b : bulletsOf<EnemyProjectile3>()) spiral[0].angles.push_back(flightAngle(b));
+    for (ProjectileBase* b : bulletsOf<EnemyProjectile3>()) spiral[0].angles.push_back(headingOf(b));
     clearEnemyBullets();
     for (const Volley& v : volleys<EnemyProjectile3>(150, boss.get())) spiral.push_back(v);
     ASSERT_EQ(spiral.size(), 8u);
