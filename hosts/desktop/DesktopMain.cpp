@@ -12,11 +12,13 @@
 #include <memory>
 
 #include "app/DataModel.h"
+#include "autopilot/DemoMode.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/platform/AudioBackend.h"
 #include "engine/platform/AudioPlayer.h"
 #include "engine/render/GLES2RenderDevice.h"
+#include "hosts/common/AutopilotDriver.h"
 #include "hosts/common/GameStart.h"
 #include "hosts/common/HostFacts.h"
 #include "hosts/common/HostOptions.h"
@@ -87,6 +89,12 @@ private:
     bool quit_ = false;
     bool mouseDown_ = false;
     bool minimized_ = false;
+    // The main menu's demo; the touch that ends it, and the rest of that touch, stay out of the game.
+    DemoMode demo_;
+    std::unique_ptr<AutopilotDriver> autopilot_;  // --autopilot: plays every battle
+    std::unique_ptr<AutopilotDriver> demoPilot_;
+    bool demoWasRunning_ = false;
+    bool swallowMouse_ = false;
     static constexpr int kMaxFingers = 10;
     SDL_FingerID fingers_[kMaxFingers] = {};
     bool fingerUsed_[kMaxFingers] = {};
@@ -136,6 +144,7 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: updateDrawableSize(); break;
         case SDL_WINDOWEVENT_MINIMIZED:
             minimized_ = true;
+            demo_.stop();
             runner_.enterBackground();
             break;
         case SDL_WINDOWEVENT_RESTORED:
@@ -164,7 +173,11 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
             runner_.touchesMove(1, &id, &x, &y);
         } else if (e.button.button == SDL_BUTTON_LEFT) {
             toPixels(e.button.x, e.button.y, x, y);
-            if (e.type == SDL_MOUSEBUTTONDOWN && !mouseDown_) {
+            if (swallowMouse_) {
+                if (e.type == SDL_MOUSEBUTTONUP) swallowMouse_ = false;
+            } else if (e.type == SDL_MOUSEBUTTONDOWN && !mouseDown_ && demo_.playerTouched()) {
+                swallowMouse_ = true;
+            } else if (e.type == SDL_MOUSEBUTTONDOWN && !mouseDown_) {
                 mouseDown_ = true;
                 runner_.touchesBegin(1, &id, &x, &y);
             } else if (e.type == SDL_MOUSEBUTTONUP && mouseDown_) {
@@ -179,6 +192,8 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
     case SDL_FINGERUP: {
         // Finger coordinates are normalised to the window.
         float x = e.tfinger.x * drawableW_, y = e.tfinger.y * drawableH_;
+        // A finger that ends the demo gets no id, so its moves and lift go nowhere.
+        if (e.type == SDL_FINGERDOWN && demo_.playerTouched()) break;
         int id = touchIdFor(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
         if (id < 0) break;
         if (e.type == SDL_FINGERDOWN) runner_.touchesBegin(1, &id, &x, &y);
@@ -245,6 +260,9 @@ int DesktopHost::run(const HostOptions& options) {
             std::fprintf(stderr, "zorvanth: cannot write %s\n", options.touchLog.c_str());
     }
 
+    if (options.autopilot) autopilot_ = std::make_unique<AutopilotDriver>(options.autopilotSkill);
+    demoPilot_ = std::make_unique<AutopilotDriver>(1.0, false);
+
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     double nextFrame = last / ticks;
@@ -262,6 +280,11 @@ int DesktopHost::run(const HostOptions& options) {
         Uint64 now = SDL_GetPerformanceCounter();
         double dt = std::min(kMaxFrameTime, std::max(0.0, (now - last) / ticks));
         last = now;
+        demo_.update(static_cast<float>(dt));
+        if (demo_.running()) demoPilot_->beforeFrame(runner_, static_cast<float>(dt));
+        else if (demoWasRunning_) demoPilot_->release(runner_);
+        else if (autopilot_) autopilot_->beforeFrame(runner_, static_cast<float>(dt));
+        demoWasRunning_ = demo_.running();
         runner_.frame(static_cast<float>(dt));
         SDL_GL_SwapWindow(window_);
 
@@ -276,7 +299,8 @@ int DesktopHost::run(const HostOptions& options) {
     // What the run ended with, for tests that drive the window from outside.
     std::printf("%s\n", runner_.facts().c_str());
     std::fflush(stdout);
-    // Closing counts as leaving: the game saves in its background hook.
+    // Closing counts as leaving: the game saves in its background hook (never a demo's state).
+    demo_.stop();
     runner_.enterBackground();
     if (logger) eng::SceneManager::instance().getTouchDispatcher().removeDelegate(logger.get());
     return status;
