@@ -8,6 +8,7 @@
 #include "enemies/EnemyAircraft.h"
 #include "engine/core/SceneManager.h"
 #include "engine/scene/GradientLayer.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/MenuItem.h"
 #include "player/DropItem.h"
 #include "player/Fighter.h"
@@ -89,14 +90,14 @@ void BattleView::clear() {
 void BattleView::capture(float dt) {
     DataModel* model = DataModel::sharedDataModel();
     GameScene* layer = model->getGameLayer();
-    // Until the battle has entered the screen there is nothing to see or touch.
-    if (!layer || !layer->isRunning()) {
+    // Until the battle is on the screen (a fade into it takes no touches) nothing is seen.
+    eng::SceneManager& scenes = eng::SceneManager::instance();
+    if (!layer || !layer->isRunning() || layer->getParent() != static_cast<eng::Node*>(scenes.getRunningScene())) {
         clear();
         return;
     }
     if (!inBattle) time = 0;
     inBattle = true;
-    eng::SceneManager& scenes = eng::SceneManager::instance();
     screen = eng::Rect(scenes.getVisibleOrigin().x, scenes.getVisibleOrigin().y, scenes.getVisibleSize().width,
                        scenes.getVisibleSize().height);
     ended = layer->battleEnd != GameScene::BattleEnd::None;
