@@ -37,6 +37,11 @@ public:
     int bombsTapped() const { return bombsTapped_; }
 
 private:
+    // A bullet or a body where it will be at one step of the look-ahead.
+    struct Threat {
+        eng::Vec2 at;
+        float radius;
+    };
     struct Plan {
         eng::Vec2 point;
         float cost = 0;
@@ -44,8 +49,16 @@ private:
     };
     // Picks the craft's next goal from the view; sets trapped_ when every choice is hit soon.
     void plan(const BattleView& view);
-    // Cost of steering the craft toward `target` for the look-ahead, hits and near misses.
-    Plan judge(const BattleView& view, const eng::Vec2& target) const;
+    // Cost of steering the craft from `craft` toward `target` for the look-ahead: hits and
+    // near misses of the gathered threats.
+    Plan judge(const eng::Vec2& craft, const eng::Vec2& target) const;
+    // The threats each step of the look-ahead could bring within reach of a course that moves
+    // the craft at most `farthestMove` points.
+    void gatherThreats(const BattleView& view, float farthestMove);
+    // How far q (from the craft's centre) lies outside the craft's arrowhead, the triangle of
+    // its picture: nose at the top, wing tips at the bottom corners. Negative inside; near the
+    // corners it errs on the close side.
+    float outsideHull(const eng::Vec2& q) const;
     // Where it would like to be with no danger: a pickup worth the trip, under a target, home.
     eng::Vec2 intent(const BattleView& view);
     eng::Vec2 clampCraft(const BattleView& view, const eng::Vec2& p) const;
@@ -83,7 +96,10 @@ private:
     int bombsTapped_ = 0;
 
     // Per-decision scratch, reused.
-    std::vector<int> nearBullets_;
+    eng::Vec2 hull_;
+    float hullSideScale_ = 0;
+    std::vector<Threat> threats_;  // by step: threats_[stepStart_[k] .. stepStart_[k + 1])
+    std::vector<int> stepStart_;
     std::vector<eng::Vec2> candidates_;
     std::vector<float> springA_, springB_;  // craft response to a goal at each step ahead
     std::vector<FingerAction> actions_;
