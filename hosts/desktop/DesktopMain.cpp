@@ -257,7 +257,7 @@ int DesktopHost::run(const HostOptions& options, const Replay* replay) {
         std::fprintf(stderr, "zorvanth: %s\n", error.c_str());
         status = 1;
     }
-    if (status == 0 && replay) DataModel::sharedDataModel()->relativeControl = replay->header.relativeControl;
+    if (status == 0 && replay) prepareReplayBattle(replay->header.relativeControl);
     if (status == 0 && !options.difficulty.empty() && !startBattle(options)) {
         std::fputs("zorvanth: the battle could not be set up\n", stderr);
         status = 1;
