@@ -1,6 +1,7 @@
 // The autopilot in the real game: what its view of a battle shows, that watching and deciding
-// allocate nothing once warmed up, and the main menu's demo: when it starts, how a touch ends
-// it, and that it leaves the saved game, unlocks and high scores as they were.
+// allocate nothing once warmed up, that it lets go for good when a battle ends, and the main
+// menu's demo: when it starts, how a touch ends it, and that it leaves the saved game, unlocks
+// and high scores as they were.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -122,6 +123,42 @@ TEST_F(AutopilotGameTest, WatchingAndDecidingAllocateNothingOnceWarmedUp) {
     }
     EXPECT_GT(busiest, 15u);
     EXPECT_EQ(allocations, 0u);
+}
+
+TEST_F(AutopilotGameTest, WhenARealBattleEndsTheAutopilotLiftsItsFingerAndTouchesNothingMore) {
+    struct Case { const char* name; bool cleared; };
+    const Case cases[] = {{"game over", false}, {"mission complete", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        launch();
+        startBattle(1);
+        BattleView view;
+        Autopilot pilot;
+        for (int i = 0; i < 3 * 60; ++i) playFrame(view, pilot);
+        ASSERT_TRUE(pilot.steering());
+        GameScene* battle = model()->getGameLayer();
+        if (c.cleared) battle->showMissionComplete(false);
+        else battle->showGameOver();
+
+        // The end panel has buttons: any touch now could press one.
+        int lifts = 0, others = 0;
+        for (int i = 0; i < 6 * 60; ++i) {
+            view.capture(kFrame);
+            for (const FingerAction& a : pilot.decide(view, kFrame)) {
+                (a.phase == FingerAction::Phase::Ended && i == 0 ? lifts : others) += 1;
+                touch(static_cast<int>(a.phase), a.point, 20 + a.finger);
+            }
+            eng::SceneManager::instance().drawFrame(kFrame);
+        }
+        EXPECT_EQ(lifts, 1);
+        EXPECT_EQ(others, 0);
+        EXPECT_FALSE(pilot.steering());
+        EXPECT_EQ(model()->getGameLayer(), battle) << "the end panel was left";
+
+        eng::SceneManager::instance().end();
+        DataModel::purgeSharedDataModel();
+        app_.reset();
+    }
 }
 
 TEST_F(AutopilotGameTest, TheDemoStartsAfterThirtyUntouchedSecondsOfTheMainMenu) {
