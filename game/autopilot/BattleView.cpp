@@ -19,10 +19,13 @@
 
 namespace {
 
-// An enemy further than this from every enemy of the frame before is taken as new.
+// An enemy this close to where one of the frame before would be by its last motion is that one.
 constexpr float kMatchDistance = 24;
-// Faster than this is a wrong match, not a speed.
-constexpr float kFastestEnemy = 900;
+// A jet that turns and dashes at the craft leaves its last motion behind: it is then the
+// nearest one that looks the same, within what the fastest dash covers in a frame.
+constexpr float kFastestEnemy = 3600;
+// Same picture size, same enemy kind to the eye.
+constexpr float kSameLook = 1;
 // Things this far past the screen's edge are not seen yet.
 constexpr float kScreenMargin = 8;
 
@@ -161,19 +164,29 @@ void BattleView::capture(float dt) {
 
 void BattleView::inferEnemyVelocities(float dt) {
     if (dt <= 0 || paused) return;
+    const float farthest = kFastestEnemy * dt;
     for (Enemy& e : enemies) {
         const Enemy* best = nullptr;
         float bestDistance = kMatchDistance * kMatchDistance;
+        const Enemy* nearest = nullptr;
+        float nearestDistance = farthest * farthest;
         for (const Enemy& before : previousEnemies_) {
-            if (before.ground != e.ground) continue;
+            if (before.ground != e.ground || std::fabs(before.halfSize.x - e.halfSize.x) > kSameLook ||
+                std::fabs(before.halfSize.y - e.halfSize.y) > kSameLook)
+                continue;
             const float d = (before.position + before.velocity * dt - e.position).lengthSquared();
             if (d < bestDistance) {
                 bestDistance = d;
                 best = &before;
             }
+            const float moved = (before.position - e.position).lengthSquared();
+            if (moved < nearestDistance) {
+                nearestDistance = moved;
+                nearest = &before;
+            }
         }
+        if (!best) best = nearest;
         if (!best) continue;
         e.velocity = (e.position - best->position) / dt;
-        if (e.velocity.length() > kFastestEnemy) e.velocity = eng::Vec2();
     }
 }

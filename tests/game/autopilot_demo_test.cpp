@@ -14,6 +14,7 @@
 #include "battle/ConfirmLayer.h"
 #include "battle/GameHUD.h"
 #include "battle/GameScene.h"
+#include "enemies/EnemyAircraft.h"
 #include "engine/core/TouchDispatcher.h"
 #include "menu_fixture.h"
 #include "menus/MainMenuScene.h"
@@ -101,6 +102,35 @@ TEST_F(AutopilotGameTest, TheViewShowsTheBattleAsTheScreenDoes) {
     view.capture(kFrame);
     EXPECT_EQ(view.bombs, 0);
     EXPECT_FALSE(view.bombButtonEnabled);
+}
+
+TEST_F(AutopilotGameTest, AJetThatTurnsToDashIsSeenAtItsNewSpeedAtOnce) {
+    launch();
+    startBattle(1);
+    for (int i = 0; i < 10 * 60 && model()->getEnemyArray().empty(); ++i) eng::SceneManager::instance().drawFrame(kFrame);
+    ASSERT_FALSE(model()->getEnemyArray().empty());
+    EnemyAircraft* jet = model()->getEnemyArray().front().get();
+    jet->stopAllActions();
+    BattleView view;
+    // The velocity the view gives the enemy nearest to where the jet shows after a move.
+    auto seenAfter = [&](Vec2 move) {
+        jet->setPosition(jet->getPosition() + move);
+        view.capture(kFrame);
+        const Vec2 at = jet->getParent()->convertToWorldSpace(jet->getPosition());
+        const BattleView::Enemy* seen = nullptr;
+        for (const BattleView::Enemy& e : view.enemies)
+            if (!seen || e.position.distance(at) < seen->position.distance(at)) seen = &e;
+        return seen ? seen->velocity : Vec2(1e9f, 1e9f);
+    };
+    jet->setPosition(jet->getParent()->convertToNodeSpace(Vec2(300, 700)));
+    view.capture(kFrame);
+    const Vec2 hover = seenAfter(Vec2(5, 0));
+    EXPECT_NEAR(hover.x, 300, 1);
+    EXPECT_NEAR(hover.y, 0, 1);
+    // Straight down at 2,400 points a second: far from where its hover would have taken it.
+    const Vec2 dash = seenAfter(Vec2(0, -40));
+    EXPECT_NEAR(dash.x, 0, 1);
+    EXPECT_NEAR(dash.y, -2400, 1);
 }
 
 TEST_F(AutopilotGameTest, WatchingAndDecidingAllocateNothingOnceWarmedUp) {
