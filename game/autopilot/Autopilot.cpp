@@ -12,8 +12,9 @@ constexpr float kCraftOmega = 2.0f * 3.14159265f * 2.5f;
 // Steps of the look-ahead; a bullet counts as its picture grown by the way it flies in half a
 // step, so none slips between two steps.
 constexpr float kStep = 1.0f / 30;
-// Enemies' bodies are about as wide as their pictures.
-constexpr float kBodyShare = 0.95f;
+// A jet turns to face where it flies, and its body is as wide as the turned picture shows:
+// up to 1.4 times its half size, at 45 degrees.
+constexpr float kBodyShare = 1.3f;
 constexpr float kSmallestHull = 18;
 constexpr float kHitCost = 1000;
 constexpr float kNearMissCost = 40;
@@ -273,7 +274,7 @@ void Autopilot::gatherThreats(const BattleView& view, float farthestMove) {
         }
         for (const BattleView::Enemy& e : view.enemies) {
             if (e.ground) continue;
-            const Threat threat{e.position + e.velocity * t, std::min(e.halfSize.x, e.halfSize.y) * kBodyShare};
+            const Threat threat{e.position + e.velocity * t, std::max(e.halfSize.x, e.halfSize.y) * kBodyShare};
             const float r = range + threat.radius;
             if ((threat.at - c).lengthSquared() < r * r) threats_.push_back(threat);
         }
