@@ -24,8 +24,13 @@ constexpr float kMatchDistance = 24;
 // A jet that turns and dashes at the craft leaves its last motion behind: it is then the
 // nearest one that looks the same, within what the fastest dash covers in a frame.
 constexpr float kFastestEnemy = 3600;
-// Same picture size, same enemy kind to the eye.
-constexpr float kSameLook = 1;
+// About the same picture size (one that grows or shrinks in a frame included): the same kind
+// to the eye.
+constexpr float kSameLook = 0.1f;
+
+bool looksAlike(const eng::Vec2& a, const eng::Vec2& b) {
+    return std::fabs(a.x - b.x) <= 1 + kSameLook * a.x && std::fabs(a.y - b.y) <= 1 + kSameLook * a.y;
+}
 // Things this far past the screen's edge are not seen yet.
 constexpr float kScreenMargin = 8;
 
@@ -171,9 +176,7 @@ void BattleView::inferEnemyVelocities(float dt) {
         const Enemy* nearest = nullptr;
         float nearestDistance = farthest * farthest;
         for (const Enemy& before : previousEnemies_) {
-            if (before.ground != e.ground || std::fabs(before.halfSize.x - e.halfSize.x) > kSameLook ||
-                std::fabs(before.halfSize.y - e.halfSize.y) > kSameLook)
-                continue;
+            if (before.ground != e.ground || !looksAlike(before.halfSize, e.halfSize)) continue;
             const float d = (before.position + before.velocity * dt - e.position).lengthSquared();
             if (d < bestDistance) {
                 bestDistance = d;
