@@ -177,7 +177,10 @@ eng::Vec2 Autopilot::intent(const BattleView& view) {
     // A pickup worth the trip: lives and weapons first, repairs when hurt.
     float bestPickup = kPickupReach;
     const BattleView::Pickup* chosen = nullptr;
+    // Above this the craft never goes: waiting there under a pickup is waiting for a rammer.
+    const float reachable = view.screen.getMinY() + view.screen.size.height * kHighestShare + view.craft.halfSize.y;
     for (const BattleView::Pickup& p : view.pickups) {
+        if (p.position.y > reachable) continue;
         float value = 1;
         switch (p.kind) {
         case PickupKind::Life: value = 3; break;

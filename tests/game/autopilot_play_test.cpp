@@ -120,6 +120,12 @@ TEST(AutopilotPlay, KeepsUnderATargetAndFetchesPickups) {
     view.pickups.push_back(weapon);
     pilot.decide(view, kFrame);
     EXPECT_LT(pilot.goal().distance(weapon.position), 20);
+
+    // One higher than the craft ever flies is left alone: it goes back under its target.
+    view.pickups[0].position = Vec2(150, 600);
+    pilot.decide(view, kFrame);
+    EXPECT_NEAR(pilot.goal().x, 500, 20);
+    EXPECT_LT(pilot.goal().y, 300);
 }
 
 TEST(AutopilotPlay, TapsTheBombButtonOnlyWhenBoxedInWithABombToSpend) {
