@@ -36,6 +36,9 @@ constexpr float kStickToTarget = 150;
 constexpr float kPickupReach = 320;
 constexpr float kBombCooldown = 4.5f;
 constexpr float kLowHealth = 0.35f;
+// A weak player sees this late; the views kept for it cover it at up to 160 frames a second.
+constexpr float kLongestDelay = 0.3f;
+constexpr int kKeptViews = 48;
 constexpr int kDirections = 16;
 const float kRadii[] = {35, 70, 120, 190, 280};
 constexpr int kRings = sizeof kRadii / sizeof kRadii[0];
@@ -49,6 +52,7 @@ Autopilot::Autopilot(double skill) : skill_(std::clamp(skill, 0.0, 1.0)) {
     // thinks of short moves.
     const double square = skill_ * skill_;
     replanEvery_ = 0.40f * static_cast<float>(std::pow(1 - skill_, 0.7));
+    delay_ = lerp(kLongestDelay, 0, skill_);
     lookAhead_ = lerp(0.15f, 0.8f, square);
     fingerSpeed_ = lerp(500, 2400, square);
     clearance_ = lerp(2, 16, square);
@@ -66,6 +70,30 @@ Autopilot::Autopilot(double skill) : skill_(std::clamp(skill, 0.0, 1.0)) {
     stepStart_.reserve(springA_.size() + 1);
     candidates_.reserve(3 + kDirections * kRings);
     actions_.reserve(4);
+    if (delay_ > 0) {
+        kept_.resize(kKeptViews);
+        keptAt_.resize(kKeptViews);
+    }
+}
+
+const BattleView& Autopilot::seenLate(const BattleView& view, float dt) {
+    if (kept_.empty()) return view;
+    clock_ += dt;
+    const int n = static_cast<int>(kept_.size());
+    kept_[keptNext_] = view;  // copies into storage kept from before: nothing allocated
+    keptAt_[keptNext_] = clock_;
+    keptNext_ = (keptNext_ + 1) % n;
+    keptCount_ = std::min(keptCount_ + 1, n);
+    // The newest view old enough; the oldest kept while too few are.
+    int at = (keptNext_ - keptCount_ + n) % n;
+    for (int back = 1; back <= keptCount_; ++back) {
+        const int i = (keptNext_ - back + n) % n;
+        if (clock_ - keptAt_[i] + 1e-6 >= delay_) {
+            at = i;
+            break;
+        }
+    }
+    return kept_[at];
 }
 
 void Autopilot::press(FingerAction::Phase phase, int finger, const eng::Vec2& p) {
@@ -104,6 +132,8 @@ const std::vector<FingerAction>& Autopilot::decide(const BattleView& view, float
         finished_ = false;
         havePlan_ = haveCraft_ = aiming_ = false;
         lastLives_ = -1;
+        keptCount_ = 0;
+        clock_ = 0;
         return actions_;
     }
     if (lastLives_ >= 0 && view.lives < lastLives_) livesLost_ += lastLives_ - view.lives;
@@ -115,6 +145,8 @@ const std::vector<FingerAction>& Autopilot::decide(const BattleView& view, float
         return actions_;
     }
     if (view.paused) return actions_;
+    // What moves is seen late; the end of the battle, the pause and its own finger at once.
+    const BattleView& seen = seenLate(view, dt);
 
     bombCooldown_ = std::max(0.0f, bombCooldown_ - dt);
     if (bombFingerDown_) {
@@ -144,8 +176,9 @@ const std::vector<FingerAction>& Autopilot::decide(const BattleView& view, float
     }
 
     sinceDecision_ += dt;
-    if (!havePlan_ || sinceDecision_ + 1e-6f >= replanEvery_) {
-        plan(view);
+    // A craft not yet seen back after a loss: the goal stays as it was.
+    if (seen.craft.present && (!havePlan_ || sinceDecision_ + 1e-6f >= replanEvery_)) {
+        plan(seen);
         sinceDecision_ = 0;
         havePlan_ = true;
     }

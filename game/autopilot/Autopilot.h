@@ -19,7 +19,7 @@ struct FingerAction {
 
 class Autopilot {
 public:
-    // skill in [0, 1] (clamped): 1 reacts every frame and looks furthest ahead.
+    // skill in [0, 1] (clamped): 1 sees at once, decides every frame and looks furthest ahead.
     explicit Autopilot(double skill = 1);
 
     // The finger actions for the coming frame, given the view captured after a frame of dt
@@ -47,6 +47,9 @@ private:
         float cost = 0;
         float firstHit = -1;  // seconds until the first predicted hit, -1 for none
     };
+    // The view as it was delay_ seconds ago (a weak player sees the battle late); keeps this
+    // frame's view for later. The live view itself at full skill.
+    const BattleView& seenLate(const BattleView& view, float dt);
     // Picks the craft's next goal from the view; sets trapped_ when every choice is hit soon.
     void plan(const BattleView& view);
     // Cost of steering the craft from `craft` toward `target` for the look-ahead: hits and
@@ -69,7 +72,8 @@ private:
 
     double skill_;
     // Tunings that follow from the skill.
-    float replanEvery_;  // seconds between decisions (reaction time)
+    float replanEvery_;  // seconds between decisions
+    float delay_;        // seconds from what happens to its being seen (reaction time)
     float lookAhead_;
     float fingerSpeed_;  // points per second
     float clearance_;    // extra distance kept from bullets
@@ -94,6 +98,13 @@ private:
     int lastLives_ = -1;
     int livesLost_ = 0;
     int bombsTapped_ = 0;
+
+    // The last views, for the delay: a ring, newest at kept_[(keptNext_ + n - 1) % n].
+    std::vector<BattleView> kept_;
+    std::vector<double> keptAt_;
+    int keptNext_ = 0;
+    int keptCount_ = 0;
+    double clock_ = 0;
 
     // Per-decision scratch, reused.
     eng::Vec2 hull_;

@@ -138,7 +138,12 @@ TEST_F(AutopilotGameTest, WatchingAndDecidingAllocateNothingOnceWarmedUp) {
     startBattle(2);
     BattleView view;
     Autopilot pilot;
-    for (int i = 0; i < 90 * 60; ++i) playFrame(view, pilot);  // the busy middle of the mission
+    // A weak player keeps the views it sees late; it watches beside the one that plays.
+    Autopilot late(0.5);
+    for (int i = 0; i < 90 * 60; ++i) {  // the busy middle of the mission
+        playFrame(view, pilot);
+        late.decide(view, kFrame);
+    }
     size_t busiest = 0;
     size_t allocations = 0;
     for (int i = 0; i < 20 * 60; ++i) {
@@ -146,6 +151,7 @@ TEST_F(AutopilotGameTest, WatchingAndDecidingAllocateNothingOnceWarmedUp) {
             zvtest::AllocationScope scope;
             view.capture(kFrame);
             pilot.decide(view, kFrame);
+            late.decide(view, kFrame);
             allocations += scope.count();
         }
         busiest = std::max(busiest, view.bullets.size() + view.enemies.size());

@@ -182,6 +182,23 @@ TEST(AutopilotPlay, AWeakerPlayerReactsLater) {
     EXPECT_GT(weak, strong + 10);
 }
 
+TEST(AutopilotPlay, AWeakPlayerActsOnWhatItSawAMomentAgo) {
+    // A bullet just over the craft's nose that is gone again before the weakest player's next
+    // decision (0.4 s on): seen 0.3 s late, it is dodged all the same.
+    Autopilot pilot(0);
+    BattleView view = quietView();
+    settle(pilot, view);
+    view.bullets.push_back(bullet({320, 320}, {0, -400}));
+    bool dodged = false;
+    for (int frame = 1; frame <= 40; ++frame) {
+        if (frame == 20) view.bullets.clear();
+        pilot.decide(view, kFrame);
+        dodged = dodged || std::fabs(pilot.goal().x - 320) > 20;
+        if (!view.bullets.empty()) view.bullets[0].position += view.bullets[0].velocity * kFrame;
+    }
+    EXPECT_TRUE(dodged);
+}
+
 TEST(AutopilotPlay, LetsGoOnceTheBattleEndsAndTouchesNothingMore) {
     Autopilot pilot;
     BattleView view = quietView();
