@@ -13,6 +13,7 @@
 #include "engine/render/GLES2RenderDevice.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/OffscreenContext.h"
+#include "hosts/common/FrameClock.h"
 #include "hosts/common/GameStart.h"
 #include "hosts/common/HostRunner.h"
 
@@ -24,6 +25,8 @@ struct NativeHost {
     std::unique_ptr<eng::RenderDevice> device;
     std::unique_ptr<HostRunner> runner;
     int launches = 0;
+    // Frames advance by the real time between them (phones run at 60, 90 or 120 Hz, or slower).
+    FrameClock clock;
     std::vector<int> ids;
     std::vector<float> xs, ys;
 };
@@ -88,7 +91,7 @@ void ZV_JNI(nativeInit)(JNIEnv*, jclass, jint width, jint height) {
 
 void ZV_JNI(nativeRender)(JNIEnv*, jclass) {
     NativeHost& h = host();
-    if (h.runner) h.runner->frame(1.0f / 60.0f);
+    if (h.runner) h.runner->frame(h.clock.frameTime(FrameClock::now()));
 }
 
 void ZV_JNI(nativeTouchesBegin)(JNIEnv*, jclass, jint id, jfloat x, jfloat y) {
@@ -117,6 +120,7 @@ void ZV_JNI(nativeTouchesCancel)(JNIEnv* env, jclass, jintArray ids, jfloatArray
 
 void ZV_JNI(nativeOnPause)(JNIEnv*, jclass) {
     if (host().runner) host().runner->enterBackground();
+    host().clock.restart();  // the time away is not play
 }
 
 void ZV_JNI(nativeOnResume)(JNIEnv*, jclass) {

@@ -11,9 +11,10 @@ class HostRunner;
 
 class AutopilotDriver {
 public:
-    // Touch ids of the autopilot's two fingers, apart from the mouse's and real fingers'.
-    static constexpr int kSteeringTouchId = 20;
-    static constexpr int kBombTouchId = 21;
+    // Touch ids of the autopilot's two fingers, apart from the mouse's (0), real fingers' (1 to
+    // 10) and the keys' virtual finger (20).
+    static constexpr int kSteeringTouchId = 30;
+    static constexpr int kBombTouchId = 31;
 
     // With `reportFacts`, while it lives the facts line gains autopilot=SKILL, lives_lost=N and
     // bombs_tapped=N.

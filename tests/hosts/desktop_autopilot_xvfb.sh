@@ -21,7 +21,7 @@ sleep 5
 game_stop
 facts="$(tail -1 "$work/out")"
 echo "$facts"
-grep -q "touch id=20" "$work/touches.log" 2>/dev/null || fail "the autopilot's finger never came down"
+grep -q "touch id=30" "$work/touches.log" 2>/dev/null || fail "the autopilot's finger never came down"
 grep -q "touch id=0 " "$work/touches.log" && fail "a mouse touch came from nowhere"
 [[ "$facts" =~ autopilot=0.50 ]] || fail "the skill is not in the facts: $facts"
 [[ "$facts" =~ battle=running ]] || fail "the battle is not running: $facts"

@@ -14,12 +14,12 @@ game_start --window 480x720 --seed 2 --touch-log "$work/touches.log"
 
 # Untouched, the menu waits 30 s, then the demo's loading screen and battle follow.
 for _ in $(seq 60); do
-    grep -q "touch id=20" "$work/touches.log" 2>/dev/null && break
+    grep -q "touch id=30" "$work/touches.log" 2>/dev/null && break
     sleep 1
 done
-grep -q "touch id=20" "$work/touches.log" 2>/dev/null || fail "no demo: the autopilot's finger never came down"
+grep -q "touch id=30" "$work/touches.log" 2>/dev/null || fail "no demo: the autopilot's finger never came down"
 first="$(grep -m1 -n "touch id=" "$work/touches.log" | cut -d: -f1)"
-[ "$(sed -n "${first}p" "$work/touches.log" | grep -c "id=20")" -eq 1 ] || fail "a touch came before the demo's"
+[ "$(sed -n "${first}p" "$work/touches.log" | grep -c "id=30")" -eq 1 ] || fail "a touch came before the demo's"
 sleep 3
 import -window "$wid" "$work/demo.png" 2>/dev/null || fail "no screenshot"
 require_bright "$work/demo.png" 0.03 "the demo battle"
