@@ -1,6 +1,7 @@
 #!/bin/bash
 # The desktop's demo under Xvfb: the main menu left alone for 30 seconds starts a battle the
-# autopilot plays by touch; a click goes back to the menu, and nothing of the demo is saved.
+# autopilot plays by touch; a click or a key goes back to the menu, and nothing of the demo is
+# saved.
 # Usage: desktop_demo_xvfb.sh BUILD_DIR SOURCE_DIR [SHOTS_DIR]
 set -u
 build="$1"
@@ -28,10 +29,21 @@ require_bright "$work/demo.png" 0.03 "the demo battle"
 # A click anywhere (here where the pause button is) ends the demo and reaches nothing else.
 xdotool mousemove --window "$wid" 20 20 click 1
 sleep 4
+demo_touches="$(grep -c "touch id=30" "$work/touches.log")"
+
+# The next demo ends by a key: Space, which on the menu would press the focused button.
+for _ in $(seq 45); do
+    [ "$(grep -c "touch id=30" "$work/touches.log")" -gt "$demo_touches" ] && break
+    sleep 1
+done
+[ "$(grep -c "touch id=30" "$work/touches.log")" -gt "$demo_touches" ] || fail "no second demo after the click"
+sleep 1
+xdotool key --window "$wid" space
+sleep 4
 game_stop
 facts="$(tail -1 "$work/out")"
 echo "$facts"
-[[ "$facts" =~ scene=MainMenuScene ]] || fail "the click did not bring the main menu back: $facts"
+[[ "$facts" =~ scene=MainMenuScene ]] || fail "the click and the key did not bring the main menu back: $facts"
 [[ "$facts" =~ battle=none ]] || fail "a battle is still up: $facts"
 settings="$ZORVANTH_DATA_DIR/settings.txt"
 if [ -f "$settings" ]; then
