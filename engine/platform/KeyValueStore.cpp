@@ -260,6 +260,7 @@ bool KeyValueStore::flush() {
         ::fsync(dirFd);
         ::close(dirFd);
     }
+    if (flushListener_) flushListener_();
     return true;
 }
 

@@ -2,6 +2,7 @@
 // Persistent settings: int, float, bool and string values by key, in one file written atomically
 // (temporary file, fsync, rename). A missing or unreadable file yields an empty store; a corrupt
 // one is moved aside (".bad") and never crashes the game.
+#include <functional>
 #include <map>
 #include <string>
 
@@ -28,6 +29,9 @@ public:
     bool hasKey(const std::string& key) const;
     // Writes the store to disk atomically. Returns false when the write failed (the old file stays).
     bool flush();
+    // Called after every successful flush: a host whose folder lives in memory (the browser's)
+    // copies it to persistent storage from here. Must not flush again.
+    void setFlushListener(std::function<void()> listener) { flushListener_ = std::move(listener); }
     // Re-reads the file (tests; changing the directory).
     void reload();
     // Forgets every value in memory (tests).
@@ -50,6 +54,7 @@ private:
 
     std::string dir_;
     std::map<std::string, Entry> values_;
+    std::function<void()> flushListener_;
 };
 
 }  // namespace eng
