@@ -103,4 +103,8 @@ cm "$(fetch pugixml)" pugixml -DPUGIXML_BUILD_TESTS=OFF
 
 echo "$versions" >"$prefix/versions"
 touch "$prefix/.complete"
+# Libraries of older versions or recipes are not used again.
+for old in "$cache"/prefix-*; do
+    [ "$old" = "$prefix" ] || rm -rf "$old"
+done
 echo "$prefix"

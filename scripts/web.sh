@@ -2,17 +2,19 @@
 # The game for web browsers: installs what is missing (scripts/web-deps.txt, the libraries from
 # Debian's source packages, the test's npm packages), builds with Emscripten into
 # build-web/dist/ and serves that folder on 127.0.0.1 (a free port, printed).
-# Usage: web.sh [--build-only] [--port N]
+# Usage: web.sh [--build-only] [--install-only] [--port N]
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="${ZV_WEB_BUILD:-$root/build-web}"
 dist="$out/dist"
 build_only=0
+install_only=0
 port=0
 while [ $# -gt 0 ]; do
     case "$1" in
     --build-only) build_only=1 ;;
+    --install-only) install_only=1 ;;
     --port) port="${2:?--port needs a number}"; shift ;;
     -h|--help) sed -n '2,5p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "web: unknown option $1" >&2; exit 2 ;;
@@ -32,6 +34,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     $sudo apt-get update -q
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+if [ "$install_only" = 1 ]; then exit 0; fi
 
 # Debian's emscripten: its optimiser needs Debian's node modules.
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"

@@ -86,9 +86,17 @@ EMSCRIPTEN_KEEPALIVE const char* zv_setting(const char* key) {
 
 }  // extern "C"
 
-int main() {
-    setHostOptions(HostOptions{});
-    srand48(static_cast<long>(std::time(nullptr)));
+int main(int argc, char** argv) {
+    // The page passes ?seed=N&difficulty=NAME&mission=N on as options; bad ones start the menu.
+    HostOptions options;
+    std::string message;
+    if (parseHostOptions(HostKind::Desktop, argc, argv, options, message) != ParseResult::Run) {
+        std::printf("zorvanth: page options ignored: %s\n", message.substr(0, message.find('\n')).c_str());
+        options = HostOptions{};
+    }
+    const bool battle = options.mission >= 0 && isDifficultyName(options.difficulty);
+    setHostOptions(options);
+    srand48(options.seedGiven ? options.seed : static_cast<long>(std::time(nullptr)));
     addGameFacts();
     eng::FileUtils::instance().setAssetRoot(kAssetRoot);
     eng::KeyValueStore& store = eng::KeyValueStore::instance();
@@ -100,6 +108,7 @@ int main() {
     static WebHost host;
     g_host = &host;
     if (!host.start()) return 1;
+    if (battle && !startBattle(options)) std::printf("zorvanth: the battle could not be set up\n");
     registerInput();
     // requestAnimationFrame: the engine frame runs at the screen's pace with the real frame time.
     emscripten_set_main_loop(frameCallback, 0, EM_FALSE);

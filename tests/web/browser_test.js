@@ -4,7 +4,8 @@
 // back paused), settings with the music lowered, a reload that must keep it, the page held
 // sideways, and a browser without WebGL. Any console error, uncaught exception or failed
 // request fails the test.
-// Usage: node browser_test.js DIST_DIR ASSET_DIR [SHOTS_DIR]
+// With --measure it then plays a busy hard battle for half a minute and prints its frame timings.
+// Usage: node browser_test.js DIST_DIR ASSET_DIR [SHOTS_DIR] [--measure]
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -14,7 +15,7 @@ const puppeteer = require('puppeteer-core');
 const { serve } = require('./serve');
 const { decodePng } = require('./png');
 
-const [distDir, assetDir, shotsArg] = process.argv.slice(2);
+const [distDir, assetDir, shotsArg] = process.argv.slice(2).filter((a) => !a.startsWith('--'));
 if (!distDir || !assetDir) {
   console.error('usage: node browser_test.js DIST_DIR ASSET_DIR [SHOTS_DIR]');
   process.exit(2);
@@ -162,6 +163,28 @@ async function openGame(browser, label) {
   return page;
 }
 
+// The frame timings of a hard mission played from its start, weaving through its fire.
+async function measureBusyBattle(browser, url) {
+  const page = await openGame(browser, 'measure');
+  await page.goto(`${url}?difficulty=hard&mission=3&seed=5`, { waitUntil: 'load' });
+  await waitFor(page, 'the hard battle', (x) => x.battle === 'running', 90);
+  const route = [[320, 170], [480, 260], [160, 300], [440, 200], [200, 180]];
+  let f = {};
+  const peak = { work: 0, interval: 0 };
+  for (let leg = 0; leg < 25; leg++) {
+    const [x1, y1] = route[leg % route.length], [x2, y2] = route[(leg + 1) % route.length];
+    await drag(page, x1, y1, x2, y2, 1200);
+    f = await facts(page);
+    peak.work = Math.max(peak.work, Number(f.work_ms));
+    peak.interval = Math.max(peak.interval, Number(f.frame_ms));
+    if (f.battle !== 'running') break;
+  }
+  await shot(page, 'measured_battle');
+  console.log(`web measure: ${f.line}`);
+  console.log(`web measure: highest 2-second averages: frame interval ${peak.interval.toFixed(2)} ms, engine work ${peak.work.toFixed(2)} ms`);
+  await page.close();
+}
+
 async function main() {
   const server = await serve(distDir);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'zorvanth-chromium-'));
@@ -253,6 +276,24 @@ async function main() {
     await sleep(300);
     await shot(page, 'main_menu_after_reload');
 
+    // A tab closed in the middle of a save keeps a complete store: the old one or the new one.
+    const no = pngSize(path.join(assetDir, 'Images/buttons/noButton.png'));
+    const yes = pngSize(path.join(assetDir, 'Images/buttons/yesButton.png'));
+    await tap(page, 320 - (no.w + 5 + yes.w) / 2 + no.w / 2, 420, 800);   // no, not the saved mission
+    await tap(page, 580, 60, 800);                                        // the gear: settings
+    await drag(page, lowX, musicY, 320 - 300 + 370 - track.w / 2 + track.w * 0.9, musicY, 600);
+    const back = await toPage(page, 320, 480 - panel.h / 2 - 80);
+    await page.touchscreen.tap(back.x, back.y);
+    await page.close();
+    page = await openGame(browser, 'after a close mid-save');
+    await page.goto(server.url, { waitUntil: 'load' });
+    await waitFor(page, 'the main menu after the close', (x) => x.scene === 'MainMenuScene', 90);
+    const after = await page.evaluate(() => Module.ccall('zv_setting', 'string', ['string'], ['musicVolume']));
+    const files = await page.evaluate(() => Module.FS.readdir('/data/zorvanth'));
+    console.log(`web test: after a close mid-save: musicVolume=${after}, files ${files.join(' ')}`);
+    if (!(after === stored || Number(after) > 0.7)) fail(`the close mid-save left musicVolume=${after || 'unset'}`);
+    if (files.some((n) => /\.bad|\.tmp/.test(n))) fail(`the close mid-save left ${files.join(' ')}`);
+
     // Held sideways: the upright picture between two bars.
     await page.setViewport(LANDSCAPE);
     f = await waitFor(page, 'the upright canvas in landscape', (x) => x.canvas === '267x400', 10);
@@ -278,6 +319,7 @@ async function main() {
     if (!/WebGL/.test(text)) fail('no message is shown when WebGL is missing');
     await shot(bare, 'no_webgl');
     await bare.close();
+    if (process.argv.includes('--measure')) await measureBusyBattle(browser, server.url);
   } finally {
     await browser.close();
     server.close();
