@@ -97,6 +97,13 @@ async function tap(page, x, y, settle = 600) {
   await sleep(settle);
 }
 
+// Taps and waits until the running scene is `scene` and its transition has settled.
+async function tapTo(page, x, y, scene) {
+  await tap(page, x, y, 0);
+  await waitFor(page, `the ${scene} after a tap at ${x},${y}`, (f) => f.scene === scene, 30);
+  await sleep(700);
+}
+
 // One finger from (x1, y1) to (x2, y2) in design points, over `ms`.
 async function drag(page, x1, y1, x2, y2, ms) {
   const steps = Math.max(4, Math.round(ms / 50));
@@ -205,9 +212,9 @@ async function main() {
     await sleep(500);
     await shot(page, 'main_menu');
 
-    await tap(page, 320, columnY(4, 0, buttonH, 480), 1000);   // NEW GAME
-    await tap(page, 320, columnY(5, 0, buttonH, 480), 1000);   // easy
-    await tap(page, 320, columnY(6, 0, buttonH, 520), 300);    // mission 1
+    await tapTo(page, 320, columnY(4, 0, buttonH, 480), 'NewGameScene');   // NEW GAME
+    await tapTo(page, 320, columnY(5, 0, buttonH, 480), 'MissionScene');   // easy
+    await tap(page, 320, columnY(6, 0, buttonH, 520), 300);                // mission 1
     f = await waitFor(page, 'the battle', (x) => x.battle === 'running' && x.scene === 'GameScene', 30);
     await sleep(1500);
 
@@ -257,13 +264,13 @@ async function main() {
     // Settings from the pause overlay: drag the music slider down, back saves.
     const panel = pngSize(path.join(assetDir, 'Images/buttons/settingsBg.png'));
     const track = pngSize(path.join(assetDir, 'Images/sliderTrack.png'));
-    await tap(page, 320, columnY(4, 2, buttonH, 480), 800);   // settings
+    await tapTo(page, 320, columnY(4, 2, buttonH, 480), 'SettingScene');  // settings
     await shot(page, 'settings');
     const knobX = 320 - 300 + 370 + track.w / 2, musicY = 480 - panel.h / 2 + 190;
     const lowX = 320 - 300 + 370 - track.w / 2 + track.w * 0.3;
     await drag(page, knobX, musicY, lowX, musicY, 800);
     const persistedSettings = await page.evaluate(() => Module.zvPersisted);
-    await tap(page, 320, 480 - panel.h / 2 - 80, 800);        // back
+    await tapTo(page, 320, 480 - panel.h / 2 - 80, 'GameScene');           // back
     const stored = await page.evaluate(() => Module.ccall('zv_setting', 'string', ['string'], ['musicVolume']));
     if (!(Number(stored) < 0.6)) fail(`the lowered music volume was not stored (musicVolume=${stored})`);
     await page.waitForFunction((n) => Module.zvPersisted > n, { timeout: 10000 }, persistedSettings);
@@ -280,7 +287,7 @@ async function main() {
     const no = pngSize(path.join(assetDir, 'Images/buttons/noButton.png'));
     const yes = pngSize(path.join(assetDir, 'Images/buttons/yesButton.png'));
     await tap(page, 320 - (no.w + 5 + yes.w) / 2 + no.w / 2, 420, 800);   // no, not the saved mission
-    await tap(page, 580, 60, 800);                                        // the gear: settings
+    await tapTo(page, 580, 60, 'SettingScene');                           // the gear: settings
     await drag(page, lowX, musicY, 320 - 300 + 370 - track.w / 2 + track.w * 0.9, musicY, 600);
     const back = await toPage(page, 320, 480 - panel.h / 2 - 80);
     await page.touchscreen.tap(back.x, back.y);
