@@ -1,9 +1,9 @@
 // Plays the browser build in the machine's own chromium (headless, WebGL through its software
 // renderer), with touch events only: main menu, NEW GAME, easy, mission 1, a few seconds of
 // dragging the craft until the score rises, the tab hidden and shown again (the battle comes
-// back paused), settings with the music lowered, a reload that must keep it, the page held
-// sideways, and a browser without WebGL. Any console error, uncaught exception or failed
-// request fails the test.
+// back paused), settings with the music lowered, a reload that must keep it, a tab closed
+// mid-save, the page held sideways, a browser without WebGL, and a desktop browser's mouse.
+// Any console error, uncaught exception or failed request fails the test.
 // With --measure it then plays a busy hard battle for half a minute and prints its frame timings.
 // Usage: node browser_test.js DIST_DIR ASSET_DIR [SHOTS_DIR] [--measure]
 'use strict';
@@ -209,6 +209,8 @@ async function main() {
     let f = await waitFor(page, 'the main menu', (x) => x.scene === 'MainMenuScene', 90);
     console.log(`web test: main menu after ${((Date.now() - started) / 1000).toFixed(1)} s: ${f.line}`);
     if (await page.$eval('#loading', (e) => getComputedStyle(e).display !== 'none')) fail('the loading bar stayed on the page');
+    const filled = await page.$eval('#fill', (e) => parseFloat(e.style.width) || 0);
+    if (!(filled > 0)) fail('the loading bar never moved while the assets downloaded');
     await sleep(500);
     await shot(page, 'main_menu');
 
@@ -326,6 +328,23 @@ async function main() {
     if (!/WebGL/.test(text)) fail('no message is shown when WebGL is missing');
     await shot(bare, 'no_webgl');
     await bare.close();
+
+    // A desktop browser, with page options that make no sense: the main menu, and the mouse taps.
+    const desk = await browser.newPage();
+    watch(desk, 'desktop browser');
+    await desk.setViewport({ width: 400, height: 600, deviceScaleFactor: 1 });
+    await desk.goto(`${server.url}?difficulty=nope&mission=x&seed=`, { waitUntil: 'load' });
+    await waitFor(desk, 'the main menu despite bad options', (x) => x.scene === 'MainMenuScene', 90);
+    await sleep(500);
+    // The mission saved above is offered first: no.
+    const noButton = await toPage(desk, 320 - (no.w + 5 + yes.w) / 2 + no.w / 2, 420);
+    await desk.mouse.click(noButton.x, noButton.y, { delay: 80 });
+    await sleep(800);
+    // With a saved mission the menu has five items, CONTINUE first.
+    const newGame = await toPage(desk, 320, columnY(5, 1, buttonH, 480));
+    await desk.mouse.click(newGame.x, newGame.y, { delay: 80 });
+    await waitFor(desk, 'NEW GAME clicked with the mouse', (x) => x.scene === 'NewGameScene', 30);
+    await desk.close();
     if (process.argv.includes('--measure')) await measureBusyBattle(browser, server.url);
   } finally {
     await browser.close();
