@@ -38,7 +38,7 @@ if [ "$install_only" = 1 ]; then exit 0; fi
 
 # Debian's emscripten: its optimiser needs Debian's node modules.
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
-jobs="${ZV_WEB_JOBS:-$(nproc 2>/dev/null || echo 2)}"
+jobs="${ZV_WEB_JOBS:-${ZV_JOBS:-$(nproc 2>/dev/null || echo 2)}}"
 export ZV_WEB_JOBS="$jobs"
 
 prefix="$(bash "$root/scripts/web-libs.sh" "$out" | tail -1)"
