@@ -89,7 +89,7 @@ fi
 if [ "${ZV_SKIP_WEB:-0}" != "1" ]; then
     echo "test: the browser build in chromium (scripts/web-test.sh)"
     start=$(date +%s)
-    bash "$ZV_ROOT/scripts/web-test.sh"
+    ZV_JOBS="$ZV_JOBS" bash "$ZV_ROOT/scripts/web-test.sh"
     rc=$?
     if [ "$rc" -eq 0 ]; then
         summary+=("web: passed (browser build played in chromium, $(($(date +%s) - start))s)")

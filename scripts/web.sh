@@ -41,7 +41,9 @@ export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 jobs="${ZV_WEB_JOBS:-${ZV_JOBS:-$(nproc 2>/dev/null || echo 2)}}"
 export ZV_WEB_JOBS="$jobs"
 
-prefix="$(bash "$root/scripts/web-libs.sh" "$out" | tail -1)"
+mkdir -p "$out"
+bash "$root/scripts/web-libs.sh" "$out" | tee "$out/libs.log"
+prefix="$(tail -1 "$out/libs.log")"
 [ -f "$prefix/.complete" ] || { echo "web: the libraries were not built" >&2; exit 1; }
 
 emcmake cmake -S "$root/hosts/web" -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
