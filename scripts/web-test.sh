@@ -14,7 +14,7 @@ if ! command -v chromium >/dev/null 2>&1; then
     exit 77
 fi
 bash "$root/scripts/web.sh" --build-only || { echo "web test: the browser build failed"; exit 1; }
-(cd "$root/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error) ||
+(cd "$root/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefer-offline --no-audit --no-fund --loglevel=error) ||
     { echo "web test: npm ci failed in tests/web"; exit 1; }
 rm -rf "$out/shots"
 exec node "$root/tests/web/browser_test.js" "$out/dist" "$root/assets" "$out/shots" "$@"

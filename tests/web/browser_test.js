@@ -1,8 +1,9 @@
 // Plays the browser build in the machine's own chromium (headless, WebGL through its software
-// renderer), with touch events only: main menu, NEW GAME, easy, mission 1, a few seconds of
-// dragging the craft until the score rises, the tab hidden and shown again (the battle comes
-// back paused), settings with the music lowered, a reload that must keep it, a tab closed
-// mid-save, the page held sideways, a browser without WebGL, and a desktop browser's mouse.
+// renderer), with touch events only: main menu, the sound starting with the first touch, NEW
+// GAME, easy, mission 1, a few seconds of dragging the craft until the score rises, the tab
+// hidden and shown again (the battle comes back paused), settings with the music lowered, a
+// reload that must keep it, a tab closed mid-save, the page held sideways, a browser without
+// WebGL, and a desktop browser's mouse.
 // Any console error, uncaught exception or failed request fails the test.
 // With --measure it then plays a busy hard battle for half a minute and prints its frame timings.
 // Usage: node browser_test.js DIST_DIR ASSET_DIR [SHOTS_DIR] [--measure]
@@ -64,8 +65,18 @@ function watch(page, label) {
   });
 }
 
+// Reads a value from the page without lending it a user gesture (page.evaluate would, and a
+// gesture lets the page start its sound before any touch).
+const sessions = new WeakMap();
+async function pageValue(page, expression) {
+  if (!sessions.has(page)) sessions.set(page, await page.createCDPSession());
+  const result = await sessions.get(page).send('Runtime.evaluate', { expression, returnByValue: true, userGesture: false });
+  if (result.exceptionDetails) fail(`the page could not evaluate ${expression}: ${result.exceptionDetails.text}`);
+  return result.result.value;
+}
+
 async function facts(page) {
-  const line = await page.evaluate(() => (window.Module && Module.calledRun ? Module.UTF8ToString(Module._zv_facts()) : ''));
+  const line = await pageValue(page, "window.Module && Module.calledRun ? Module.UTF8ToString(Module._zv_facts()) : ''");
   const out = { line };
   for (const word of line.split(' ')) {
     const eq = word.indexOf('=');
@@ -214,7 +225,14 @@ async function main() {
     await sleep(500);
     await shot(page, 'main_menu');
 
+    // The sound device is open but waits, as browsers require, for the first touch.
+    const audioState = () => pageValue(page, "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'");
+    const soundBefore = await audioState();
+    if (soundBefore !== 'suspended') fail(`the sound device is ${soundBefore} before any touch, not waiting for one`);
     await tapTo(page, 320, columnY(4, 0, buttonH, 480), 'NewGameScene');   // NEW GAME
+    const soundAfter = await audioState();
+    console.log(`web test: sound ${soundBefore} before the first touch, ${soundAfter} after it`);
+    if (soundAfter !== 'running') fail(`the first touch did not start the sound (${soundAfter})`);
     await tapTo(page, 320, columnY(5, 0, buttonH, 480), 'MissionScene');   // easy
     await tap(page, 320, columnY(6, 0, buttonH, 520), 300);                // mission 1
     f = await waitFor(page, 'the battle', (x) => x.battle === 'running' && x.scene === 'GameScene', 30);
