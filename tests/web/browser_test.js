@@ -1,9 +1,9 @@
 // Plays the browser build in the machine's own chromium (headless, WebGL through its software
 // renderer), with touch events only: main menu, the sound starting with the first touch, NEW
-// GAME, easy, mission 1, a few seconds of dragging the craft until the score rises, the tab
-// hidden and shown again (the battle comes back paused), settings with the music lowered, a
-// reload that must keep it, a tab closed mid-save, the page held sideways, a browser without
-// WebGL, and a desktop browser's mouse.
+// GAME, easy, mission 1, a few seconds of dragging the craft until the score rises, a second
+// finger tapping the bomb while the first steers, the tab hidden and shown again (the battle
+// comes back paused), settings with the music lowered, a reload that must keep it, a tab closed
+// mid-save, the page held sideways, a browser without WebGL, and a desktop browser's mouse.
 // Any console error, uncaught exception or failed request fails the test.
 // With --measure it then plays a busy hard battle for half a minute and prints its frame timings.
 // Usage: node browser_test.js DIST_DIR ASSET_DIR [SHOTS_DIR] [--measure]
@@ -262,6 +262,24 @@ async function main() {
     const control = pictureDistance(battle, pause, battle.width / 2, battle.height / 2, far.x - corner.x, far.y - corner.y);
     console.log(`web test: pause button distance ${distance.toFixed(1)} (elsewhere ${control.toFixed(1)})`);
     if (!(distance < 40 && distance < control / 2)) fail('the HUD (pause button) is not drawn at the top left');
+
+    // Two fingers: one keeps steering while the other taps the bomb button (bottom left).
+    const bombsBefore = Number((await facts(page)).bombs);
+    const bomb = decodePng(fs.readFileSync(path.join(assetDir, 'Images/buttons/bomb.png')));
+    const steerFrom = await toPage(page, 320, 200), steerTo = await toPage(page, 420, 240);
+    const bombAt = await toPage(page, bomb.width / 2, 100 + bomb.height / 2);
+    const steering = await page.touchscreen.touchStart(steerFrom.x, steerFrom.y);
+    await steering.move((steerFrom.x + steerTo.x) / 2, (steerFrom.y + steerTo.y) / 2);
+    await sleep(200);
+    const bombing = await page.touchscreen.touchStart(bombAt.x, bombAt.y);
+    await sleep(100);
+    await bombing.end();
+    await steering.move(steerTo.x, steerTo.y);
+    await sleep(300);
+    await steering.end();
+    f = await waitFor(page, 'the bomb tapped by a second finger', (x) => Number(x.bombs) === bombsBefore - 1, 5);
+    if (f.battle !== 'running') fail(`the battle did not go on after the two-finger bomb: ${f.line}`);
+    console.log(`web test: a second finger dropped a bomb while the first steered (bombs ${bombsBefore} -> ${f.bombs})`);
 
     // A hidden tab stops the frames; shown again, the battle waits behind the pause overlay.
     const setHidden = (hidden) => page.evaluate((hidden) => {
