@@ -47,7 +47,7 @@ prefix="$(tail -1 "$out/libs.log")"
 [ -f "$prefix/.complete" ] || { echo "web: the libraries were not built" >&2; exit 1; }
 
 emcmake cmake -S "$root/hosts/web" -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DZV_WEB_PREFIX="$prefix" -DZV_WERROR="${ZV_WERROR:-OFF}" >"$out/cmake-configure.log" 2>&1 || { cat "$out/cmake-configure.log" >&2; exit 1; }
+    -DZV_WEB_PREFIX="$prefix" ${ZV_WERROR:+-DZV_WERROR="$ZV_WERROR"} >"$out/cmake-configure.log" 2>&1 || { cat "$out/cmake-configure.log" >&2; exit 1; }
 ninja -C "$out/cmake" -j "$jobs"
 
 rm -rf "$dist"
