@@ -3,7 +3,8 @@
 // GAME, easy, mission 1, a few seconds of dragging the craft until the score rises, a second
 // finger tapping the bomb while the first steers, the tab hidden and shown again (the battle
 // comes back paused), settings with the music lowered, a reload that must keep it, a tab closed
-// mid-save, the page held sideways, a browser without WebGL, and a desktop browser's mouse.
+// mid-save, the page held sideways, a browser without WebGL, a desktop browser's mouse, and a
+// store spoilt in the browser's storage.
 // Any console error, uncaught exception or failed request fails the test.
 // With --measure it then plays a busy hard battle for half a minute and prints its frame timings.
 // Usage: node browser_test.js DIST_DIR ASSET_DIR [SHOTS_DIR] [--measure]
@@ -381,6 +382,30 @@ async function main() {
     await desk.mouse.click(newGame.x, newGame.y, { delay: 80 });
     await waitFor(desk, 'NEW GAME clicked with the mouse', (x) => x.scene === 'NewGameScene', 30);
     await desk.close();
+
+    // A store spoilt in the browser's storage: the game starts from the defaults and keeps the
+    // spoilt file aside, in storage too.
+    page = await openGame(browser, 'spoilt store');
+    await page.goto(server.url, { waitUntil: 'load' });
+    await waitFor(page, 'the main menu before spoiling the store', (x) => x.scene === 'MainMenuScene', 90);
+    await page.evaluate(() => new Promise((resolve, reject) => {
+      Module.FS.writeFile('/data/zorvanth/settings.txt', 'zorvanth-settings 1\nmusicVolume\tf\t0.3\n');
+      Module.FS.syncfs(false, (err) => (err ? reject(err) : resolve()));
+      // The save on closing must not mend it.
+      Module.zvPersist = () => {};
+    }));
+    await page.close();
+    page = await openGame(browser, 'after the spoilt store');
+    await page.goto(server.url, { waitUntil: 'load' });
+    await waitFor(page, 'the main menu over a spoilt store', (x) => x.scene === 'MainMenuScene', 90);
+    const spoilt = await page.evaluate(() => ({
+      volume: Module.ccall('zv_setting', 'string', ['string'], ['musicVolume']),
+      files: Module.FS.readdir('/data/zorvanth'),
+    }));
+    console.log(`web test: over a spoilt store: musicVolume=${spoilt.volume || 'unset'}, files ${spoilt.files.join(' ')}`);
+    if (spoilt.volume !== '') fail(`a spoilt store was read (musicVolume=${spoilt.volume})`);
+    if (!spoilt.files.includes('settings.txt.bad')) fail(`the spoilt store was not kept aside: ${spoilt.files.join(' ')}`);
+    await page.close();
     if (process.argv.includes('--measure')) await measureBusyBattle(browser, server.url);
   } finally {
     await browser.close();
