@@ -12,6 +12,9 @@ jobs="${ZV_WEB_JOBS:-8}"
 cache="${ZV_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/zorvanth-web}"
 packages=(zlib libpng1.6 freetype libsdl2 libsdl2-ttf libsdl2-mixer box2d pugixml)
 mkdir -p "$cache" "$work/src"
+# Two runs on one machine (two clones, two CI jobs) share the cache: one builds, the other waits.
+exec 9>"$cache/lock"
+flock 9
 
 # A source list and apt state of our own: the system's apt configuration stays untouched.
 apt_dir="$cache/apt"
