@@ -305,11 +305,16 @@ async function main() {
     const track = pngSize(path.join(assetDir, 'Images/sliderTrack.png'));
     await tapTo(page, 320, columnY(4, 2, buttonH, 480), 'SettingScene');  // settings
     await shot(page, 'settings');
-    const knobX = 320 - 300 + 370 + track.w / 2, musicY = 480 - panel.h / 2 + 190;
-    const lowX = 320 - 300 + 370 - track.w / 2 + track.w * 0.3;
+    // The panel sits above the rows of switches (in a browser only the calm screen's, 62 points
+    // high) and moves up by half of them; the sliders are placed in the panel's own points.
+    const switchRows = 1, rowH = 62;
+    const panelBottom = 480 + (switchRows * rowH) / 2 - panel.h / 2, panelLeft = 320 - panel.w / 2;
+    const knobX = panelLeft + 370 + track.w / 2, musicY = panelBottom + 190;
+    const lowX = panelLeft + 370 - track.w / 2 + track.w * 0.3, highX = panelLeft + 370 - track.w / 2 + track.w * 0.9;
+    const backY = panelBottom - 45 - (switchRows - 1) * rowH - 95;
     await drag(page, knobX, musicY, lowX, musicY, 800);
     const persistedSettings = await page.evaluate(() => Module.zvPersisted);
-    await tapTo(page, 320, 480 - panel.h / 2 - 80, 'GameScene');           // back
+    await tapTo(page, 320, backY, 'GameScene');                            // back
     const stored = await page.evaluate(() => Module.ccall('zv_setting', 'string', ['string'], ['musicVolume']));
     if (!(Number(stored) < 0.6)) fail(`the lowered music volume was not stored (musicVolume=${stored})`);
     await page.waitForFunction((n) => Module.zvPersisted > n, { timeout: 10000 }, persistedSettings);
@@ -327,8 +332,8 @@ async function main() {
     const yes = pngSize(path.join(assetDir, 'Images/buttons/yesButton.png'));
     await tap(page, 320 - (no.w + 5 + yes.w) / 2 + no.w / 2, 420, 800);   // no, not the saved mission
     await tapTo(page, 580, 60, 'SettingScene');                           // the gear: settings
-    await drag(page, lowX, musicY, 320 - 300 + 370 - track.w / 2 + track.w * 0.9, musicY, 600);
-    const back = await toPage(page, 320, 480 - panel.h / 2 - 80);
+    await drag(page, lowX, musicY, highX, musicY, 600);
+    const back = await toPage(page, 320, backY);
     await page.touchscreen.tap(back.x, back.y);
     await page.close();
     page = await openGame(browser, 'after a close mid-save');
