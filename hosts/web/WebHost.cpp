@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "engine/core/SceneManager.h"
+#include "engine/render/ContextReload.h"
 #include "engine/render/GLES2RenderDevice.h"
 
 namespace {
@@ -50,6 +51,8 @@ bool WebHost::start() {
     }
     fitCanvas();
     device_ = std::make_unique<eng::GLES2RenderDevice>(0, pixelW_, pixelH_);
+    // A browser may take the context away: textures keep what a reload needs.
+    device_->setContextMayBeLost(true);
     if (!runner_.launch(device_.get(), pixelW_, pixelH_)) {
         zvShowPageMessage("The game could not start.");
         return false;
@@ -83,7 +86,7 @@ void WebHost::animationFrame() {
     const double now = emscripten_get_now();
     const double intervalMs = now - lastFrameAt_;
     lastFrameAt_ = now;
-    if (runner_.isInBackground() || !eng::SceneManager::instance().isAnimating()) return;
+    if (contextLost_ || runner_.isInBackground() || !eng::SceneManager::instance().isAnimating()) return;
     fitCanvas();
     const double dt = std::min(kMaxFrameSeconds, std::max(0.0, intervalMs / 1000.0));
     runner_.frame(static_cast<float>(dt));
@@ -110,8 +113,10 @@ void WebHost::recordFrame(double intervalMs, double workMs) {
 std::string WebHost::facts() const {
     std::string line = runner_.facts();
     char timing[160];
-    std::snprintf(timing, sizeof timing, " frame_ms=%.2f work_ms=%.2f worst_work_ms=%.2f canvas=%dx%d", stats_.intervalMs,
-                  stats_.workMs, stats_.worstWorkMs, pixelW_, pixelH_);
+    std::snprintf(timing, sizeof timing,
+                  " frame_ms=%.2f work_ms=%.2f worst_work_ms=%.2f canvas=%dx%d context=%s reloads=%d reload_failures=%d",
+                  stats_.intervalMs, stats_.workMs, stats_.worstWorkMs, pixelW_, pixelH_, contextLost_ ? "lost" : "ok",
+                  reloads_, reloadFailures_);
     return line + timing;
 }
 
@@ -197,9 +202,31 @@ bool WebHost::onMouse(int eventType, const EmscriptenMouseEvent& e) {
 
 void WebHost::onVisibility(bool hidden) {
     // A hidden tab is the phone's background: the game saves and pauses, and a battle comes back paused.
+    hiddenTab_ = hidden;
     if (hidden) {
         runner_.enterBackground();
-    } else {
+    } else if (!contextLost_) {
+        runner_.enterForeground();
+        lastFrameAt_ = emscripten_get_now();
+    }
+}
+
+void WebHost::onContextLost() {
+    if (contextLost_) return;
+    contextLost_ = true;
+    // Nothing can be drawn: as in the background, the game saves and a battle waits paused.
+    runner_.enterBackground();
+}
+
+void WebHost::onContextRestored() {
+    if (!contextLost_ || !device_) return;
+    if (emscripten_webgl_make_context_current(context_) != EMSCRIPTEN_RESULT_SUCCESS) return;
+    const eng::ContextReloadReport report = eng::ContextReload::run(*device_);
+    ++reloads_;
+    reloadFailures_ += report.failed;
+    if (report.failed > 0) std::printf("zorvanth: %d pictures could not be made again after the context came back\n", report.failed);
+    contextLost_ = false;
+    if (!hiddenTab_) {
         runner_.enterForeground();
         lastFrameAt_ = emscripten_get_now();
     }

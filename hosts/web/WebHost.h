@@ -1,7 +1,8 @@
 #pragma once
 // The game in a browser tab: a WebGL 1 context on the page's canvas, touches (several fingers)
 // and the mouse as touches, frames driven by requestAnimationFrame with the real frame time,
-// the tab's visibility as background and foreground. One instance for the life of the page.
+// the tab's visibility as background and foreground, a lost WebGL context as the background
+// until the browser gives it back. One instance for the life of the page.
 #include <memory>
 #include <string>
 
@@ -42,6 +43,10 @@ public:
     bool onTouch(int eventType, const EmscriptenTouchEvent& e);
     bool onMouse(int eventType, const EmscriptenMouseEvent& e);
     void onVisibility(bool hidden);
+    // The browser took the WebGL context away (a phone short of memory, a GPU reset) or gave it
+    // back; the textures and programs are then made again.
+    void onContextLost();
+    void onContextRestored();
 
 private:
     void fitCanvas();
@@ -57,6 +62,10 @@ private:
     int pixelW_ = 0, pixelH_ = 0;
     double lastFrameAt_ = 0;
     bool mouseDown_ = false;
+    bool contextLost_ = false;
+    bool hiddenTab_ = false;
+    int reloads_ = 0;
+    int reloadFailures_ = 0;
 
     static constexpr int kMaxFingers = 10;
     long fingers_[kMaxFingers] = {};

@@ -37,6 +37,14 @@ EM_BOOL visibilityCallback(int, const EmscriptenVisibilityChangeEvent* e, void*)
     g_host->onVisibility(e->hidden != 0);
     return EM_FALSE;
 }
+EM_BOOL contextLostCallback(int, const void*, void*) {
+    g_host->onContextLost();
+    return EM_TRUE;  // claimed: only then does the browser give the context back
+}
+EM_BOOL contextRestoredCallback(int, const void*, void*) {
+    g_host->onContextRestored();
+    return EM_TRUE;
+}
 const char* beforeUnloadCallback(int, const void*, void*) {
     // Leaving the page saves like going to the background; no question is asked.
     g_host->onVisibility(true);
@@ -54,6 +62,8 @@ void registerInput() {
     emscripten_set_mouseup_callback(canvas, nullptr, EM_TRUE, mouseCallback);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibilityCallback);
     emscripten_set_beforeunload_callback(nullptr, beforeUnloadCallback);
+    emscripten_set_webglcontextlost_callback(canvas, nullptr, EM_FALSE, contextLostCallback);
+    emscripten_set_webglcontextrestored_callback(canvas, nullptr, EM_FALSE, contextRestoredCallback);
 }
 
 void frameCallback() { g_host->animationFrame(); }

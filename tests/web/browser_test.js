@@ -2,7 +2,7 @@
 // renderer), with touch events only: main menu, the sound starting with the first touch, NEW
 // GAME, easy, mission 1, a few seconds of dragging the craft until the score rises, a second
 // finger tapping the bomb while the first steers, the tab hidden and shown again (the battle
-// comes back paused), settings with the music lowered, a reload that must keep it, a tab closed
+// comes back paused), the WebGL context lost and given back, settings with the music lowered, a reload that must keep it, a tab closed
 // mid-save, the page held sideways, a browser without WebGL, a desktop browser's mouse, and a
 // store spoilt in the browser's storage.
 // Any console error, uncaught exception or failed request fails the test.
@@ -175,6 +175,16 @@ function pictureDistance(img, picture, x0, y0, w, h) {
   return n ? total / n : 255;
 }
 
+// Mean absolute difference (0-255) of two screenshots of the same size.
+function pictureChange(a, b) {
+  if (a.width !== b.width || a.height !== b.height) return 255;
+  let total = 0;
+  for (let i = 0; i < a.rgba.length; i += 4) {
+    for (let c = 0; c < 3; c++) total += Math.abs(a.rgba[i + c] - b.rgba[i + c]);
+  }
+  return total / ((a.rgba.length / 4) * 3);
+}
+
 async function openGame(browser, label) {
   const page = await browser.newPage();
   watch(page, label);
@@ -298,7 +308,26 @@ async function main() {
     await waitFor(page, 'frames after the tab came back', (x) => Number(x.frames) > hiddenLater + 10, 10);
     await page.waitForFunction((n) => Module.zvPersisted > n, { timeout: 10000 }, persistedBefore);
     await sleep(500);
-    await shot(page, 'paused_after_hidden');
+    const pausedPicture = await shot(page, 'paused_after_hidden');
+
+    // The browser takes the WebGL context away and gives it back: the frames wait, then the
+    // same paused battle is drawn again from remade textures.
+    await page.evaluate(() => {
+      window.zvLoseContext = Module.canvas.getContext('webgl').getExtension('WEBGL_lose_context');
+      window.zvLoseContext.loseContext();
+    });
+    const lostAt = Number((await waitFor(page, 'the context lost', (x) => x.context === 'lost', 10)).frames);
+    await sleep(500);
+    if (Number((await facts(page)).frames) !== lostAt) fail('frames ran without a context');
+    await page.evaluate(() => window.zvLoseContext.restoreContext());
+    f = await waitFor(page, 'the context back and frames again',
+      (x) => x.context === 'ok' && x.reloads === '1' && Number(x.frames) > lostAt + 10, 20);
+    if (f.reload_failures !== '0') fail(`pictures were lost with the context: ${f.line}`);
+    await sleep(500);
+    const reloadedPicture = await shot(page, 'paused_after_context_loss');
+    const change = pictureChange(pausedPicture, reloadedPicture);
+    console.log(`web test: context lost and back: ${change.toFixed(1)} mean change of the paused battle`);
+    if (!(change < 6)) fail(`the paused battle looks different after the context came back (${change.toFixed(1)})`);
 
     // Settings from the pause overlay: drag the music slider down, back saves.
     const panel = pngSize(path.join(assetDir, 'Images/buttons/settingsBg.png'));
