@@ -2,9 +2,9 @@
 // renderer), with touch events only: main menu, the sound starting with the first touch, NEW
 // GAME, easy, mission 1, a few seconds of dragging the craft until the score rises, a second
 // finger tapping the bomb while the first steers, the tab hidden and shown again (the battle
-// comes back paused), the WebGL context lost and given back, settings with the music lowered, a reload that must keep it, a tab closed
-// mid-save, the page held sideways, a browser without WebGL, a desktop browser's mouse, and a
-// store spoilt in the browser's storage.
+// comes back paused), the WebGL context lost and given back, settings with the music lowered,
+// a reload that must keep it, a tab closed mid-save, the page held sideways, a browser without
+// WebGL, a desktop browser's mouse, and a store spoilt in the browser's storage.
 // Any console error, uncaught exception or failed request fails the test.
 // With --measure it then plays a busy hard battle for half a minute and prints its frame timings.
 // Usage: node browser_test.js DIST_DIR ASSET_DIR [SHOTS_DIR] [--measure]
