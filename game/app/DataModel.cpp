@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "battle/GameHUD.h"
 #include "battle/GameScene.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/SpriteBatch.h"
 #include "player/Fighter.h"
 #include "player/ProjectileBase.h"
+#include "player/ShotPool.h"
 
 namespace {
 
@@ -148,6 +150,7 @@ static void emptyOut(Container& c) {
 void DataModel::clearData() {
     emptyOut(enemyProjectileArray);
     emptyOut(projectileArray);
+    ShotPool::clear();
     emptyOut(enemyArray);
     emptyOut(particleBatches);
     emptyOut(spriteBatches);
@@ -186,9 +189,9 @@ eng::ParticleBatch* DataModel::sharedParticleBatch(const char* file, int capacit
 }
 
 eng::SpriteBatch* DataModel::sharedSpriteBatch(const char* file, eng::Node* parent, int z) {
-    const std::string key = file ? file : "";
-    auto it = spriteBatches.find(key);
+    auto it = spriteBatches.find(std::string_view(file ? file : ""));
     if (it != spriteBatches.end()) return it->second.get();
+    const std::string key = file ? file : "";
     eng::SpriteBatch* batch = eng::SpriteBatch::create(key, kSharedSpriteBatchCapacity);
     if (!batch) return nullptr;
     if (parent) parent->addChild(batch, z);

@@ -57,7 +57,9 @@ std::string hostUsage(HostKind kind, const char* program) {
             "  --screenshot FILE   write the last frame to FILE (PNG)\n"
             "  --null-renderer     draw through the null renderer (no GL at all)\n"
             "  --touches FILE      play back timed touches, one a line: SECONDS began|moved|ended X Y\n"
-            "                      (design points; lines starting with # are comments)\n";
+            "                      (design points; lines starting with # are comments)\n"
+            "  --frame-stats SECONDS  from SECONDS of game time on, count heap allocations (allocs_after=)\n"
+            "                      and print the worst and 99th-percentile frame times to stderr\n";
     }
     text +=
         "  --seed N            seed of the random generator\n"
@@ -101,6 +103,11 @@ ParseResult parseHostOptions(HostKind kind, int argc, char** argv, HostOptions& 
         } else if (!desktop && !std::strcmp(arg, "--touches")) {
             if (!value(&v) || !*v) goto bad;
             options.touchScript = v;
+        } else if (!desktop && !std::strcmp(arg, "--frame-stats")) {
+            char* end = nullptr;
+            if (!value(&v)) goto bad;
+            options.frameStatsFrom = std::strtod(v, &end);
+            if (end == v || *end || !(options.frameStatsFrom >= 0) || options.frameStatsFrom > 1e6) goto bad;
         } else if (!desktop && !std::strcmp(arg, "--null-renderer")) {
             options.nullRenderer = true;
         } else if (!std::strcmp(arg, "--seed")) {

@@ -1,6 +1,9 @@
 // The game without a display: frames at a fixed time step, drawn offscreen through EGL
 // (or not at all with --null-renderer), sounds recorded by the null audio player.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <cstdlib>
 #include <fstream>
@@ -16,6 +19,7 @@
 #include "hosts/common/GameStart.h"
 #include "hosts/common/HostOptions.h"
 #include "hosts/common/HostRunner.h"
+#include "hosts/headless/FrameAllocations.h"
 
 namespace {
 
@@ -66,6 +70,15 @@ void designToPixels(float x, float y, float& px, float& py) {
     const eng::Size win = scenes.getWinSize();
     px = vp.origin.x + x * vp.size.width / win.width;
     py = scenes.getFrameSize().height - (vp.origin.y + y * vp.size.height / win.height);
+}
+
+// Worst and 99th-percentile frame times of the counted frames, in microseconds.
+void printFrameTimes(std::vector<double>& micros) {
+    if (micros.empty()) return;
+    std::sort(micros.begin(), micros.end());
+    const size_t p99 = std::min(micros.size() - 1, micros.size() * 99 / 100);
+    std::fprintf(stderr, "frame_stats: frames=%zu worst_us=%.0f p99_us=%.0f median_us=%.0f\n", micros.size(),
+                 micros.back(), micros[p99], micros[micros.size() / 2]);
 }
 
 void sendTouch(HostRunner& runner, const ScriptedTouch& t) {
@@ -136,16 +149,32 @@ int main(int argc, char** argv) {
         }
         size_t nextTouch = 0;
         long endedAt = -1;
+        const bool frameStats = options.frameStatsFrom >= 0;
+        std::vector<double> frameMicros;
+        if (frameStats) frameMicros.reserve(static_cast<size_t>(std::min(options.frames, 10000000L)));
+        size_t allocationsBefore = 0;
         for (long i = 0; status == 0 && i < options.frames; ++i) {
             // Touches due by the start of this frame go first, as a real screen delivers them.
             const double now = static_cast<double>(i) * options.frameTime;
+            const bool counting = frameStats && now >= options.frameStatsFrom;
+            if (counting && allocationsBefore == 0) allocationsBefore = frame_allocations::counted() + 1;
+            frame_allocations::setCounting(counting);
+            const auto started = std::chrono::steady_clock::now();
             while (nextTouch < touches.size() && touches[nextTouch].time <= now + 1e-9)
                 sendTouch(runner, touches[nextTouch++]);
             runner.frame(static_cast<float>(options.frameTime));
+            // The mission's last frames (its end overlay) are not steady play.
+            const bool running = !battle || std::strcmp(battleState(), "running") == 0;
+            if (counting && running) {
+                const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - started;
+                frameMicros.push_back(took.count());
+            }
+            frame_allocations::setCounting(false);
             // A battle run stops shortly after the battle's end is on the screen.
-            if (battle && endedAt < 0 && std::string(battleState()) != "running") endedAt = i;
+            if (battle && endedAt < 0 && !running) endedAt = i;
             if (endedAt >= 0 && i - endedAt >= 2) break;
         }
+        if (frameStats) printFrameTimes(frameMicros);
 
         if (!options.screenshot.empty()) {
             if (!context || !context->savePng(options.screenshot)) {
@@ -153,7 +182,12 @@ int main(int argc, char** argv) {
                 status = 1;
             }
         }
-        std::printf("%s\n", runner.facts().c_str());
+        std::string facts = runner.facts();
+        if (frameStats) {
+            const size_t counted = allocationsBefore ? frame_allocations::counted() - (allocationsBefore - 1) : 0;
+            facts += " allocs_after=" + std::to_string(counted);
+        }
+        std::printf("%s\n", facts.c_str());
         std::fflush(stdout);
     }
     device.reset();
