@@ -110,6 +110,12 @@ private:
         bool dead = false;
     };
 
+    Record* newRecord();
+    void freeRecord(Record* record);
+    Timer* newTimer();
+    void freeTimer(Timer* timer);
+    Update* newUpdate();
+    void freeUpdate(Update* update);
     Record* find(Ref* target) const;
     Record* findOrCreate(Ref* target, bool paused);
     Timer* findTimer(const Record& record, const std::string& key) const;
@@ -126,7 +132,12 @@ private:
     bool fire(Record& record, Timer* timer, float covered);
     void compact();
 
-    std::unordered_map<Ref*, Record*> index_;
+    using Index = std::unordered_map<Ref*, Record*>;
+    Index index_;
+    std::vector<Record*> freeRecords_;
+    std::vector<Timer*> freeTimers_;
+    std::vector<Update*> freeUpdates_;
+    std::vector<Index::node_type> freeIndexNodes_;
     std::vector<Record*> records_;
     std::vector<Update*> updates_;  // sorted by priority, stable
     std::vector<Ref*> releaseLater_;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/SceneManager.h"
+#include "engine/platform/AudioBackend.h"
 #include "engine/render/GLES2RenderDevice.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/OffscreenContext.h"
@@ -121,6 +122,8 @@ int main(int argc, char** argv) {
     // Seeded once per launch: from --seed for a repeatable run, else from the clock.
     srand48(options.seedGiven ? options.seed : static_cast<long>(std::time(nullptr)));
     addGameFacts();
+    // Nobody reads a record of the sounds here; keeping one would grow through a long run.
+    eng::AudioPlayer::instance().setBackend(eng::createSilentAudioBackend());
 
     std::unique_ptr<eng::OffscreenContext> context;
     std::unique_ptr<eng::RenderDevice> device;
