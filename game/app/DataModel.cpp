@@ -6,6 +6,7 @@
 
 #include "battle/GameHUD.h"
 #include "battle/GameScene.h"
+#include "effects/ParticlePreset.h"
 #include "enemies/EnemyAircraft.h"
 #include "enemies/EnemyPath.h"
 #include "engine/core/SceneManager.h"
@@ -151,6 +152,7 @@ void DataModel::clearData() {
     emptyOut(enemyProjectileArray);
     emptyOut(projectileArray);
     ShotPool::clear();
+    effects::clearPresetPools();
     emptyOut(enemyArray);
     emptyOut(particleBatches);
     emptyOut(spriteBatches);
