@@ -43,6 +43,9 @@ constexpr const char* kRespawnKey = "fighterRespawn";
 
 b2Vec2 toB2(const eng::Vec2& p) { return b2Vec2(p.x, p.y); }
 
+// Points added around a shape's box before a shot is ruled out, against rounding at its edge.
+constexpr float kBoxSlack = 0.5f;
+
 // Where the enemy's hit shape sits: its world position, its rotation in whole degrees turned
 // into Box2D's counter-clockwise radians.
 b2Transform enemyTransform(const EnemyAircraft& enemy) {
@@ -90,10 +93,16 @@ void GameScene::collisionDetection() {
         if (!enemy->hitShape) continue;
         const b2Transform at = enemyTransform(*enemy);
         const bool circle = enemy->hitShape->GetType() == b2Shape::e_circle;
+        // Shots outside the shape's box cannot be inside the shape: the exact test is skipped.
+        b2AABB box;
+        enemy->hitShape->ComputeAABB(&box, at, 0);
+        const float lowX = box.lowerBound.x - kBoxSlack, highX = box.upperBound.x + kBoxSlack;
+        const float lowY = box.lowerBound.y - kBoxSlack, highY = box.upperBound.y + kBoxSlack;
         for (size_t s = shots.size(); s-- > 0;) {
             if (s >= shots.size()) continue;
             ProjectileBase* shot = shots[s].get();
             const eng::Vec2 p = shot->getPosition();
+            if (p.x < lowX || p.x > highX || p.y < lowY || p.y > highY) continue;
             if (!enemy->hitShape->TestPoint(at, toB2(p))) continue;
             // A round enemy flashes where the shot crosses its middle line.
             const eng::Vec2 hit = circle ? eng::Vec2(p.x, at.p.y) : p;

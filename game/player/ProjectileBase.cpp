@@ -6,6 +6,7 @@
 #include "app/DataModel.h"
 #include "battle/GameScene.h"
 #include "engine/actions/ActionInstant.h"
+#include "engine/base/FindFromBothEnds.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/SceneManager.h"
 #include "engine/scene/SpriteBatch.h"
@@ -23,8 +24,9 @@ void ProjectileBase::removeProjectileAnimated(bool) { leaveBattle(DataModel::sha
 
 void ProjectileBase::leaveBattle(std::vector<eng::RefPtr<ProjectileBase>>& shots) {
     eng::RefPtr<ProjectileBase> keepAlive(this);
-    auto it = std::find(shots.begin(), shots.end(), this);
-    if (it != shots.end()) shots.erase(it);
+    // Shots end oldest first (the end of their flight) or all at once from the back (a bomb).
+    const size_t at = eng::findFromBothEnds(shots, this);
+    if (at < shots.size()) shots.erase(shots.begin() + static_cast<std::ptrdiff_t>(at));
     removeFromParent(true);
     if (!getParent()) ShotPool::giveBack(this);
 }
