@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/actions/Action.h"
+#include "engine/base/FindFromBothEnds.h"
 #include "engine/scene/Node.h"
 
 namespace eng {
@@ -94,7 +95,8 @@ void ActionManager::dropRecord(Record* record) {
         return;
     }
     Node* target = record->target;
-    records_.erase(std::find(records_.begin(), records_.end(), record));
+    // Shots end oldest first, or all at once from the newest (a bomb): both ends are quick.
+    records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(findFromBothEnds(records_, record)));
     recycle(record);
     target->release();
 }

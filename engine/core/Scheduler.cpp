@@ -1,5 +1,7 @@
 #include "engine/core/Scheduler.h"
 
+#include "engine/base/FindFromBothEnds.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -157,7 +159,7 @@ void Scheduler::dropRecord(Record* record) {
         return;
     }
     Ref* target = record->target;
-    records_.erase(std::find(records_.begin(), records_.end(), record));
+    records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(findFromBothEnds(records_, record)));
     if (record->update) {
         auto it = std::find(updates_.begin(), updates_.end(), record->update);
         if (it != updates_.end()) updates_.erase(it);
