@@ -24,8 +24,30 @@ void clearPresetPools();
 // The preset with its pool of `count` initialised, auto-released, or null: a finished one of
 // the same preset when there is one (its particles' storage is reused), else a new one.
 template <typename T>
-T* createPreset(unsigned count) {
+PresetPool& presetPoolOf() {
     static PresetPool& pool = registerPresetPool();
+    return pool;
+}
+
+// Makes `systems` finished systems of preset T ready before the battle needs them (their
+// textures load now, not at the first explosion).
+template <typename T>
+void reservePreset(size_t systems) {
+    PresetPool& pool = presetPoolOf<T>();
+    for (size_t i = 0; i < systems; ++i) {
+        T* system = new T();
+        if (!system->initWithTotalParticles(T::kPoolSize)) {
+            delete system;
+            return;
+        }
+        keepSystem(pool, system);
+        system->release();  // the pool's own reference stays
+    }
+}
+
+template <typename T>
+T* createPreset(unsigned count) {
+    PresetPool& pool = presetPoolOf<T>();
     if (eng::ParticleSystem* reused = takeFinishedSystem(pool)) {
         T* system = static_cast<T*>(reused);
         if (!system->initWithTotalParticles(count)) return nullptr;

@@ -19,11 +19,23 @@ public:
     // back with giveBack after release when its init fails). Never null.
     template <typename T>
     static T* take() {
-        static ShotKind& kind = registerKind();
+        static ShotKind& kind = kindOf<T>();
         if (ProjectileBase* shot = takeFree(kind)) return static_cast<T*>(shot);
         T* shot = new T();  // counted once for the caller
         keep(kind, shot);
         return shot;
+    }
+    // Makes `count` shots of kind T waiting before the battle needs them, so the first volleys
+    // allocate nothing either.
+    template <typename T>
+    static void reserve(size_t count) {
+        static ShotKind& kind = kindOf<T>();
+        for (size_t i = 0; i < count; ++i) {
+            T* shot = new T();
+            keep(kind, shot);
+            shot->release();  // the pool's own reference stays
+            giveBack(shot);
+        }
     }
     // A shot that left the scene and its list; it is used again once nobody else holds it.
     // Shots of no kind (not made through take) are ignored.
@@ -34,6 +46,11 @@ public:
     static size_t keptCount();
 
 private:
+    template <typename T>
+    static ShotKind& kindOf() {
+        static ShotKind& kind = registerKind();
+        return kind;
+    }
     static ShotKind& registerKind();
     static ProjectileBase* takeFree(ShotKind& kind);
     static void keep(ShotKind& kind, ProjectileBase* shot);
