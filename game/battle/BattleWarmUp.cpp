@@ -7,6 +7,7 @@
 #include "effects/ParticleHit.h"
 #include "effects/ParticleLaserHit.h"
 #include "effects/ParticlePreset.h"
+#include "engine/render/TextureCache.h"
 #include "player/EnemyProjectile.h"
 #include "player/EnemyProjectile2.h"
 #include "player/EnemyProjectile3.h"
@@ -26,9 +27,21 @@ constexpr size_t kWingmanShots = 64;
 constexpr size_t kEnemyBullets = 160;
 constexpr size_t kExplosions = 16;
 constexpr size_t kHits = 32;
+
+// Pictures first shown in the middle of a battle: pickups, add-ons and the end-of-battle panels.
+const char* const kPicturesShownLater[] = {
+    "Images/dropitem1.png",           "Images/dropitem2.png",          "Images/hp.png",
+    "Images/fighter.png",             "Images/wingman.png",            "Images/orbiter.png",
+    "Images/drone.png",               "Images/shipTrail.png",          "Images/laserHeader.png",
+    "Images/laserTail.png",           "Images/streak1.png",            "Images/buttons/bomb.png",
+    "Images/buttons/confirmBg.png",   "Images/buttons/quitButton2.png", "Images/buttons/nextButton2.png",
+    "Images/buttons/noButton.png",    "Images/buttons/yesButton.png",  "Images/buttons/retryButton.png",
+    "Images/buttons/resumeButton.png", "Images/buttons/helpButton.png", "Images/buttons/settingsButton.png",
+};
 }  // namespace
 
 void warmUpBattlePools() {
+    for (const char* picture : kPicturesShownLater) eng::TextureCache::instance().addImage(picture);
     ShotPool::reserve<Projectile>(kCraftShots);
     ShotPool::reserve<ProjectileUpgrade>(kCraftShots);
     ShotPool::reserve<Projectile2>(kWingmanShots);

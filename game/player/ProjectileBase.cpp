@@ -49,16 +49,19 @@ void ProjectileBase::prepareForReuse() {
 void ProjectileBase::moveToTargetPosition() {
     const float duration = speed > 0 ? getPosition().distance(targetPosition) / speed : 0;
     // The same three actions each time the shot is fired: nothing is allocated in full fire.
-    if (!flight_ || flight_->getTarget()) {
-        move_ = eng::MoveTo::create(duration, targetPosition);
-        done_ = eng::CallFunc::create([this]() { projectileMoveFinished(); });
-        flight_ = eng::Sequence::create(move_.get(), done_.get());
-    } else {
-        move_->initWithDuration(duration, targetPosition);
-        eng::FiniteTimeAction* const steps[] = {move_.get(), done_.get()};
-        flight_->initWithActions(steps, 2);
-    }
+    if (flight_ && flight_->getTarget()) flight_ = nullptr;  // still flying: a second flight
+    prepareFlight();
+    move_->initWithDuration(duration, targetPosition);
+    eng::FiniteTimeAction* const steps[] = {move_.get(), done_.get()};
+    flight_->initWithActions(steps, 2);
     runAction(flight_.get());
+}
+
+void ProjectileBase::prepareFlight() {
+    if (flight_) return;
+    move_ = eng::MoveTo::create(0, targetPosition);
+    done_ = eng::CallFunc::create([this]() { projectileMoveFinished(); });
+    flight_ = eng::Sequence::create(move_.get(), done_.get());
 }
 
 void ProjectileBase::projectileMoveFinished() { removeProjectileAnimated(false); }

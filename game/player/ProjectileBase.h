@@ -27,6 +27,8 @@ public:
 
     // Back to a fresh shot's looks before it flies again (see ShotPool).
     virtual void prepareForReuse();
+    // Makes the flight's actions now (a shot waiting in its pool before the battle).
+    void prepareFlight();
 
 protected:
     // A craft bullet: the kind's picture, scale, damage and speed, fired from `position` at

@@ -25,13 +25,14 @@ public:
         keep(kind, shot);
         return shot;
     }
-    // Makes `count` shots of kind T waiting before the battle needs them, so the first volleys
+    // Makes `count` shots of kind T wait, flight ready, before the battle needs them, so the first volleys
     // allocate nothing either.
     template <typename T>
     static void reserve(size_t count) {
         static ShotKind& kind = kindOf<T>();
         for (size_t i = 0; i < count; ++i) {
             T* shot = new T();
+            shot->prepareFlight();
             keep(kind, shot);
             shot->release();  // the pool's own reference stays
             giveBack(shot);
