@@ -50,8 +50,9 @@ if [ "${ZV_SKIP_SANITIZE:-0}" != "1" ]; then
         fi
     done
     if [ ${#targets[@]} -gt 0 ]; then
-        if zv_build "$asan" -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_BENCH=OFF -- "${targets[@]}"; then
-            regex="^($(IFS='|'; echo "${targets[*]}"))\$"
+        # The golden replays must also play the same under the sanitizers.
+        if zv_build "$asan" -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_BENCH=OFF -- "${targets[@]}" zorvanth-headless; then
+            regex="^($(IFS='|'; echo "${targets[*]}")|host_golden_replays)\$"
             ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1" \
             UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
                 run_ctest "sanitizer build" "$asan" -R "$regex"
@@ -70,7 +71,7 @@ if [ "${ZV_SKIP_FUZZ:-0}" != "1" ]; then
         echo "test: fuzzing the data loaders for ${seconds}s each in $ZV_ROOT/build-fuzz"
         start=$(date +%s)
         if bash "$ZV_ROOT/tests/fuzz/run_fuzz.sh" "$ZV_ROOT/build-fuzz" "$seconds"; then
-            summary+=("fuzz: passed (3 targets, ${seconds}s each)")
+            summary+=("fuzz: passed (every target, ${seconds}s each)")
         else
             summary+=("fuzz: FAILED (see the output above and build-fuzz/fuzz-findings)")
             status=1

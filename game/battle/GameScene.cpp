@@ -1,5 +1,6 @@
 // The battle layer's set-up, its frame, the floor and the music fade.
 #include "battle/GameScene.h"
+#include "events/BattleLog.h"
 
 #include <cmath>
 #include <cstdio>
@@ -23,6 +24,8 @@
 #include "player/Fighter1.h"
 
 namespace {
+
+constexpr long kCensusFrames = 60;
 
 struct MissionLook {
     eng::Color3B color;
@@ -50,6 +53,12 @@ const char* const kBattleEffects[] = {
 const char* const kFadeMusicKey = "updateFadeBackgroundMusic";
 const char* const kTickKey = "tick";
 
+bool hasScriptEntries(const LevelPaths& paths) {
+    for (const LevelPath& path : paths)
+        if (!path.empty()) return true;
+    return false;
+}
+
 bool isEndlessMode() { return DataModel::sharedDataModel()->gameDifficulty == "infinity"; }
 
 }  // namespace
@@ -67,6 +76,14 @@ eng::Scene* GameScene::sceneWithMission(int mission) {
     model->gameMission = mission;
     GameScene* layer = createWithMission(mission);
     if (!layer) return nullptr;
+    if (!hasScriptEntries(layer->levelPaths)) {
+        // Its files are missing or damaged (already named on stderr): an empty battle would
+        // end at once, so none is started.
+        std::fprintf(stderr, "zorvanth: mission %d of %s has no level script; the battle is not started\n", mission,
+                     model->gameDifficulty.c_str());
+        model->clearData();
+        return nullptr;
+    }
     model->setGameLayer(layer);
     eng::Scene* scene = eng::Scene::create();
     scene->addChild(layer, 1);
@@ -109,6 +126,8 @@ bool GameScene::initGameSceneWithMission(int mission) {
     // The layer itself stays invisible; its colour tints the floor.
     if (!initWithColor(eng::Color4B(color.r, color.g, color.b, 0))) return false;
     setTouchEnabled(true);
+    BattleLog::instance().beginBattle();
+    BattleLog::instance().note("battle", "difficulty=%s mission=%d", DataModel::sharedDataModel()->gameDifficulty.c_str(), mission);
 
     loadGameSettings();
     createFloor(tileImage);
@@ -268,6 +287,13 @@ void GameScene::unlockMission() {
 }
 
 void GameScene::tick(float dt) {
+    BattleLog& log = BattleLog::instance();
+    log.advance(dt);
+    // Once a second, how crowded the sky is.
+    if (log.isOpen() && log.frame() % kCensusFrames == 0) {
+        const DataModel* model = DataModel::sharedDataModel();
+        log.note("census", "enemies=%zu bullets=%zu", model->enemyArray.size(), model->enemyProjectileArray.size());
+    }
     if (world) {
         world->Step(dt, 8, 1);
         for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {

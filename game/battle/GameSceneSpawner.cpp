@@ -1,8 +1,11 @@
 // The spawner: reads the level script as the floor scrolls, sends out its enemies, takes the
 // check points, chains the level paths, restarts the endless mode faster and, when the
 // script is spent and the sky is clear, schedules the end of the mission.
+#include <algorithm>
+
 #include "app/DataModel.h"
 #include "battle/GameScene.h"
+#include "events/BattleLog.h"
 #include "enemies/ET_BOSS1.h"
 #include "enemies/ET_BOSS2_HEAD.h"
 #include "enemies/ET_BOSS3.h"
@@ -24,6 +27,11 @@ constexpr int kCheckPointSpacing = 3000;
 constexpr float kMissionCompleteDelay = 3.0f;
 constexpr double kEndlessAirSpeedUp = 1.3;   // bullets and jets, per pass
 constexpr double kEndlessFloorSpeedUp = 1.1;
+// Where the endless mode stops speeding up: past these a bullet crosses the screen in under a
+// second and the floor blurs. A mission that starts faster keeps its own speed.
+constexpr int kEndlessBulletSpeedCeiling = 1000;
+constexpr int kEndlessJetSpeedCeiling = 600;
+constexpr int kEndlessFloorSpeedCeiling = 200;
 constexpr const char* kMissionCompleteKey = "missionCompleteFunc";
 
 // Sends out the enemy of one entry; `variant` is the row's extra argument of its class.
@@ -83,7 +91,19 @@ const SpawnRule* findSpawnRule(const ScriptEntry& entry) {
     return nullptr;
 }
 
+void noteEntry(const ScriptEntry& entry) {
+    BattleLog& log = BattleLog::instance();
+    if (!log.isOpen()) return;
+    const std::string& type = entry.getAttribute("e_type");
+    // Boss and mid-boss entries are marked, so a run can time their fights.
+    const char* role = BattleLog::roleOfKind(type.c_str());
+    log.note("spawn", "entry=%s kind=%s x=%g y=%g%s%s", entry.name.c_str(), type.c_str(), entry.getFloat("pos_x"),
+             entry.getFloat("pos_y"), *role ? " role=" : "", role);
+    if (*role) log.note(*role == 'b' ? "boss_appear" : "midboss_appear", "kind=%s", type.c_str());
+}
+
 void dispatchEntry(const ScriptEntry& entry) {
+    noteEntry(entry);
     const SpawnRule* rule = findSpawnRule(entry);
     if (rule && rule->make) rule->make(entry, rule->variant);
 }
@@ -97,7 +117,10 @@ void takeCheckPointSnapshot(DataModel* model) {
     model->setCheckPointGameDifficulty(model->gameDifficulty);
 }
 
-int spedUp(int speed, double factor) { return saturatingInt(static_cast<double>(speed) * factor); }
+int spedUp(int speed, double factor, int ceiling) {
+    const int grown = saturatingInt(static_cast<double>(speed) * factor);
+    return std::min(grown, std::max(speed, ceiling));
+}
 
 }  // namespace
 
@@ -113,6 +136,8 @@ void GameScene::spawnsEnemy(float dt) {
         if (!endless && scrollPosition - static_cast<float>(model->checkPointPosition) >= kCheckPointSpacing) {
             model->checkPointPosition += kCheckPointSpacing;
             takeCheckPointSnapshot(model);
+            BattleLog::instance().note("checkpoint", "level=%d position=%d", model->checkPointPathLevel,
+                                       model->checkPointPosition);
         }
         LevelPath& path = levelPaths.front();
         if (path.empty()) return;  // an empty level path holds the script here for good
@@ -128,6 +153,7 @@ void GameScene::spawnsEnemy(float dt) {
             if (!levelPaths.empty()) {
                 model->checkPointPosition = 0;
                 model->checkPointPathLevel += 1;
+                BattleLog::instance().note("checkpoint", "level=%d position=0", model->checkPointPathLevel);
             }
             takeCheckPointSnapshot(model);
         }
@@ -138,9 +164,10 @@ void GameScene::spawnsEnemy(float dt) {
         for (const LevelPath& path : levelPathsBackup) levelPaths.push_back(path);
         scrollPosition = 0;
         scrollToCheckPointPosition();
-        enemyBulletSpeed = spedUp(enemyBulletSpeed, kEndlessAirSpeedUp);
-        enemyJetSpeed = spedUp(enemyJetSpeed, kEndlessAirSpeedUp);
-        tileMapSpeed = spedUp(tileMapSpeed, kEndlessFloorSpeedUp);
+        BattleLog::instance().note("endless_pass", "bullet_speed=%d jet_speed=%d", enemyBulletSpeed, enemyJetSpeed);
+        enemyBulletSpeed = spedUp(enemyBulletSpeed, kEndlessAirSpeedUp, kEndlessBulletSpeedCeiling);
+        enemyJetSpeed = spedUp(enemyJetSpeed, kEndlessAirSpeedUp, kEndlessJetSpeedCeiling);
+        tileMapSpeed = spedUp(tileMapSpeed, kEndlessFloorSpeedUp, kEndlessFloorSpeedCeiling);
         return;
     }
 

@@ -28,6 +28,17 @@ struct HostOptions {
     // Headless: from this many seconds of game time on, count heap allocations and time each
     // frame (-1 = off); the count joins the facts, the frame times go to stderr.
     double frameStatsFrom = -1;
+    // The battle is written to this replay file.
+    std::string recordFile;
+    // A replay to play: verified on the headless host, shown on the desktop.
+    std::string replayFile;
+    // One line per battle event is written here.
+    std::string eventsFile;
+    // Headless: stop when the battle ends (--frames then only caps the run).
+    bool untilEnd = false;
+    // The autopilot plays every battle through the touch path; skill 0 (weak) to 1 (strong).
+    bool autopilot = false;
+    double autopilotSkill = 1;
 };
 
 enum class ParseResult { Run, Help, Error };
