@@ -8,6 +8,7 @@
 #include "battle/GameOverLayer.h"
 #include "battle/MissionCompleteLayer.h"
 #include "battle/GameScene.h"
+#include "battle/ShotColumns.h"
 #include "events/BattleLog.h"
 #include "effects/ParticleBombExploding.h"
 #include "effects/Shake.h"
@@ -87,7 +88,11 @@ void GameScene::collisionDetection() {
     auto& enemies = model->getEnemyArray();
     auto& shots = model->getProjectileArray();
 
-    // Player shots against enemies.
+    // Player shots against enemies. Each enemy looks at the shots of the columns its box
+    // covers, highest index first as a walk down the whole list would meet them; should the
+    // list change other than by this pass's own hits, or the box not be a range, the enemy
+    // walks the whole list.
+    shotColumns.build(shots, eng::SceneManager::instance().getWinSize().width);
     for (size_t e = enemies.size(); e-- > 0;) {
         if (e >= enemies.size()) continue;
         eng::RefPtr<EnemyAircraft> enemy = enemies[e];
@@ -99,21 +104,35 @@ void GameScene::collisionDetection() {
         enemy->hitShape->ComputeAABB(&box, at, 0);
         const float lowX = box.lowerBound.x - kBoxSlack, highX = box.upperBound.x + kBoxSlack;
         const float lowY = box.lowerBound.y - kBoxSlack, highY = box.upperBound.y + kBoxSlack;
-        for (size_t s = shots.size(); s-- > 0;) {
-            if (s >= shots.size()) continue;
-            ProjectileBase* shot = shots[s].get();
+        // True when the shot ends this enemy.
+        auto tryShot = [&](ProjectileBase* shot) {
             const eng::Vec2 p = shot->getPosition();
-            if (p.x < lowX || p.x > highX || p.y < lowY || p.y > highY) continue;
-            if (!enemy->hitShape->TestPoint(at, toB2(p))) continue;
+            if (p.x < lowX || p.x > highX || p.y < lowY || p.y > highY) return false;
+            if (!enemy->hitShape->TestPoint(at, toB2(p))) return false;
             // A round enemy flashes where the shot crosses its middle line.
             const eng::Vec2 hit = circle ? eng::Vec2(p.x, at.p.y) : p;
             enemy->hitPoint -= static_cast<float>(shot->damage);
             shot->removeProjectileAnimated(false);
             if (enemy->hitPoint <= 0) {
                 enemy->removeEnemyAircraftAnimated(true);
-                break;
+                return true;
             }
             enemy->projectileHit(hit);
+            return false;
+        };
+        if (shots.size() + shotColumns.spentCount() != shotColumns.builtCount() || !(lowX <= highX)) {
+            for (size_t s = shots.size(); s-- > 0;) {
+                if (s >= shots.size()) continue;
+                if (tryShot(shots[s].get())) break;
+            }
+            continue;
+        }
+        for (uint32_t i : shotColumns.candidates(lowX, highX)) {
+            if (shotColumns.spent(i)) continue;
+            const size_t before = shots.size();
+            const bool ended = tryShot(shotColumns.shot(i));
+            if (shots.size() != before) shotColumns.markSpent(i);
+            if (ended) break;
         }
     }
 
