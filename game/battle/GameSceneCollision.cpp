@@ -8,7 +8,7 @@
 #include "battle/GameOverLayer.h"
 #include "battle/MissionCompleteLayer.h"
 #include "battle/GameScene.h"
-#include "battle/ShotColumns.h"
+#include "battle/ShotGrid.h"
 #include "events/BattleLog.h"
 #include "effects/ParticleBombExploding.h"
 #include "effects/Shake.h"
@@ -88,11 +88,12 @@ void GameScene::collisionDetection() {
     auto& enemies = model->getEnemyArray();
     auto& shots = model->getProjectileArray();
 
-    // Player shots against enemies. Each enemy looks at the shots of the columns its box
+    // Player shots against enemies. Each enemy looks at the shots of the cells its box
     // covers, highest index first as a walk down the whole list would meet them; should the
     // list change other than by this pass's own hits, or the box not be a range, the enemy
     // walks the whole list.
-    shotColumns.build(shots, eng::SceneManager::instance().getWinSize().width);
+    const eng::Size screen = eng::SceneManager::instance().getWinSize();
+    shotGrid.build(shots, screen.width, screen.height);
     for (size_t e = enemies.size(); e-- > 0;) {
         if (e >= enemies.size()) continue;
         eng::RefPtr<EnemyAircraft> enemy = enemies[e];
@@ -120,18 +121,18 @@ void GameScene::collisionDetection() {
             enemy->projectileHit(hit);
             return false;
         };
-        if (shots.size() + shotColumns.spentCount() != shotColumns.builtCount() || !(lowX <= highX)) {
+        if (shots.size() + shotGrid.spentCount() != shotGrid.builtCount() || !(lowX <= highX) || !(lowY <= highY)) {
             for (size_t s = shots.size(); s-- > 0;) {
                 if (s >= shots.size()) continue;
                 if (tryShot(shots[s].get())) break;
             }
             continue;
         }
-        for (uint32_t i : shotColumns.candidates(lowX, highX)) {
-            if (shotColumns.spent(i)) continue;
+        for (uint32_t i : shotGrid.candidates(lowX, highX, lowY, highY)) {
+            if (shotGrid.spent(i)) continue;
             const size_t before = shots.size();
-            const bool ended = tryShot(shotColumns.shot(i));
-            if (shots.size() != before) shotColumns.markSpent(i);
+            const bool ended = tryShot(shotGrid.shot(i));
+            if (shots.size() != before) shotGrid.markSpent(i);
             if (ended) break;
         }
     }
