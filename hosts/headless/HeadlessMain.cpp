@@ -1,7 +1,5 @@
 // The game without a display: frames at a fixed time step, drawn offscreen through EGL
 // (or not at all with --null-renderer), sounds recorded by the null audio player.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -24,7 +22,7 @@
 #include "hosts/common/ReplayPlayer.h"
 #include "app/DataModel.h"
 #include "hosts/common/TouchScript.h"
-#include "hosts/headless/FrameAllocations.h"
+#include "hosts/headless/FrameStats.h"
 
 namespace {
 
@@ -37,15 +35,6 @@ void designToPixels(float x, float y, float& px, float& py) {
     py = scenes.getFrameSize().height - (vp.origin.y + y * vp.size.height / win.height);
 }
 
-// Worst and 99th-percentile frame times of the counted frames, in microseconds.
-void printFrameTimes(std::vector<double>& micros) {
-    if (micros.empty()) return;
-    std::sort(micros.begin(), micros.end());
-    const size_t p99 = std::min(micros.size() - 1, micros.size() * 99 / 100);
-    std::fprintf(stderr, "frame_stats: frames=%zu worst_us=%.0f p99_us=%.0f median_us=%.0f\n", micros.size(),
-                 micros.back(), micros[p99], micros[micros.size() / 2]);
-}
-
 void sendTouch(HostRunner& runner, const ScriptedTouch& t) {
     const int id = 0;
     float px, py;
@@ -56,9 +45,16 @@ void sendTouch(HostRunner& runner, const ScriptedTouch& t) {
 }
 
 // Plays the replay to its end; 0 when every digest and the ending matched, 1 otherwise.
-int verifyReplay(HostRunner& runner, const Replay& replay, BattleRecording& records) {
+int verifyReplay(HostRunner& runner, const Replay& replay, BattleRecording& records, FrameStats& stats,
+                 double frameTime) {
     ReplayPlayer player(replay);
-    while (player.playFrame(runner)) records.frameDone(runner);
+    for (;;) {
+        stats.beginFrame(static_cast<double>(player.framesPlayed()) * frameTime);
+        const bool played = player.playFrame(runner);
+        stats.endFrame(played && std::strcmp(battleState(), "running") == 0);
+        if (!played) break;
+        records.frameDone(runner);
+    }
     if (player.diverged()) {
         std::fprintf(stderr, "zorvanth-headless: replay diverged at %s\n", player.divergence().c_str());
         return 1;
@@ -156,43 +152,35 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "zorvanth-headless: %s\n", error.c_str());
             status = 1;
         }
+        FrameStats stats(options.frameStatsFrom, options.frames);
         if (status == 0 && replaying) {
-            status = verifyReplay(runner, replay, records);
+            status = verifyReplay(runner, replay, records, stats, options.frameTime);
+            stats.print();
             records.finish(runner);
+            if (stats.on()) std::printf("%s\n", stats.facts().c_str() + 1);
             return status;
         }
         std::unique_ptr<AutopilotDriver> autopilot;
         if (options.autopilot) autopilot = std::make_unique<AutopilotDriver>(options.autopilotSkill);
         size_t nextTouch = 0;
         long endedAt = -1;
-        const bool frameStats = options.frameStatsFrom >= 0;
-        std::vector<double> frameMicros;
-        if (frameStats) frameMicros.reserve(static_cast<size_t>(std::min(options.frames, 10000000L)));
-        size_t allocationsBefore = 0;
         for (long i = 0; status == 0 && i < options.frames; ++i) {
             // Touches due by the start of this frame go first, as a real screen delivers them.
             const double now = static_cast<double>(i) * options.frameTime;
-            const bool counting = frameStats && now >= options.frameStatsFrom;
-            if (counting && allocationsBefore == 0) allocationsBefore = frame_allocations::counted() + 1;
-            frame_allocations::setCounting(counting);
-            const auto started = std::chrono::steady_clock::now();
+            stats.beginFrame(now);
             while (nextTouch < touches.size() && touches[nextTouch].time <= now + 1e-9)
                 sendTouch(runner, touches[nextTouch++]);
             if (autopilot) autopilot->beforeFrame(runner, static_cast<float>(options.frameTime));
             runner.frame(static_cast<float>(options.frameTime));
             // The mission's last frames (its end overlay) are not steady play.
             const bool running = !battle || std::strcmp(battleState(), "running") == 0;
-            if (counting && running) {
-                const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - started;
-                frameMicros.push_back(took.count());
-            }
-            frame_allocations::setCounting(false);
+            stats.endFrame(running);
             records.frameDone(runner);
             // A battle run stops shortly after the battle's end is on the screen.
             if (battle && endedAt < 0 && !running) endedAt = i;
             if (endedAt >= 0 && (options.untilEnd || i - endedAt >= 2)) break;
         }
-        if (frameStats) printFrameTimes(frameMicros);
+        stats.print();
         if (!records.finish(runner)) status = 1;
 
         if (!options.screenshot.empty()) {
@@ -201,11 +189,7 @@ int main(int argc, char** argv) {
                 status = 1;
             }
         }
-        std::string facts = runner.facts();
-        if (frameStats) {
-            const size_t counted = allocationsBefore ? frame_allocations::counted() - (allocationsBefore - 1) : 0;
-            facts += " allocs_after=" + std::to_string(counted);
-        }
+        const std::string facts = runner.facts() + stats.facts();
         std::printf("%s\n", facts.c_str());
         std::fflush(stdout);
     }
