@@ -30,7 +30,9 @@ void AudioPlayer::setBackend(std::unique_ptr<AudioBackend> backend) {
 void AudioPlayer::preloadEffect(const std::string& file) { backend_->preloadEffect(file); }
 unsigned AudioPlayer::playEffect(const std::string& file, bool loop) { return backend_->playEffect(file, loop); }
 unsigned AudioPlayer::playEffect(const char* file, bool loop) {
-    return backend_->playEffect(file ? nameFor(file) : std::string(), loop);
+    // Not one conditional expression: that would copy the kept name into a new string.
+    if (!file) return backend_->playEffect(std::string(), loop);
+    return backend_->playEffect(nameFor(file), loop);
 }
 
 const std::string& AudioPlayer::nameFor(const char* file) {
