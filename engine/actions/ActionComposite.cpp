@@ -27,6 +27,9 @@ bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
 bool Sequence::initWithActions(FiniteTimeAction* const* actions, size_t count) {
     actions_.clear();
     ends_.clear();
+    // One allocation each for a new sequence, none for one that is set up again.
+    actions_.reserve(count);
+    ends_.reserve(count);
     double end = 0;
     for (size_t i = 0; i < count; ++i) {
         FiniteTimeAction* a = actions[i];
