@@ -42,6 +42,13 @@ const char* const kPicturesShownLater[] = {
 
 void warmUpBattlePools() {
     for (const char* picture : kPicturesShownLater) eng::TextureCache::instance().addImage(picture);
+    // Shot pictures, else the first bullet of each kind reads its file in the middle of play
+    // (the plain enemy bullet shares the third kind's picture; the homing laser is a spark).
+    const char* const shotPictures[] = {
+        Projectile::kImage,       ProjectileUpgrade::kImage, Projectile2::kImage,      Projectile2Upgrade::kImage,
+        EnemyProjectile3::kImage, EnemyProjectile2::kImage,  EnemyProjectile4::kImage, "Images/fire.png",
+    };
+    for (const char* picture : shotPictures) eng::TextureCache::instance().addImage(picture);
     ShotPool::reserve<Projectile>(kCraftShots);
     ShotPool::reserve<ProjectileUpgrade>(kCraftShots);
     ShotPool::reserve<Projectile2>(kWingmanShots);
