@@ -167,10 +167,11 @@ int main(int argc, char** argv) {
         for (long i = 0; status == 0 && i < options.frames; ++i) {
             // Touches due by the start of this frame go first, as a real screen delivers them.
             const double now = static_cast<double>(i) * options.frameTime;
-            stats.beginFrame(now);
             while (nextTouch < touches.size() && touches[nextTouch].time <= now + 1e-9)
                 sendTouch(runner, touches[nextTouch++]);
             if (autopilot) autopilot->beforeFrame(runner, static_cast<float>(options.frameTime));
+            // The frame alone: the autopilot's thinking is no part of the game's frame.
+            stats.beginFrame(now);
             runner.frame(static_cast<float>(options.frameTime));
             // The mission's last frames (its end overlay) are not steady play.
             const bool running = !battle || std::strcmp(battleState(), "running") == 0;
