@@ -112,7 +112,7 @@ Scheduler::Record* Scheduler::findOrCreate(Ref* target, bool paused) {
     return r;
 }
 
-Scheduler::Timer* Scheduler::findTimer(const Record& record, const std::string& key) const {
+Scheduler::Timer* Scheduler::findTimer(const Record& record, std::string_view key) const {
     for (Timer* t : record.timers)
         if (!t->dead && t->key == key) return t;
     return nullptr;
@@ -225,7 +225,7 @@ bool Scheduler::isUpdateScheduled(Ref* target) const {
     return r && r->update && !r->update->dead;
 }
 
-void Scheduler::schedule(SchedulerCallback callback, Ref* target, const std::string& key,
+void Scheduler::schedule(SchedulerCallback callback, Ref* target, std::string_view key,
                          float interval, unsigned repeat, float delay, bool paused) {
     if (!target || !callback) return;
     Record* r = findOrCreate(target, paused);
@@ -251,7 +251,7 @@ void Scheduler::schedule(SchedulerCallback callback, Ref* target, const std::str
     if (ticking_) needsCompaction_ = true;
 }
 
-void Scheduler::unschedule(const std::string& key, Ref* target) {
+void Scheduler::unschedule(std::string_view key, Ref* target) {
     Record* r = find(target);
     if (!r) return;
     Timer* t = findTimer(*r, key);
@@ -260,7 +260,7 @@ void Scheduler::unschedule(const std::string& key, Ref* target) {
     dropRecordIfEmpty(r);
 }
 
-bool Scheduler::isScheduled(const std::string& key, Ref* target) const {
+bool Scheduler::isScheduled(std::string_view key, Ref* target) const {
     Record* r = find(target);
     return r && findTimer(*r, key) != nullptr;
 }

@@ -370,18 +370,18 @@ void Node::scheduleUpdateWithPriority(int priority) {
 
 void Node::unscheduleUpdate() { getScheduler().unscheduleUpdate(this); }
 
-void Node::schedule(TimerCallback callback, const std::string& key, float interval,
+void Node::schedule(TimerCallback callback, std::string_view key, float interval,
                     unsigned repeat, float delay) {
     getScheduler().schedule(std::move(callback), this, key, interval, repeat, delay, !running_);
 }
 
-void Node::scheduleOnce(TimerCallback callback, const std::string& key, float delay) {
+void Node::scheduleOnce(TimerCallback callback, std::string_view key, float delay) {
     schedule(std::move(callback), key, 0, 0, delay);
 }
 
-void Node::unschedule(const std::string& key) { getScheduler().unschedule(key, this); }
+void Node::unschedule(std::string_view key) { getScheduler().unschedule(key, this); }
 
-bool Node::isScheduled(const std::string& key) const {
+bool Node::isScheduled(std::string_view key) const {
     return getScheduler().isScheduled(key, const_cast<Node*>(this));
 }
 

@@ -2,6 +2,7 @@
 // Scene-graph node: transform, children ordered by (z, arrival), timers and actions.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Color.h"
@@ -133,11 +134,11 @@ public:
     virtual void update(float dt) { (void)dt; }
     // First call one interval after scheduling (or at `delay` when given), `repeat`+1 calls in all.
     // Scheduling an existing key replaces it (call-back and timing start afresh).
-    void schedule(TimerCallback callback, const std::string& key, float interval = 0,
+    void schedule(TimerCallback callback, std::string_view key, float interval = 0,
                   unsigned repeat = kRepeatForever, float delay = 0);
-    void scheduleOnce(TimerCallback callback, const std::string& key, float delay);
-    void unschedule(const std::string& key);
-    bool isScheduled(const std::string& key) const;
+    void scheduleOnce(TimerCallback callback, std::string_view key, float delay);
+    void unschedule(std::string_view key);
+    bool isScheduled(std::string_view key) const;
     // Every timer and the per-frame update.
     void unscheduleAllTimers();
     // Pauses or resumes this node's timers and actions.
