@@ -8,6 +8,7 @@
 
 #include "battle/GameHUD.h"
 #include "battle/GameScene.h"
+#include "effects/Blade.h"
 #include "effects/ParticlePreset.h"
 #include "enemies/EnemyAircraft.h"
 #include "enemies/EnemyPath.h"
@@ -156,6 +157,7 @@ void DataModel::clearData() {
     emptyOut(projectileArray);
     ShotPool::clear();
     effects::clearPresetPools();
+    Blade::clearKept();
     emptyOut(enemyArray);
     emptyOut(particleBatches);
     emptyOut(spriteBatches);

@@ -10,6 +10,13 @@
 
 namespace {
 const char* const kDrainKey = "popLastOne";
+// Trails waiting to be used again: one the list alone holds is free. Homing lasers make and
+// drop a trail each, many a second; a trail reused allocates nothing.
+constexpr size_t kKeptBlades = 128;
+std::vector<eng::RefPtr<Blade>>& keptBlades() {
+    static std::vector<eng::RefPtr<Blade>> kept;
+    return kept;
+}
 }
 
 eng::Vec2 rotateAroundPivot(const eng::Vec2& q, const eng::Vec2& c, float theta) {
@@ -19,7 +26,41 @@ eng::Vec2 rotateAroundPivot(const eng::Vec2& q, const eng::Vec2& c, float theta)
 }
 
 Blade* Blade::create(const char* textureFile, float stroke, int pointLimit) {
-    return eng::createAutoreleased<Blade>(textureFile, stroke, pointLimit);
+    auto& kept = keptBlades();
+    for (auto& blade : kept) {
+        if (blade->getReferenceCount() != 1 || blade->getParent()) continue;
+        blade->prepareForReuse();
+        if (!blade->init(textureFile, stroke, pointLimit)) return nullptr;
+        blade->retain();
+        blade->autorelease();
+        return blade.get();
+    }
+    Blade* blade = eng::createAutoreleased<Blade>(textureFile, stroke, pointLimit);
+    if (blade && kept.size() < kKeptBlades) {
+        if (kept.capacity() == 0) kept.reserve(kKeptBlades);
+        kept.emplace_back(blade);
+    }
+    return blade;
+}
+
+void Blade::clearKept() {
+    std::vector<eng::RefPtr<Blade>> dying;
+    dying.swap(keptBlades());
+    dying.clear();
+}
+
+void Blade::prepareForReuse() {
+    unscheduleAllTimers();
+    setPosition(eng::Vec2());
+    setScale(1);
+    setRotation(0);
+    setVisible(true);
+    setTag(eng::kInvalidTag);
+    setColor(eng::Color3B::white());
+    setOpacity(255);
+    path_.clear();
+    cleanupRequested_ = false;
+    drainInterval_ = 0;
 }
 
 Blade::Blade() = default;

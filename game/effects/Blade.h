@@ -20,7 +20,10 @@ public:
     static constexpr float kPointSpacing = 10.0f;
     static constexpr float kDefaultDrain = 0.016666668f;
 
+    // A trail no longer in use is taken again when there is one.
     static Blade* create(const char* textureFile, float stroke, int pointLimit);
+    // Lets go of the trails kept for reuse (end of a battle).
+    static void clearKept();
     Blade();
     ~Blade() override;
     bool init(const char* textureFile, float stroke, int pointLimit);
@@ -60,6 +63,8 @@ public:
 
 private:
     void insertHead(const eng::Vec2& p) { path_.insert(path_.begin(), p); }
+    // Back to a new trail's state before init.
+    void prepareForReuse();
 
     eng::RefPtr<eng::Texture> texture_;
     int pointLimit_ = 0;
