@@ -17,6 +17,8 @@ class Renderer;
 class Scheduler;
 class ActionManager;
 class Touch;
+class Sprite;
+class ParticleSystem;
 
 // Called with the frame time in seconds.
 using TimerCallback = std::function<void(float)>;
@@ -116,6 +118,10 @@ public:
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld);
     // Draws this node's own content with its world transform.
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld);
+    // The node as a sprite or a particle system, or null: batches ask this of every child in
+    // every frame, where a dynamic_cast would cost a type-name comparison each time.
+    virtual Sprite* asSprite() { return nullptr; }
+    virtual const ParticleSystem* asParticleSystem() const { return nullptr; }
 
     // --- actions ---
     Action* runAction(Action* action);
