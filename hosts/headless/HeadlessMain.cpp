@@ -46,13 +46,14 @@ void sendTouch(HostRunner& runner, const ScriptedTouch& t) {
 
 // Plays the replay to its end; 0 when every digest and the ending matched, 1 otherwise.
 int verifyReplay(HostRunner& runner, const Replay& replay, BattleRecording& records, FrameStats& stats,
-                 double frameTime) {
+                 double frameTime, eng::OffscreenContext* context) {
     ReplayPlayer player(replay);
     for (;;) {
         stats.beginFrame(static_cast<double>(player.framesPlayed()) * frameTime);
         const bool played = player.playFrame(runner);
         stats.endFrame(played && std::strcmp(battleState(), "running") == 0);
         if (!played) break;
+        if (context) context->endFrame();
         records.frameDone(runner);
     }
     if (player.diverged()) {
@@ -154,7 +155,7 @@ int main(int argc, char** argv) {
         }
         FrameStats stats(options.frameStatsFrom, options.frames);
         if (status == 0 && replaying) {
-            status = verifyReplay(runner, replay, records, stats, options.frameTime);
+            status = verifyReplay(runner, replay, records, stats, options.frameTime, context.get());
             stats.print();
             records.finish(runner);
             if (stats.on()) std::printf("%s\n", stats.facts().c_str() + 1);
@@ -176,6 +177,7 @@ int main(int argc, char** argv) {
             // The mission's last frames (its end overlay) are not steady play.
             const bool running = !battle || std::strcmp(battleState(), "running") == 0;
             stats.endFrame(running);
+            if (context) context->endFrame();
             records.frameDone(runner);
             // A battle run stops shortly after the battle's end is on the screen.
             if (battle && endedAt < 0 && !running) endedAt = i;
