@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "effects/EffectsContext.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
@@ -68,7 +71,14 @@ Blade::Blade() = default;
 Blade::~Blade() = default;
 
 bool Blade::init(const char* textureFile, float stroke, int pointLimit) {
-    texture_.reset(textureFile ? eng::TextureCache::instance().addImage(textureFile) : nullptr);
+    // A reused trail of the same picture on the same device looks up nothing (a lookup by
+    // name makes a string).
+    const eng::RenderDevice* device = eng::Renderer::activeDevice();
+    const unsigned serial = device ? device->serial() : 0;
+    if (!texture_ || textureFile != textureName_ || serial != textureSerial_)
+        texture_.reset(textureFile ? eng::TextureCache::instance().addImage(textureFile) : nullptr);
+    textureName_ = textureFile;
+    textureSerial_ = serial;
     setStroke(stroke);
     // Fewer than two points could never form a strip; keep room for the head cap column.
     pointLimit_ = std::max(pointLimit, 2);
@@ -78,7 +88,8 @@ bool Blade::init(const char* textureFile, float stroke, int pointLimit) {
     drawBuffer_.resize(slots);
     // One push inserts at most pointLimit points after trimming, so the path never reallocates.
     path_.reserve(static_cast<size_t>(pointLimit_) * 2 + 1);
-    program_.reset(eng::ShaderCache::instance().getProgram("ShaderPositionTexture_uColor"));
+    static const std::string kProgram = "ShaderPositionTexture_uColor";
+    program_.reset(eng::ShaderCache::instance().getProgram(kProgram));
     colorLocation_ = program_ ? program_->getUniformLocation("u_color") : -1;
     return true;
 }

@@ -42,7 +42,10 @@ public:
     void draw(eng::Renderer& renderer, const eng::AffineTransform& nodeToWorld) override;
 
     eng::Texture* getTexture() const { return texture_.get(); }
-    void setTexture(eng::Texture* texture) { texture_.reset(texture); }
+    void setTexture(eng::Texture* texture) {
+        texture_.reset(texture);
+        textureName_ = nullptr;
+    }
     float getStroke() const { return stroke_; }
     void setStroke(float width);
     float getDrainInterval() const { return drainInterval_; }
@@ -67,6 +70,8 @@ private:
     void prepareForReuse();
 
     eng::RefPtr<eng::Texture> texture_;
+    const char* textureName_ = nullptr;  // the name texture_ was looked up by,
+    unsigned textureSerial_ = 0;         // on this device
     int pointLimit_ = 0;
     std::vector<eng::Vec2> path_;
     std::vector<eng::Vec2> vertices_;
