@@ -22,6 +22,26 @@ ActionManager::~ActionManager() {
     for (Record* r : freeRecords_) delete r;
 }
 
+void ActionManager::reserveTargets(size_t targets) {
+    constexpr size_t kActionsPerTarget = 4;
+    const size_t known = records_.size() + freeRecords_.size();
+    if (targets <= known) return;
+    records_.reserve(targets);
+    freeRecords_.reserve(targets);
+    index_.reserve(targets);
+    freeIndexNodes_.reserve(targets);
+    for (size_t i = known; i < targets; ++i) {
+        auto* r = new Record();
+        r->slots.reserve(kActionsPerTarget);
+        freeRecords_.push_back(r);
+        // An index entry made ahead under a key no node has (the record's own address), taken
+        // out again to wait for a target.
+        auto* key = reinterpret_cast<Node*>(r);
+        index_[key] = r;
+        freeIndexNodes_.push_back(index_.extract(key));
+    }
+}
+
 ActionManager::Record* ActionManager::find(Node* target) const {
     auto it = index_.find(target);
     return it == index_.end() ? nullptr : it->second;

@@ -7,6 +7,8 @@
 #include "effects/ParticleHit.h"
 #include "effects/ParticleLaserHit.h"
 #include "effects/ParticlePreset.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/core/SceneManager.h"
 #include "engine/render/TextureCache.h"
 #include "player/EnemyProjectile.h"
 #include "player/EnemyProjectile2.h"
@@ -27,6 +29,9 @@ constexpr size_t kWingmanShots = 64;
 constexpr size_t kEnemyBullets = 160;
 constexpr size_t kExplosions = 16;
 constexpr size_t kHits = 32;
+// Nodes with running actions at once at the busiest: every shot and bullet in flight, the
+// enemies on their paths, pickups and effects.
+constexpr size_t kTargetsWithActions = 1536;
 
 // Pictures first shown in the middle of a battle: pickups, add-ons and the end-of-battle panels.
 const char* const kPicturesShownLater[] = {
@@ -41,6 +46,7 @@ const char* const kPicturesShownLater[] = {
 }  // namespace
 
 void warmUpBattlePools() {
+    eng::SceneManager::instance().getActionManager().reserveTargets(kTargetsWithActions);
     for (const char* picture : kPicturesShownLater) eng::TextureCache::instance().addImage(picture);
     // Shot pictures, else the first bullet of each kind reads its file in the middle of play
     // (the plain enemy bullet shares the third kind's picture; the homing laser is a spark).
