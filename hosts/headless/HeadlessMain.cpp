@@ -1,5 +1,5 @@
 // The game without a display: frames at a fixed time step, drawn offscreen through EGL
-// (or not at all with --null-renderer), sounds recorded by the null audio player.
+// (or not at all with --null-renderer), with sounds played nowhere.
 #include <cstdio>
 #include <cstring>
 #include <ctime>
