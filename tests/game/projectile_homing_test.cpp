@@ -146,3 +146,39 @@ TEST_F(HomingLaserTest, WithoutOnScreenEnemiesItHeadsForTheGoalAndNeverLooksAgai
         }
     }
 }
+
+// A laser that ended is launched again as a new one: its own body, trail and target, and the
+// same flight from the same kick.
+TEST_F(HomingLaserTest, RecycledLaserLaunchesAsANewOne) {
+    auto flight = [this](TraceLaser* laser) {
+        std::vector<Vec2> path;
+        for (int f = 0; f < 20; ++f) {
+            runFrames(1);
+            path.push_back(laser->getPosition());
+        }
+        return path;
+    };
+    eng::RefPtr<TraceLaser> first(TraceLaser::createProjectileAtPostion(Vec2(320, 200), Vec2(18, -30)));
+    ASSERT_TRUE(first);
+    const std::vector<Vec2> firstPath = flight(first.get());
+    first->retargeted = true;  // what a previous life may leave behind
+    first->setScale(2);
+    first->removeProjectileAnimated(true);
+    EXPECT_FALSE(first->blade);
+    EXPECT_FALSE(first->traceBody);
+    TraceLaser* released = first.get();
+    first = nullptr;
+    eng::AutoreleasePool::current().drain();
+
+    const int bodiesBefore = bodyCount();
+    eng::RefPtr<TraceLaser> again(TraceLaser::createProjectileAtPostion(Vec2(320, 200), Vec2(18, -30)));
+    ASSERT_EQ(again.get(), released) << "an ended laser nobody holds is used again";
+    EXPECT_FALSE(again->retargeted);
+    EXPECT_FLOAT_EQ(again->getScaleX(), 1);
+    EXPECT_EQ(again->getOpacity(), 0);
+    EXPECT_EQ(again->getParent(), layer());
+    ASSERT_TRUE(again->blade);
+    EXPECT_EQ(again->blade->getPath().size(), 1u);
+    EXPECT_EQ(bodyCount(), bodiesBefore + 1);
+    EXPECT_EQ(flight(again.get()), firstPath);
+}
