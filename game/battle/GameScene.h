@@ -91,7 +91,7 @@ public:
     // Fills a polygon with the vertices in the order given (Box2D would take their hull).
     static void setPolygonInOrder(b2PolygonShape& shape, const b2Vec2* vertices, int count);
 
-    // Members in the battle's own order.
+    // The battle's world and the nodes it draws into.
     b2World* world = nullptr;
     b2Body* groundBody = nullptr;
     ClipSpriteBatchNode* laserBatchNode = nullptr;

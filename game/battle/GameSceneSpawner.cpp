@@ -42,8 +42,7 @@ void spawnSquadron(const ScriptEntry& entry, int) {
 }
 
 // One row of the dispatch: the entry's name, its "e_type" (null: any other) and the maker.
-// A row without a maker still spends the entry: floating objects, turrets, tanks, mid-bosses,
-// battleships and bosses have no class yet, and two boss types never make anything.
+// A row without a maker still spends the entry: two boss types never make anything.
 struct SpawnRule {
     const char* name;
     const char* type;
