@@ -40,7 +40,7 @@ FRESH_START = 480.0
 
 def role_of(kind):
     """Boss, mid-boss or other, by the kind's name (as the game's event log marks them)."""
-    if "MID_BOSS" in kind or "BATTLESHIP" in kind:
+    if "MID_BOSS" in kind or "BATTLESHIP" in kind or kind == "ET_SNOW_BOSS_03":
         return "midboss"
     if "BOSS" in kind:
         return "boss"

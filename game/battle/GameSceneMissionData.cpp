@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "app/DataModel.h"
+#include "battle/EndlessPass.h"
 #include "battle/GameScene.h"
 #include "engine/platform/FileUtils.h"
 
@@ -40,7 +41,11 @@ void GameScene::loadLevelPath(const char* name) {
     parseLevelScript(data.data(), data.size(), levelPaths.back());
 }
 
-void GameScene::backupLevelPaths() { levelPathsBackup = copyLevelPaths(levelPaths); }
+void GameScene::backupLevelPaths() {
+    levelPathsBackup = copyLevelPaths(levelPaths);
+    // The first pass is played as written, but its bosses wait for the boss passes.
+    levelPaths = EndlessPass::scriptForPass(levelPathsBackup, 0);
+}
 
 void GameScene::scrollToCheckPointPosition() {
     const DataModel* model = DataModel::sharedDataModel();

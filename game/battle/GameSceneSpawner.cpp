@@ -2,6 +2,7 @@
 // check points, chains the level paths, restarts the endless mode faster and, when the
 // script is spent and the sky is clear, schedules the end of the mission.
 #include "app/DataModel.h"
+#include "battle/EndlessPass.h"
 #include "battle/GameScene.h"
 #include "events/BattleLog.h"
 #include "enemies/ET_BOSS1.h"
@@ -86,7 +87,10 @@ const SpawnRule* findSpawnRule(const ScriptEntry& entry) {
 
 // Boss and mid-boss entries are marked in the event log, so a run can time their fights.
 const char* roleOfKind(const std::string& type) {
-    if (type.find("MID_BOSS") != std::string::npos || type.find("BATTLESHIP") != std::string::npos) return "midboss";
+    // The snow mid-boss carries "BOSS" in its name but flies as a mid-boss.
+    if (type.find("MID_BOSS") != std::string::npos || type.find("BATTLESHIP") != std::string::npos ||
+        type == "ET_SNOW_BOSS_03")
+        return "midboss";
     if (type.find("BOSS") != std::string::npos) return "boss";
     return "";
 }
@@ -157,7 +161,7 @@ void GameScene::spawnsEnemy(float dt) {
     }
 
     if (endless) {
-        for (const LevelPath& path : levelPathsBackup) levelPaths.push_back(path);
+        refillEndlessScript();
         scrollPosition = 0;
         scrollToCheckPointPosition();
         BattleLog::instance().note("endless_pass", "bullet_speed=%d jet_speed=%d", enemyBulletSpeed, enemyJetSpeed);
@@ -175,4 +179,9 @@ void GameScene::spawnsEnemy(float dt) {
         }
         scheduleOnce([this](float) { missionCompleteFunc(); }, kMissionCompleteKey, kMissionCompleteDelay);
     }
+}
+
+void GameScene::refillEndlessScript() {
+    endlessPass = EndlessPass::nextPass(endlessPass);
+    for (LevelPath& path : EndlessPass::scriptForPass(levelPathsBackup, endlessPass)) levelPaths.push_back(std::move(path));
 }
