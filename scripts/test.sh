@@ -71,7 +71,7 @@ if [ "${ZV_SKIP_FUZZ:-0}" != "1" ]; then
         echo "test: fuzzing the data loaders for ${seconds}s each in $ZV_ROOT/build-fuzz"
         start=$(date +%s)
         if bash "$ZV_ROOT/tests/fuzz/run_fuzz.sh" "$ZV_ROOT/build-fuzz" "$seconds"; then
-            summary+=("fuzz: passed (3 targets, ${seconds}s each)")
+            summary+=("fuzz: passed (every target, ${seconds}s each)")
         else
             summary+=("fuzz: FAILED (see the output above and build-fuzz/fuzz-findings)")
             status=1

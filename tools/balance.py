@@ -174,8 +174,8 @@ def parse_events(run, text):
             role = role_of(fields.get("kind", ""))
             source = role if role != "midboss" else "mid-boss"
             run.score_by_source[source] = run.score_by_source.get(source, 0) + int(fields.get("score", 0))
-            if role == "boss" and boss_at is not None:
-                boss_killed_at = seconds
+        elif kind == "boss_down" and boss_at is not None:
+            boss_killed_at = seconds
         elif kind == "life_lost":
             run.lives_lost.append((seconds, fields.get("cause", "?"), fields.get("kind", "?")))
         elif kind == "census":
@@ -402,14 +402,20 @@ def main():
             return int((statics[(run.difficulty, run.mission)].seconds + 300) * FPS)
 
         done = 0
+        live = False
         # The endless runs are the longest: they start first.
         order = sorted(runs, key=lambda r: r.difficulty != "infinity")
         with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
             futures = [pool.submit(play, args.bin, args.assets, r, frames_for(r), sweep_file) for r in order]
+            live = sys.stderr.isatty()
             for _ in concurrent.futures.as_completed(futures):
                 done += 1
-                print(f"\rbalance: {done}/{len(runs)} runs", end="", file=sys.stderr, flush=True)
-        print(file=sys.stderr)
+                if live:
+                    print(f"\rbalance: {done}/{len(runs)} runs", end="", file=sys.stderr, flush=True)
+                elif done % 50 == 0 or done == len(runs):
+                    print(f"balance: {done}/{len(runs)} runs", file=sys.stderr, flush=True)
+        if live:
+            print(file=sys.stderr)
 
     played = {key: {s: summarise([r for r in runs if (r.difficulty, r.mission, r.strategy) == (*key, s)])
                     for s in STRATEGIES} for key in BLOCKS}

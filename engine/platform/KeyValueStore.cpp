@@ -1,6 +1,8 @@
 #include "engine/platform/KeyValueStore.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +20,8 @@ namespace eng {
 namespace {
 
 const char kHeader[] = "zorvanth-settings 1";
+const char kTempInfix[] = ".tmp-";
+const char kBadInfix[] = ".bad";
 
 }  // namespace
 
@@ -148,7 +152,11 @@ bool makeDirectories(const std::string& dir) {
 
 }  // namespace
 
-KeyValueStore::KeyValueStore() : dir_(defaultDirectory()) { reload(); }
+KeyValueStore::KeyValueStore() : dir_(defaultDirectory()) {
+    // A file-size limit is then an ordinary write error, not the end of the game.
+    ::signal(SIGXFSZ, SIG_IGN);
+    reload();
+}
 
 KeyValueStore& KeyValueStore::instance() {
     static KeyValueStore store;
@@ -241,17 +249,40 @@ bool KeyValueStore::flush() {
     }
     content += "end " + std::to_string(values_.size()) + "\n";
 
-    if (!makeDirectories(dir_)) return false;
-    std::string tmpl = getFilePath() + ".tmp-XXXXXX";
+    const bool ok = writeFile(content);
+    lastFlushFailed_ = !ok;
+    return ok;
+}
+
+bool KeyValueStore::writeFile(const std::string& content) {
+    const std::string path = getFilePath();
+    if (!makeDirectories(dir_)) {
+        std::fprintf(stderr, "zorvanth: settings not saved: cannot make folder %s: %s\n", dir_.c_str(),
+                     std::strerror(errno));
+        return false;
+    }
+    std::string tmpl = path + kTempInfix + "XXXXXX";
     std::vector<char> tmpName(tmpl.begin(), tmpl.end());
     tmpName.push_back('\0');
     int fd = ::mkstemp(tmpName.data());
-    if (fd < 0) return false;
+    if (fd < 0) {
+        std::fprintf(stderr, "zorvanth: settings not saved: cannot write in %s: %s\n", dir_.c_str(),
+                     std::strerror(errno));
+        return false;
+    }
     bool ok = writeAll(fd, content) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = ::rename(tmpName.data(), getFilePath().c_str()) == 0;
+    int error = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && ::rename(tmpName.data(), path.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
     if (!ok) {
         ::unlink(tmpName.data());
+        std::fprintf(stderr, "zorvanth: settings not saved to %s: %s\n", path.c_str(), std::strerror(error));
         return false;
     }
     // The rename itself reaches the disk only once the folder is synced.
@@ -298,29 +329,119 @@ bool KeyValueStore::parse(const std::string& content) {
     return sawHeader && sawFooter && expected == values_.size();
 }
 
+namespace {
+
+// Number of a kept-aside copy: ".bad" is 0, ".badN" is N; -1 for any other name.
+long keptAsideNumber(const std::string& name, const std::string& prefix) {
+    if (name.compare(0, prefix.size(), prefix) != 0) return -1;
+    const std::string digits = name.substr(prefix.size());
+    if (digits.empty()) return 0;
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
+    return std::strtol(digits.c_str(), nullptr, 10);
+}
+
+// Names in a folder (empty when it cannot be read).
+std::vector<std::string> folderEntries(const std::string& dir) {
+    std::vector<std::string> names;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return names;
+    while (const dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
+    ::closedir(d);
+    return names;
+}
+
+// Renames without ever replacing an existing file.
+bool renameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without the flag: a hard link cannot replace either (files only).
+    if (::link(from.c_str(), to.c_str()) != 0) return false;
+    ::unlink(from.c_str());
+    return true;
+}
+
+}  // namespace
+
 void KeyValueStore::moveBadFileAside(const std::string& path) {
-    // Never overwrite an earlier bad file: it may be the only copy of someone's progress.
-    std::string target = path + ".bad";
-    for (int i = 1; i < 100 && ::access(target.c_str(), F_OK) == 0; ++i) target = path + ".bad" + std::to_string(i);
-    ::rename(path.c_str(), target.c_str());
+    // Never overwrite an earlier bad file: it may be the only copy of someone's progress. The
+    // new copy takes the number after the highest; only the newest few are kept.
+    const std::string name = fileName();
+    const std::string prefix = name + kBadInfix;
+    std::vector<long> numbers;
+    for (const std::string& entry : folderEntries(dir_)) {
+        const long n = keptAsideNumber(entry, prefix);
+        if (n >= 0) numbers.push_back(n);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    long next = numbers.empty() ? 0 : numbers.back() + 1;
+    bool moved = false;
+    for (int attempt = 0; attempt < 16 && !moved && next < 1000000000L; ++attempt, ++next) {
+        const std::string target = path + kBadInfix + (next == 0 ? std::string() : std::to_string(next));
+        moved = renameNoReplace(path, target);
+        if (moved) {
+            std::fprintf(stderr, "zorvanth: settings file %s could not be read; kept as %s\n", path.c_str(),
+                         target.c_str());
+            numbers.push_back(next);
+        } else if (errno != EEXIST) {
+            break;
+        }
+    }
+    if (!moved) {
+        std::fprintf(stderr, "zorvanth: settings file %s could not be read nor moved aside: %s\n", path.c_str(),
+                     std::strerror(errno));
+        return;
+    }
+    const size_t keep = static_cast<size_t>(kKeptAsideCopies);
+    for (size_t i = 0; i + keep < numbers.size(); ++i) {
+        const std::string old = path + kBadInfix + (numbers[i] == 0 ? std::string() : std::to_string(numbers[i]));
+        ::unlink(old.c_str());  // a folder of that name stays: only files are pruned
+    }
+}
+
+void KeyValueStore::removeStaleTemporaries() const {
+    // What an interrupted save left behind: "settings.txt.tmp-XXXXXX".
+    const std::string prefix = std::string(fileName()) + kTempInfix;
+    for (const std::string& entry : folderEntries(dir_)) {
+        if (entry.size() != prefix.size() + 6 || entry.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string stale = dir_ + "/" + entry;
+        struct stat st;
+        if (::lstat(stale.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(stale.c_str());
+    }
 }
 
 void KeyValueStore::reload() {
     values_.clear();
-    std::string path = getFilePath();
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return;
-    std::string content;
-    char chunk[8192];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) content.append(chunk, n);
-    bool readError = std::ferror(file) != 0;
-    std::fclose(file);
-    if (readError) {
-        values_.clear();
+    removeStaleTemporaries();
+    const std::string path = getFilePath();
+    // Non-blocking, so a FIFO of that name cannot hang the start; only a regular file is read.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            std::fprintf(stderr, "zorvanth: settings file %s cannot be opened: %s\n", path.c_str(), std::strerror(errno));
         return;
     }
-    if (!parse(content)) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileBytes) {
+        ::close(fd);
+        moveBadFileAside(path);
+        return;
+    }
+    std::string content;
+    char chunk[8192];
+    bool readError = false;
+    while (content.size() <= static_cast<size_t>(kMaxFileBytes)) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) readError = true;
+        if (n <= 0) break;
+        content.append(chunk, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (readError) {
+        std::fprintf(stderr, "zorvanth: settings file %s cannot be read\n", path.c_str());
+        return;
+    }
+    if (content.size() > static_cast<size_t>(kMaxFileBytes) || !parse(content)) {
         values_.clear();
         moveBadFileAside(path);
     }

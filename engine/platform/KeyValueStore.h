@@ -1,7 +1,8 @@
 #pragma once
 // Persistent settings: int, float, bool and string values by key, in one file written atomically
-// (temporary file, fsync, rename). A missing or unreadable file yields an empty store; a corrupt
-// one is moved aside (".bad") and never crashes the game.
+// (temporary file, fsync, rename). A missing or unreadable file yields an empty store; a corrupt,
+// oversized or non-regular one is moved aside (".bad", ".bad1", ...; the newest few are kept)
+// and never crashes or blocks the game. A failed save says why on stderr and leaves the old file.
 #include <map>
 #include <string>
 
@@ -26,8 +27,15 @@ public:
     void setBoolForKey(const std::string& key, bool value);
     void setStringForKey(const std::string& key, const std::string& value);
     bool hasKey(const std::string& key) const;
-    // Writes the store to disk atomically. Returns false when the write failed (the old file stays).
+    // Writes the store to disk atomically. Returns false when the write failed (the old file stays,
+    // the values stay in memory, so the next flush tries again).
     bool flush();
+    // True from a failed flush until the next one that succeeds.
+    bool lastFlushFailed() const { return lastFlushFailed_; }
+    // Stores larger than this are not read (treated as bad and moved aside).
+    static constexpr long kMaxFileBytes = 1024 * 1024;
+    // How many moved-aside copies are kept; older ones are removed.
+    static constexpr int kKeptAsideCopies = 5;
     // Re-reads the file (tests; changing the directory).
     void reload();
     // Forgets every value in memory (tests).
@@ -46,9 +54,12 @@ private:
         std::string text;
     };
     bool parse(const std::string& content);
+    bool writeFile(const std::string& content);
     void moveBadFileAside(const std::string& path);
+    void removeStaleTemporaries() const;
 
     std::string dir_;
+    bool lastFlushFailed_ = false;
     std::map<std::string, Entry> values_;
 };
 

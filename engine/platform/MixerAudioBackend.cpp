@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "engine/platform/AssetReport.h"
 #include "engine/platform/AudioBackend.h"
 #include "engine/platform/FileUtils.h"
 
@@ -91,6 +92,7 @@ private:
         Mix_Chunk* chunk = nullptr;
         std::string path = FileUtils::instance().fullPathForFilename(file);
         if (!path.empty()) chunk = Mix_LoadWAV(path.c_str());
+        if (!chunk) AssetReport::problem(file, path.empty() ? "missing sound" : std::string("damaged sound (") + Mix_GetError() + ")");
         chunks_[file] = chunk;
         return chunk;
     }
@@ -98,9 +100,15 @@ private:
     bool loadMusic(const std::string& file) {
         if (music_ && musicFile_ == file) return true;
         std::string path = FileUtils::instance().fullPathForFilename(file);
-        if (path.empty()) return false;
+        if (path.empty()) {
+            AssetReport::problem(file, "missing music");
+            return false;
+        }
         Mix_Music* music = Mix_LoadMUS(path.c_str());
-        if (!music) return false;
+        if (!music) {
+            AssetReport::problem(file, std::string("damaged music (") + Mix_GetError() + ")");
+            return false;
+        }
         Mix_HaltMusic();
         if (music_) Mix_FreeMusic(music_);
         music_ = music;

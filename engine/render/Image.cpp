@@ -9,22 +9,30 @@
 namespace eng {
 
 bool Image::loadPng(const void* data, size_t size) {
-    if (!data || size < 8 || png_sig_cmp(static_cast<png_const_bytep>(data), 0, 8) != 0) return false;
+    error_.clear();
+    if (!data || size < 8 || png_sig_cmp(static_cast<png_const_bytep>(data), 0, 8) != 0) {
+        error_ = size == 0 ? "empty file" : "not a PNG";
+        return false;
+    }
     png_image image;
     std::memset(&image, 0, sizeof(image));
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, data, size)) {
+        error_ = std::string("damaged PNG header (") + image.message + ")";
         png_image_free(&image);
         return false;
     }
     image.format = PNG_FORMAT_RGBA;
-    // Guard against absurd headers before allocating.
-    if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
+    // The header is checked before allocating: a small file may declare a huge picture.
+    if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
+        error_ = "declares " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+                 " pixels, over the limit of " + std::to_string(kMaxSide) + " x " + std::to_string(kMaxSide);
         png_image_free(&image);
         return false;
     }
     std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        error_ = std::string("damaged PNG data (") + image.message + ")";
         png_image_free(&image);
         return false;
     }

@@ -8,8 +8,13 @@ namespace eng {
 
 class Image {
 public:
-    // Decodes a PNG held in memory; straight alpha. False on anything that is not a PNG.
+    // Decodes a PNG held in memory; straight alpha. False on anything that is not a PNG, is
+    // damaged, or declares a side over kMaxSide (checked before any pixel is decoded); error()
+    // then says which.
     bool loadPng(const void* data, size_t size);
+    const std::string& error() const { return error_; }
+    // Largest side of a picture the game loads (its largest sheet is about 1200 points).
+    static constexpr unsigned kMaxSide = 2048;
     bool loadPngFile(const std::string& path);
     // Multiplies colour by alpha in place (once).
     void premultiply();
@@ -29,6 +34,7 @@ private:
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> rgba_;
     bool premultiplied_ = false;
+    std::string error_;
 };
 
 }  // namespace eng

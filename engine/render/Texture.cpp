@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/platform/AssetReport.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
@@ -10,9 +11,15 @@ namespace eng {
 
 Texture* Texture::createWithImageFile(const std::string& name) {
     std::vector<char> data = FileUtils::instance().getFileData(name);
-    if (data.empty()) return nullptr;
+    if (data.empty()) {
+        AssetReport::problem(name, FileUtils::instance().isFileExist(name) ? "empty file" : "missing");
+        return nullptr;
+    }
     Image image;
-    if (!image.loadPng(data.data(), data.size())) return nullptr;
+    if (!image.loadPng(data.data(), data.size())) {
+        AssetReport::problem(name, image.error());
+        return nullptr;
+    }
     image.premultiply();
     Texture* t = new Texture();
     if (!t->initWithImage(image)) {

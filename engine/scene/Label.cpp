@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/platform/AssetReport.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Texture.h"
 
@@ -48,13 +49,17 @@ TTF_Font* openFont(const std::string& fontName, float size) {
     if (!fontCache().holdLibrary()) return nullptr;
     std::string path = FileUtils::instance().fullPathForFilename(fontName);
     if (path.empty()) path = FileUtils::instance().fullPathForFilename("fonts/" + fontName);
-    if (path.empty()) return nullptr;
+    if (path.empty()) {
+        AssetReport::problem(fontName, "missing (labels in this font stay empty)");
+        return nullptr;
+    }
     int points = std::max(1, std::min(512, int(std::lround(size))));
     auto key = std::make_pair(path, points);
     auto it = fonts().find(key);
     if (it != fonts().end()) return it->second;
     TTF_Font* font = TTF_OpenFont(path.c_str(), points);
     if (font) fonts()[key] = font;
+    else AssetReport::problem(fontName, std::string("not a readable font (") + TTF_GetError() + ")");
     return font;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/platform/AssetReport.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/TextureCache.h"
 
@@ -107,7 +108,10 @@ SpriteFrameCache& SpriteFrameCache::instance() {
 
 size_t SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     std::string xml = FileUtils::instance().getStringFromFile(plist);
-    if (xml.empty()) return 0;
+    if (xml.empty()) {
+        AssetReport::problem(plist, "missing or empty sprite-sheet list");
+        return 0;
+    }
     std::string image;
     pugi::xml_document doc;
     if (doc.load_buffer(xml.data(), xml.size())) {
@@ -131,6 +135,7 @@ size_t SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const
     std::string xml = FileUtils::instance().getStringFromFile(plist);
     size_t added = addSpriteFramesWithData(xml.data(), xml.size(), texture);
     if (added > 0) loadedFiles_.push_back(plist);
+    else AssetReport::problem(plist, xml.empty() ? "missing sprite-sheet list" : "damaged sprite-sheet list (no frame read)");
     return added;
 }
 

@@ -1,6 +1,8 @@
 #include "app/DataModel.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 
 #include "battle/GameHUD.h"
@@ -90,6 +92,7 @@ void DataModel::loadData() {
     checkPointFighterBomb = store.getIntegerForKey("checkPointFighterBomb", 3);
     checkPointTotalScore = store.getIntegerForKey("checkPointTotalScore", 0);
     checkPointGameDifficulty = store.getStringForKey("gameDifficulty", "easy");
+    repairStoredState();
 }
 
 void DataModel::saveData() {
@@ -160,17 +163,25 @@ void DataModel::clearData() {
 }
 
 void DataModel::setFighterLife(int n) {
-    fighterLife = n;
+    fighterLife = std::clamp(n, 0, kMaxLives);
+    n = fighterLife;
     if (gameHUDLayer) gameHUDLayer->updateLife(n);
 }
 
 void DataModel::setFighterBomb(int n) {
-    fighterBomb = n;
+    fighterBomb = std::clamp(n, 0, kMaxBombs);
+    n = fighterBomb;
     if (gameHUDLayer) gameHUDLayer->updateBomb(n);
 }
 
+void DataModel::addToTotalScore(int points) {
+    const long long sum = static_cast<long long>(totalScore) + points;
+    setTotalScore(static_cast<int>(std::clamp(sum, 0LL, static_cast<long long>(INT_MAX))));
+}
+
 void DataModel::setTotalScore(int n) {
-    totalScore = n;
+    totalScore = std::max(n, 0);
+    n = totalScore;
     if (gameHUDLayer) gameHUDLayer->updateScore(n);
 }
 
@@ -209,6 +220,55 @@ void DataModel::preloadEnemyPath(const char* name) {
 EnemyPath* DataModel::getEnemyPath(const char* name) const {
     auto it = preloadPaths.find(name ? name : "");
     return it == preloadPaths.end() ? nullptr : it->second.get();
+}
+
+namespace {
+
+bool isKnownDifficulty(const std::string& name) {
+    return name == "easy" || name == "normal" || name == "hard" || name == "infinity";
+}
+
+constexpr int kCampaignMissions = 6;
+constexpr int kLevelScriptsPerMission = 5;  // "m0" to "m4"
+constexpr int kCheckPointStep = 3000;
+
+float volumeInRange(float v, float fallback) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : fallback; }
+
+}  // namespace
+
+void DataModel::dropCheckPointPosition() {
+    checkPointPathLevel = 0;
+    checkPointPosition = 0;
+}
+
+void DataModel::repairStoredState() {
+    musicVolume = volumeInRange(musicVolume, 1.0f);
+    soundVolume = volumeInRange(soundVolume, 0.5f);
+    const bool endless = checkPointGameDifficulty == "infinity";
+    const int lastMission = endless ? 0 : kCampaignMissions;
+    if (!isKnownDifficulty(checkPointGameDifficulty) || gameMission < 0 || gameMission > lastMission) {
+        // Not a mission this game has: nothing to continue.
+        const std::string difficulty = isKnownDifficulty(checkPointGameDifficulty) ? checkPointGameDifficulty : "easy";
+        const float music = musicVolume, sound = soundVolume;
+        const bool relative = relativeControl;
+        newGameData();
+        checkPointGameDifficulty = difficulty;
+        musicVolume = music;
+        soundVolume = sound;
+        relativeControl = relative;
+        return;
+    }
+    checkPointFighterLife = std::clamp(checkPointFighterLife, 1, kMaxLives);
+    checkPointFighterBomb = std::clamp(checkPointFighterBomb, 0, kMaxBombs);
+    checkPointTotalScore = std::max(checkPointTotalScore, 0);
+    checkPointFighterWeaponType = std::clamp(checkPointFighterWeaponType, int{noWeapon}, int{homingWeapon});
+    checkPointFighterWeaponUpgrade = std::clamp(checkPointFighterWeaponUpgrade, 0, kMaxWeaponUpgrade);
+    if (checkPointPathLevel < 0 || checkPointPathLevel >= kLevelScriptsPerMission || checkPointPosition < 0) {
+        dropCheckPointPosition();
+        return;
+    }
+    // Check points lie on whole steps of the script.
+    checkPointPosition -= checkPointPosition % kCheckPointStep;
 }
 
 void DataModel::setGameLayer(GameScene* layer) { gameLayer = layer; }

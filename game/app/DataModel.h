@@ -44,15 +44,26 @@ public:
     // Settings and check point from / to the settings store; saveData flushes it.
     void loadData();
     void saveData();
+    // Brings a loaded check point back into range: counters to their nearest valid value, and a
+    // check point that names no mission of its difficulty dropped (nothing to continue).
+    void repairStoredState();
+    // Forgets the position inside the mission: it starts again from its beginning.
+    void dropCheckPointPosition();
     // Enters totalScore into the table of gameDifficulty at its rank; lower entries move down.
     void saveHighScores();
     // Drops every reference to the objects of a battle.
     void clearData();
 
-    // Live counters; refresh the display when one exists.
+    // Live counters; refresh the display when one exists. Each is kept in its range: lives
+    // 0..kMaxLives, bombs 0..kMaxBombs, score 0..INT_MAX.
     void setFighterLife(int n);
     void setFighterBomb(int n);
     void setTotalScore(int n);
+    // Adds points to the score, stopping at INT_MAX instead of overflowing.
+    void addToTotalScore(int points);
+    static constexpr int kMaxLives = 99;
+    static constexpr int kMaxBombs = 99;
+    static constexpr int kMaxWeaponUpgrade = 4;
     int getFighterLife() const { return fighterLife; }
     int getFighterBomb() const { return fighterBomb; }
     int getTotalScore() const { return totalScore; }

@@ -1,7 +1,10 @@
 #include "app/GameApp.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
+#include "app/AssetCheck.h"
 #include "app/DataModel.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/AudioPlayer.h"
@@ -69,6 +72,11 @@ eng::Vec2 GameApp::getPointRelative(RelativeType type, const eng::Vec2& p) const
 }
 
 bool GameApp::applicationDidFinishLaunching() {
+    std::string problem;
+    if (!AssetCheck::essentialAssetsPresent(problem)) {
+        std::fprintf(stderr, "zorvanth: %s\n", problem.c_str());
+        return false;
+    }
     sharedApp = this;
     resumePromptPending = true;
 

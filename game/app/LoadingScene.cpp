@@ -11,6 +11,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "menus/MainMenuScene.h"
+#include "menus/PlayerNote.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ void LoadingScene::loadScene(float) {
         }
         // A battle that cannot be built must not leave the player on this screen.
         DataModel::sharedDataModel()->clearData();
+        PlayerNote::setPending("MISSION DATA MISSING");
     }
     scenes.replaceScene(eng::FadeTransition::create(0.5f, MainMenuScene::scene()));
 }

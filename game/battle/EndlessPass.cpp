@@ -2,15 +2,16 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <string>
+
+#include "events/BattleLog.h"
 
 namespace {
 
 bool isBossEntry(const ScriptEntry& entry) {
     if (entry.name != "combo_att") return false;
-    const std::string& type = entry.getAttribute("e_type");
-    return type.find("BOSS") != std::string::npos && type.find("MID_BOSS") == std::string::npos &&
-           type.find("BATTLESHIP") == std::string::npos && type != "ET_SNOW_BOSS_03";
+    return std::strcmp(BattleLog::roleOfKind(entry.getAttribute("e_type").c_str()), "boss") == 0;
 }
 
 std::string scaledText(std::string_view text, int percent) {

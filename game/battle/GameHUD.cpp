@@ -14,6 +14,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Sprite.h"
+#include "menus/PlayerNote.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ bool GameHUD::init() {
     updateLife(model->getFighterLife());
     updateBomb(model->getFighterBomb());
     updateScore(model->getTotalScore());
+    PlayerNote::showIfSaveFailed(this);
     return true;
 }
 

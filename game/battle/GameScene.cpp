@@ -53,6 +53,12 @@ const char* const kBattleEffects[] = {
 const char* const kFadeMusicKey = "updateFadeBackgroundMusic";
 const char* const kTickKey = "tick";
 
+bool hasScriptEntries(const LevelPaths& paths) {
+    for (const LevelPath& path : paths)
+        if (!path.empty()) return true;
+    return false;
+}
+
 bool isEndlessMode() { return DataModel::sharedDataModel()->gameDifficulty == "infinity"; }
 
 }  // namespace
@@ -70,6 +76,14 @@ eng::Scene* GameScene::sceneWithMission(int mission) {
     model->gameMission = mission;
     GameScene* layer = createWithMission(mission);
     if (!layer) return nullptr;
+    if (!hasScriptEntries(layer->levelPaths)) {
+        // Its files are missing or damaged (already named on stderr): an empty battle would
+        // end at once, so none is started.
+        std::fprintf(stderr, "zorvanth: mission %d of %s has no level script; the battle is not started\n", mission,
+                     model->gameDifficulty.c_str());
+        model->clearData();
+        return nullptr;
+    }
     model->setGameLayer(layer);
     eng::Scene* scene = eng::Scene::create();
     scene->addChild(layer, 1);

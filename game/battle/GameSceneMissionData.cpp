@@ -4,6 +4,7 @@
 #include "app/DataModel.h"
 #include "battle/EndlessPass.h"
 #include "battle/GameScene.h"
+#include "engine/platform/AssetReport.h"
 #include "engine/platform/FileUtils.h"
 
 namespace {
@@ -26,7 +27,18 @@ void GameScene::loadGameSettings() {
     DataModel* model = DataModel::sharedDataModel();
     const std::vector<char> data = readMissionFile("GameSettings.xml");
     MissionSettings settings;
-    if (!parseMissionSettings(data.data(), data.size(), model->gameMission, settings)) return;
+    if (!parseMissionSettings(data.data(), data.size(), model->gameMission, settings)) {
+        const std::string name = DataModel::missionResourcePath(model->gameDifficulty, "GameSettings.xml");
+        eng::AssetReport::problem(name, data.empty() ? "missing mission settings"
+                                                     : "no block for mission " + std::to_string(model->gameMission) +
+                                                           " (damaged mission settings?)");
+        return;
+    }
+    if (settings.levelScripts.empty()) {
+        eng::AssetReport::problem(DataModel::missionResourcePath(model->gameDifficulty, "GameSettings.xml"),
+                                  "mission " + std::to_string(model->gameMission) +
+                                      " names no level script (damaged mission settings?)");
+    }
     enemyBulletSpeed = settings.enemyBulletSpeed;
     enemyJetSpeed = settings.enemyJetSpeed;
     tileMapSpeed = settings.tileMapSpeed;
@@ -39,6 +51,12 @@ void GameScene::loadLevelPath(const char* name) {
     if (!name) return;
     const std::vector<char> data = readMissionFile(std::string(name) + ".xml");
     parseLevelScript(data.data(), data.size(), levelPaths.back());
+    if (levelPaths.back().empty()) {
+        const std::string file = DataModel::missionResourcePath(DataModel::sharedDataModel()->gameDifficulty,
+                                                                std::string(name) + ".xml");
+        eng::AssetReport::problem(file.empty() ? name : file,
+                                  data.empty() ? "missing level script" : "level script without entries (damaged?)");
+    }
 }
 
 void GameScene::backupLevelPaths() {
@@ -47,15 +65,33 @@ void GameScene::backupLevelPaths() {
     levelPaths = EndlessPass::scriptForPass(levelPathsBackup, 0);
 }
 
+namespace {
+
+// True when the script still holds an entry at or after the check point; a check point
+// beyond that would leave a battle that never sends anything and never ends.
+bool checkPointInsideScript(const LevelPaths& paths, int pathLevel, float position) {
+    if (pathLevel < 0 || static_cast<size_t>(pathLevel) >= paths.size()) return false;
+    for (const auto& entry : paths[static_cast<size_t>(pathLevel)])
+        if (!(entry->getFloat("pos_y") < position)) return true;
+    return false;
+}
+
+}  // namespace
+
 void GameScene::scrollToCheckPointPosition() {
-    const DataModel* model = DataModel::sharedDataModel();
+    DataModel* model = DataModel::sharedDataModel();
     const int pathLevel = model->checkPointPathLevel;
     scrollPosition = static_cast<float>(model->checkPointPosition);
-    if (pathLevel == 0 && model->checkPointPosition == 0) {
+    // A mission without any script is refused before its battle is built; nothing to check here.
+    if (!levelPaths.empty() && !(pathLevel == 0 && model->checkPointPosition == 0) &&
+        !checkPointInsideScript(levelPaths, pathLevel, scrollPosition)) {
+        model->dropCheckPointPosition();
+    }
+    if (model->checkPointPathLevel == 0 && model->checkPointPosition == 0) {
         scrollPosition = kFreshStartPosition;
         return;
     }
-    if (pathLevel >= 0 && static_cast<size_t>(pathLevel) < levelPaths.size()) {
+    if (!levelPaths.empty()) {
         levelPaths.erase(levelPaths.begin(), levelPaths.begin() + pathLevel);
         LevelPath& first = levelPaths.front();
         while (!first.empty() && first.front()->getFloat("pos_y") < scrollPosition) first.pop_front();

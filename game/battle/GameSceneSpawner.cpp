@@ -1,6 +1,8 @@
 // The spawner: reads the level script as the floor scrolls, sends out its enemies, takes the
 // check points, chains the level paths, restarts the endless mode faster and, when the
 // script is spent and the sky is clear, schedules the end of the mission.
+#include <algorithm>
+
 #include "app/DataModel.h"
 #include "battle/EndlessPass.h"
 #include "battle/GameScene.h"
@@ -26,6 +28,11 @@ constexpr int kCheckPointSpacing = 3000;
 constexpr float kMissionCompleteDelay = 3.0f;
 constexpr double kEndlessAirSpeedUp = 1.3;   // bullets and jets, per pass
 constexpr double kEndlessFloorSpeedUp = 1.1;
+// Where the endless mode stops speeding up: past these a bullet crosses the screen in under a
+// second and the floor blurs. A mission that starts faster keeps its own speed.
+constexpr int kEndlessBulletSpeedCeiling = 1000;
+constexpr int kEndlessJetSpeedCeiling = 600;
+constexpr int kEndlessFloorSpeedCeiling = 200;
 constexpr const char* kMissionCompleteKey = "missionCompleteFunc";
 
 // Sends out the enemy of one entry; `variant` is the row's extra argument of its class.
@@ -85,21 +92,12 @@ const SpawnRule* findSpawnRule(const ScriptEntry& entry) {
     return nullptr;
 }
 
-// Boss and mid-boss entries are marked in the event log, so a run can time their fights.
-const char* roleOfKind(const std::string& type) {
-    // The snow mid-boss carries "BOSS" in its name but flies as a mid-boss.
-    if (type.find("MID_BOSS") != std::string::npos || type.find("BATTLESHIP") != std::string::npos ||
-        type == "ET_SNOW_BOSS_03")
-        return "midboss";
-    if (type.find("BOSS") != std::string::npos) return "boss";
-    return "";
-}
-
 void noteEntry(const ScriptEntry& entry) {
     BattleLog& log = BattleLog::instance();
     if (!log.isOpen()) return;
     const std::string& type = entry.getAttribute("e_type");
-    const char* role = roleOfKind(type);
+    // Boss and mid-boss entries are marked, so a run can time their fights.
+    const char* role = BattleLog::roleOfKind(type.c_str());
     log.note("spawn", "entry=%s kind=%s x=%g y=%g%s%s", entry.name.c_str(), type.c_str(), entry.getFloat("pos_x"),
              entry.getFloat("pos_y"), *role ? " role=" : "", role);
     if (*role) log.note(*role == 'b' ? "boss_appear" : "midboss_appear", "kind=%s", type.c_str());
@@ -120,7 +118,10 @@ void takeCheckPointSnapshot(DataModel* model) {
     model->setCheckPointGameDifficulty(model->gameDifficulty);
 }
 
-int spedUp(int speed, double factor) { return saturatingInt(static_cast<double>(speed) * factor); }
+int spedUp(int speed, double factor, int ceiling) {
+    const int grown = saturatingInt(static_cast<double>(speed) * factor);
+    return std::min(grown, std::max(speed, ceiling));
+}
 
 }  // namespace
 
@@ -165,9 +166,9 @@ void GameScene::spawnsEnemy(float dt) {
         scrollPosition = 0;
         scrollToCheckPointPosition();
         BattleLog::instance().note("endless_pass", "bullet_speed=%d jet_speed=%d", enemyBulletSpeed, enemyJetSpeed);
-        enemyBulletSpeed = spedUp(enemyBulletSpeed, kEndlessAirSpeedUp);
-        enemyJetSpeed = spedUp(enemyJetSpeed, kEndlessAirSpeedUp);
-        tileMapSpeed = spedUp(tileMapSpeed, kEndlessFloorSpeedUp);
+        enemyBulletSpeed = spedUp(enemyBulletSpeed, kEndlessAirSpeedUp, kEndlessBulletSpeedCeiling);
+        enemyJetSpeed = spedUp(enemyJetSpeed, kEndlessAirSpeedUp, kEndlessJetSpeedCeiling);
+        tileMapSpeed = spedUp(tileMapSpeed, kEndlessFloorSpeedUp, kEndlessFloorSpeedCeiling);
         return;
     }
 

@@ -97,8 +97,14 @@ void EnemyAircraft::explodeAndScore() {
     addToBatch(model->getParticleBatchNode(), ParticleEffect::create(), at);
     if (GameScene* layer = model->getGameLayer()) layer->gridEffectAtPosition(at);
     eng::AudioPlayer::instance().playEffect("Sounds/enemyExpo.wav");
-    model->setTotalScore(model->getTotalScore() + score);
-    BattleLog::instance().note("kill", "kind=%s score=%d x=%.0f y=%.0f", BattleLog::kindOf(*this), score, at.x, at.y);
+    model->addToTotalScore(score);
+    BattleLog& log = BattleLog::instance();
+    if (log.isOpen()) {
+        const char* kind = BattleLog::kindOf(*this);
+        log.note("kill", "kind=%s score=%d x=%.0f y=%.0f", kind, score, at.x, at.y);
+        const char* role = BattleLog::roleOfKind(kind);
+        if (*role && BattleLog::isMainPart(kind)) log.note(*role == 'b' ? "boss_down" : "midboss_down", "kind=%s", kind);
+    }
 }
 
 void EnemyAircraft::moveDone() { removeEnemyAircraftAnimated(false); }
@@ -136,7 +142,7 @@ void EnemyAircraft::fallStraightDown() {
         moveDone();
         return;
     }
-    moveSpeed = static_cast<float>(2 * layer->tileMapSpeed);
+    moveSpeed = static_cast<float>(2.0 * layer->tileMapSpeed);
     auto* fall = eng::MoveTo::create((win.height + h) / moveSpeed, eng::Vec2(startPosition.x, -h));
     auto* done = eng::CallFunc::create([this]() { moveDone(); });
     runAction(eng::Sequence::create(fall, done));

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdarg>
+#include <cstring>
 
 BattleLog& BattleLog::instance() {
     static BattleLog log;
@@ -50,6 +51,20 @@ void BattleLog::battleEnded(const char* outcome, int finalScore) {
     finalScore_ = finalScore;
     note(outcome, "score=%d", finalScore);
     if (file_) std::fflush(file_);
+}
+
+const char* BattleLog::roleOfKind(const char* kind) {
+    // The snow mid-boss carries "BOSS" in its name but flies as a mid-boss.
+    if (std::strstr(kind, "MID_BOSS") || std::strstr(kind, "BATTLESHIP") || std::strcmp(kind, "ET_SNOW_BOSS_03") == 0)
+        return "midboss";
+    if (std::strstr(kind, "BOSS")) return "boss";
+    return "";
+}
+
+bool BattleLog::isMainPart(const char* kind) {
+    for (const char* part : {"_BODY", "_TAIL", "_TURRET", "_SIDE"})
+        if (std::strstr(kind, part)) return false;
+    return true;
 }
 
 const char* BattleLog::stripLength(const char* mangled) {

@@ -33,6 +33,11 @@ public:
     long endFrame() const { return endFrame_; }
     int finalScore() const { return finalScore_; }
 
+    // "boss", "midboss" or "" for an enemy kind ("ET_FIGHTER_BOSS", "ET_MID_BOSS2", ...).
+    static const char* roleOfKind(const char* kind);
+    // True for the part whose fall ends a boss or mid-boss fight (not a segment, turret or pod).
+    static bool isMainPart(const char* kind);
+
     // Kind of a game object from its class, "ET_JET_01" or "EnemyProjectile2": no allocation.
     template <typename T>
     static const char* kindOf(const T& object) {

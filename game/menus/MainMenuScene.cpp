@@ -15,6 +15,7 @@
 #include "menus/HighScoreScene.h"
 #include "menus/MenuParts.h"
 #include "menus/NewGameScene.h"
+#include "menus/PlayerNote.h"
 #include "menus/SettingScene.h"
 
 namespace {
@@ -86,6 +87,8 @@ bool MainMenuScene::init() {
     addChild(settingsMenu);
 
     checkIfNeedResumeGame();
+    PlayerNote::showPending(this);
+    PlayerNote::showIfSaveFailed(this);
     return true;
 }
 

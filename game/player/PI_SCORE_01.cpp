@@ -49,5 +49,5 @@ void PI_SCORE_01::moveBodyItem(float) {
 void PI_SCORE_01::itemPickup() {
     eng::AudioPlayer::instance().playEffect(kSound);
     DataModel* model = DataModel::sharedDataModel();
-    model->setTotalScore(model->totalScore + scoreValue);
+    model->addToTotalScore(scoreValue);
 }

@@ -1,6 +1,9 @@
 #include "hosts/common/HostOptions.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +11,9 @@
 namespace {
 
 HostOptions g_options;
+
+// Largest frame side a GL framebuffer here holds sensibly (8192 x 8192 is already 256 MiB).
+constexpr long kMaxFrameSide = 8192;
 
 bool parseSize(const char* text, int& w, int& h) {
     char* end = nullptr;
@@ -17,7 +23,7 @@ bool parseSize(const char* text, int& w, int& h) {
     const char* second = end + 1;
     long b = std::strtol(second, &end, 10);
     if (errno || end == second || *end != '\0') return false;
-    if (a < 16 || b < 16 || a > 16384 || b > 16384) return false;
+    if (a < 16 || b < 16 || a > kMaxFrameSide || b > kMaxFrameSide) return false;
     w = static_cast<int>(a);
     h = static_cast<int>(b);
     return true;
@@ -37,6 +43,8 @@ bool parseSeconds(const char* text, double& out) {
     errno = 0;
     double v = std::strtod(text, &end);
     if (errno || end == text || *end != '\0' || !(v > 0) || v > 1.0) return false;
+    // Frames run on float seconds: a value that is 0 or subnormal as a float is no frame time.
+    if (!std::isnormal(static_cast<float>(v))) return false;
     out = v;
     return true;
 }
@@ -50,6 +58,12 @@ bool parseUnit(const char* text, bool& isNumber, double& out) {
     if (!isNumber || v < 0 || v > 1) return false;
     out = v;
     return true;
+}
+
+// Only a regular file: a folder, a device or a FIFO (which would block) is refused.
+bool isRegularFile(const char* path) {
+    struct stat st;
+    return ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace
@@ -118,7 +132,7 @@ ParseResult parseHostOptions(HostKind kind, int argc, char** argv, HostOptions& 
             if (!value(&v) || !*v) goto bad;
             options.screenshot = v;
         } else if (!desktop && !std::strcmp(arg, "--touches")) {
-            if (!value(&v) || !*v) goto bad;
+            if (!value(&v) || !*v || !isRegularFile(v)) goto bad;
             options.touchScript = v;
         } else if (!std::strcmp(arg, "--record")) {
             if (!value(&v) || !*v) goto bad;

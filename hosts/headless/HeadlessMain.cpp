@@ -3,9 +3,7 @@
 #include <cstdio>
 #include <ctime>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,48 +19,9 @@
 #include "hosts/common/ReplayFile.h"
 #include "hosts/common/ReplayPlayer.h"
 #include "app/DataModel.h"
+#include "hosts/common/TouchScript.h"
 
 namespace {
-
-// One scripted touch: `SECONDS PHASE X Y`, X and Y in design points.
-struct ScriptedTouch {
-    double time;
-    int phase;  // 0 began, 1 moved, 2 ended
-    float x, y;
-};
-
-// Reads a touch script; false (with the line) when a line is not understood.
-bool readTouchScript(const std::string& path, std::vector<ScriptedTouch>& out, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot read " + path;
-        return false;
-    }
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        std::istringstream words(line);
-        std::string first;
-        if (!(words >> first) || first[0] == '#') continue;
-        ScriptedTouch t{};
-        std::string phase;
-        char* end = nullptr;
-        t.time = std::strtod(first.c_str(), &end);
-        std::string rest;
-        if (*end || !(t.time >= 0) || !(words >> phase >> t.x >> t.y) || (words >> rest)) {
-            error = path + ":" + std::to_string(number) + ": expected SECONDS PHASE X Y";
-            return false;
-        }
-        if (phase == "began") t.phase = 0;
-        else if (phase == "moved") t.phase = 1;
-        else if (phase == "ended") t.phase = 2;
-        else {
-            error = path + ":" + std::to_string(number) + ": phase must be began, moved or ended";
-            return false;
-        }
-        out.push_back(t);
-    }
-    return true;
-}
 
 // Design point to frame pixels, origin top left, as a finger on the screen would give it.
 void designToPixels(float x, float y, float& px, float& py) {

@@ -160,3 +160,38 @@ TEST_F(AudioPlayerTest, MixerBackendPlaysAndStopsByHandle) {
 }
 
 }  // namespace
+
+TEST_F(AudioPlayerTest, DamagedOrMissingSoundIsNamedOnceAndStaysSilent) {
+    char tmpl[] = "/tmp/zv-audio-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    std::string root = tmpl;
+    ::mkdir((root + "/Sounds").c_str(), 0755);
+    std::ofstream(root + "/Sounds/garbled.wav", std::ios::binary) << "RIFF\x10\0\0\0WAVEfmt junk";
+    std::ofstream(root + "/Sounds/garbled.mp3", std::ios::binary) << "ID3 not really";
+    std::string savedRoot = eng::FileUtils::instance().getAssetRoot();
+    eng::FileUtils::instance().setAssetRoot(root);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto backend = eng::createMixerAudioBackend();
+    ::unsetenv("SDL_AUDIODRIVER");
+    ASSERT_NE(backend, nullptr) << Mix_GetError();
+    player().setBackend(std::move(backend));
+
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(player().playEffect("Sounds/garbled.wav"), 0u);
+        EXPECT_EQ(player().playEffect("Sounds/gone.wav"), 0u);
+        player().playBackgroundMusic("Sounds/garbled.mp3", true);
+        EXPECT_FALSE(player().isBackgroundMusicPlaying());
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    for (const char* name : {"Sounds/garbled.wav", "Sounds/gone.wav", "Sounds/garbled.mp3"}) {
+        const std::string line = std::string("asset ") + name + ":";
+        const size_t at = said.find(line);
+        EXPECT_NE(at, std::string::npos) << said;
+        EXPECT_EQ(said.find(line, at + 1), std::string::npos) << "named once: " << said;
+    }
+
+    player().setBackend(nullptr);
+    eng::FileUtils::instance().setAssetRoot(savedRoot);
+    std::system(("rm -rf '" + root + "'").c_str());
+}

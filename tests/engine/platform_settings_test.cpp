@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -244,3 +245,103 @@ TEST(SettingsFolder, ChosenFromTheEnvironment) {
 }
 
 }  // namespace
+
+namespace {
+
+class SettingsStoreFiles : public SettingsStore {
+protected:
+    // Stops a test that blocks instead of hanging the suite.
+    void SetUp() override {
+        SettingsStore::SetUp();
+        ::alarm(20);
+    }
+    void TearDown() override {
+        ::alarm(0);
+        SettingsStore::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(SettingsStoreFiles, OnlyARegularFileOfBoundedSizeIsRead) {
+    const std::string valid = "zorvanth-settings 1\nk\ti\t1\nend 1\n";
+    std::string huge = "zorvanth-settings 1\n";
+    for (int i = 0; huge.size() <= static_cast<size_t>(KeyValueStore::kMaxFileBytes); ++i)
+        huge += "key" + std::to_string(i) + "\ts\t" + std::string(100, 'v') + "\n";
+    struct Case { const char* name; void (*make)(const std::string& path, const std::string& huge); };
+    const Case cases[] = {
+        {"fifo", [](const std::string& p, const std::string&) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"folder", [](const std::string& p, const std::string&) { ASSERT_EQ(::mkdir(p.c_str(), 0700), 0); }},
+        {"over the size limit", [](const std::string& p, const std::string& h) { writeFile(p, h); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::system(("rm -rf '" + dir_ + "'/*").c_str());
+        c.make(path(), huge);
+        store().setIntegerForKey("stale", 1);
+        store().reload();  // returns at once, whatever the file is
+        EXPECT_FALSE(store().hasKey("stale"));
+        EXPECT_FALSE(exists(path()));
+        EXPECT_TRUE(exists(path() + ".bad")) << "kept aside, not lost";
+        store().setIntegerForKey("after", 2);
+        EXPECT_TRUE(store().flush());
+        store().reload();
+        EXPECT_EQ(store().getIntegerForKey("after"), 2);
+        store().clearInMemory();
+    }
+    writeFile(path(), valid);  // a regular file under the limit still reads
+    store().reload();
+    EXPECT_EQ(store().getIntegerForKey("k"), 1);
+}
+
+TEST_F(SettingsStoreFiles, TemporariesOfAnInterruptedSaveAreRemovedAtStart) {
+    writeFile(path() + ".tmp-Ab12Cd", "half a save");
+    writeFile(path() + ".tmp-x", "not one of ours");
+    writeFile(dir_ + "/notes.txt", "the player's own");
+    store().reload();
+    EXPECT_FALSE(exists(path() + ".tmp-Ab12Cd"));
+    EXPECT_TRUE(exists(path() + ".tmp-x"));
+    EXPECT_TRUE(exists(dir_ + "/notes.txt"));
+}
+
+TEST_F(SettingsStoreFiles, KeptAsideCopiesNeverOverwriteAndTheNewestFewStay) {
+    writeFile(path() + ".bad", "copy 0");
+    for (int i = 1; i <= 99; ++i) writeFile(path() + ".bad" + std::to_string(i), "copy " + std::to_string(i));
+    writeFile(path(), "new damage");
+    store().reload();
+    EXPECT_EQ(readFile(path() + ".bad99"), "copy 99");
+    EXPECT_EQ(readFile(path() + ".bad100"), "new damage");
+    int left = 0;
+    for (int i = 0; i <= 100; ++i) left += exists(path() + ".bad" + (i ? std::to_string(i) : ""));
+    EXPECT_EQ(left, KeyValueStore::kKeptAsideCopies);
+    EXPECT_TRUE(exists(path() + ".bad96"));
+    EXPECT_FALSE(exists(path() + ".bad95"));
+}
+
+TEST_F(SettingsStoreFiles, FileSizeLimitIsAnOrdinaryFailedSaveThatTheNextSaveRetries) {
+    KeyValueStore& s = store();  // the store sets SIGXFSZ aside itself
+    struct sigaction now {};
+    ASSERT_EQ(::sigaction(SIGXFSZ, nullptr, &now), 0);
+    EXPECT_EQ(now.sa_handler, SIG_IGN);
+
+    s.setStringForKey("big", std::string(64 * 1024, 'x'));
+    struct rlimit old;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    testing::internal::CaptureStderr();
+    const bool flushed = s.flush();
+    const std::string said = testing::internal::GetCapturedStderr();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(flushed);
+    EXPECT_TRUE(s.lastFlushFailed());
+    EXPECT_NE(said.find("settings not saved"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(strayFiles(), "");
+
+    EXPECT_TRUE(s.flush()) << "the values waited in memory";
+    EXPECT_FALSE(s.lastFlushFailed());
+    s.reload();
+    EXPECT_EQ(s.getStringForKey("big").size(), 64u * 1024);
+}

@@ -1,42 +1,85 @@
 #!/usr/bin/env bash
-# Builds the data-loader fuzz targets with clang in BUILD_DIR and runs each for SECONDS.
-# Usage: tests/fuzz/run_fuzz.sh BUILD_DIR SECONDS
+# Builds the fuzz targets with clang in BUILD_DIR and runs each for SECONDS, from the seeds in
+# tests/fuzz/corpus/ (and the loader fixtures) with the dictionary of its format.
+# Usage: tests/fuzz/run_fuzz.sh BUILD_DIR SECONDS [TARGET...]
+# ZV_FUZZ_CORPUS=DIR keeps what each run learns in DIR/<target> for the next run (a campaign);
+# without it the runs start from the seeds in a scratch folder. Inputs that crash, leak or
+# time out are kept in BUILD_DIR/fuzz-findings/. Prints one summary line per target.
 set -euo pipefail
-build=${1:?usage: run_fuzz.sh BUILD_DIR SECONDS}
-seconds=${2:?usage: run_fuzz.sh BUILD_DIR SECONDS}
+build=${1:?usage: run_fuzz.sh BUILD_DIR SECONDS [TARGET...]}
+seconds=${2:?usage: run_fuzz.sh BUILD_DIR SECONDS [TARGET...]}
+shift 2
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
 fixtures=$source_dir/tests/fixtures
+# Every reader of outside bytes.
+all_targets=(mission_settings level_script path_file sprite_sheet font_aliases touch_file settings_store battle_script
+  replay_file)
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
 
 mkdir -p "$build"
+build=$(cd "$build" && pwd)
 CC=clang CXX=clang++ cmake -S "$source_dir" -B "$build" -G Ninja -DZV_FUZZ=ON -DZV_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo > "$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
-ninja -C "$build" fuzz_mission_settings fuzz_level_script fuzz_path_file fuzz_replay_file
+ninja -C "$build" -j "${ZV_JOBS:-8}" "${targets[@]/#/fuzz_}"
 
-# Seeds: the fixture files of each format, copied so the tree stays clean.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/mission_settings" "$work/level_script" "$work/path_file" "$work/replay_file"
-cp "$here/replay_seed.replay" "$work/replay_file/"
-for f in "$fixtures"/Path/*/GameSettings.xml; do cp "$f" "$work/mission_settings/$(basename "$(dirname "$f")").xml"; done
-grep -l '<level' "$fixtures"/Path/*/*.xml | while read -r f; do cp "$f" "$work/level_script/$(basename "$(dirname "$f")")_$(basename "$f")"; done
-grep -l '<path' "$fixtures"/Path/*/*.xml | while read -r f; do cp "$f" "$work/path_file/$(basename "$(dirname "$f")")_$(basename "$f")"; done
+corpus_root=${ZV_FUZZ_CORPUS:-$work/corpus}
+
+dictionary() {
+  case "$1" in
+    mission_settings|path_file) echo "$here/xml.dict" ;;
+    level_script) echo "$here/battle_script.dict" ;;
+    *) echo "$here/$1.dict" ;;
+  esac
+}
+
+# Seeds: the committed corpus of the format, and the loader fixtures of the XML formats,
+# copied so the tree stays clean.
+seed() {
+  local target=$1 dir=$2
+  mkdir -p "$dir"
+  if [ -d "$here/corpus/$target" ]; then cp -n "$here/corpus/$target"/* "$dir/" 2>/dev/null || true; fi
+  case "$target" in
+    mission_settings)
+      for f in "$fixtures"/Path/*/GameSettings.xml; do cp "$f" "$dir/$(basename "$(dirname "$f")").xml"; done ;;
+    level_script)
+      cp -n "$here/corpus/battle_script"/* "$dir/" 2>/dev/null || true
+      grep -l '<level' "$fixtures"/Path/*/*.xml | while read -r f; do
+        cp "$f" "$dir/$(basename "$(dirname "$f")")_$(basename "$f")"; done ;;
+    path_file)
+      grep -l '<path' "$fixtures"/Path/*/*.xml | while read -r f; do
+        cp "$f" "$dir/$(basename "$(dirname "$f")")_$(basename "$f")"; done ;;
+  esac
+}
 
 status=0
-for target in mission_settings level_script path_file replay_file; do
+summary=()
+for target in "${targets[@]}"; do
+  corpus="$corpus_root/$target"
+  seed "$target" "$corpus"
   echo "== fuzz_$target for ${seconds}s"
-  dict="$here/xml.dict" max_len=16384
-  [ "$target" = replay_file ] && dict="$here/replay.dict" max_len=32768
-  if ! (cd "$work" && "$build/bin/fuzz_$target" -max_total_time="$seconds" -max_len="$max_len" \
-        -dict="$dict" -print_final_stats=1 "$work/$target" 2>&1 | tail -n 15); then
-    status=1
-  fi
+  log="$work/$target.log"
+  set +e
+  (cd "$work" && "$build/bin/fuzz_$target" -max_total_time="$seconds" -max_len=16384 -timeout=30 \
+      -dict="$(dictionary "$target")" -print_final_stats=1 "$corpus" > "$log" 2>&1)
+  rc=$?
+  set -e
+  tail -n 12 "$log"
+  runs=$(sed -nE 's/^stat::number_of_executed_units: *([0-9]+).*/\1/p' "$log" | tail -1)
   findings=$(find "$work" -maxdepth 1 \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \))
-  if [ -n "$findings" ]; then
+  if [ -n "$findings" ] || [ "$rc" -ne 0 ]; then
     mkdir -p "$build/fuzz-findings"
-    echo "fuzz_$target found failing inputs (kept in $build/fuzz-findings):"
+    echo "fuzz_$target failed (exit $rc); inputs kept in $build/fuzz-findings:"
     for f in $findings; do echo "  $(basename "$f")"; mv "$f" "$build/fuzz-findings/${target}-$(basename "$f")"; done
+    cp "$log" "$build/fuzz-findings/${target}.log"
+    summary+=("fuzz_$target: FAILED after ${runs:-?} executions")
     status=1
+  else
+    summary+=("fuzz_$target: ${runs:-?} executions in ${seconds}s, corpus $(ls "$corpus" | wc -l) inputs, no failure")
   fi
 done
+printf '%s\n' "${summary[@]}"
 exit $status

@@ -58,6 +58,11 @@ TEST(AppGeometry, PointsStayAtTheirCornerOfACroppedScreen) {
 
 class AppLifecycleTest : public GameStateTest {
 protected:
+    void SetUp() override {
+        GameStateTest::SetUp();
+        // The launch checks the game's own files first.
+        eng::FileUtils::instance().setAssetRoot(ZV_DEFAULT_ASSET_ROOT);
+    }
     void TearDown() override {
         app_.reset();
         eng::SceneManager::instance().end();
@@ -98,7 +103,7 @@ TEST_F(AppLifecycleTest, BackgroundSavesAndPausesForegroundResumesWhatWasPlaying
     eng::SceneManager& scenes = eng::SceneManager::instance();
     eng::AudioPlayer& audio = eng::AudioPlayer::instance();
     app_ = std::make_unique<GameApp>();
-    app_->applicationDidFinishLaunching();
+    ASSERT_TRUE(app_->applicationDidFinishLaunching());
 
     struct Case { bool musicPlaying; bool resumedAfter; };
     for (const Case c : {Case{true, true}, Case{false, false}}) {

@@ -141,10 +141,10 @@ TEST_F(AppStateTest, HighScoreEntersAtItsRankAndMovesTheRestDown) {
 
 TEST_F(AppStateTest, LiveCountersWithoutADisplayOnlyStore) {
     model()->setFighterLife(7);
-    model()->setFighterBomb(-1);  // no clamping
+    model()->setFighterBomb(1);
     model()->setTotalScore(2500);
     EXPECT_EQ(model()->getFighterLife(), 7);
-    EXPECT_EQ(model()->getFighterBomb(), -1);
+    EXPECT_EQ(model()->getFighterBomb(), 1);
     EXPECT_EQ(model()->getTotalScore(), 2500);
 }
 

@@ -87,9 +87,10 @@ TEST_F(MissionLoaderTest, CheckPointDropsWhatWasPlayedAndRewindsFiveSeconds) {
     const Case cases[] = {
         {"fresh start", 0, 0, 480, 2, {100, 480, 2000}},
         {"second path at 3000", 1, 3000, 2850, 1, {3000, 3500}},
-        {"first path at 3000", 0, 3000, 2850, 2, {}},
-        {"beyond the loaded paths", 5, 3000, 2850, 2, {100, 480, 2000}},
-        {"negative level from a damaged store", -1, 3000, 2850, 2, {100, 480, 2000}},
+        // Past the last entry of its path, or of the mission: dropped, the mission starts over.
+        {"first path at 3000", 0, 3000, 480, 2, {100, 480, 2000}},
+        {"beyond the loaded paths", 5, 3000, 480, 2, {100, 480, 2000}},
+        {"negative level from a damaged store", -1, 3000, 480, 2, {100, 480, 2000}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -32,7 +32,7 @@ protected:
         model()->checkPointFighterWeaponType = 3;
         model()->checkPointFighterWeaponUpgrade = 2;
         model()->checkPointTotalScore = 1200;
-        model()->checkPointPosition = 3000;
+        model()->checkPointPosition = 0;  // the start of the second script: mission 3 has no step at 3000
         model()->checkPointPathLevel = 1;
         eng::SceneManager::instance().replaceScene(GameScene::sceneWithMission(mission));
         run(0.1f);
@@ -91,7 +91,7 @@ TEST_F(OverlayTest, QuittingFromPauseRecordsTheScoreAndKeepsTheCheckPoint) {
     EXPECT_FALSE(model()->getGameLayer());
     EXPECT_FALSE(model()->getGameHUDLayer());
     EXPECT_EQ(model()->gameMission, 3);
-    EXPECT_EQ(model()->checkPointPosition, 3000);
+    EXPECT_EQ(model()->checkPointPosition, 0);
     EXPECT_EQ(model()->checkPointPathLevel, 1);
     EXPECT_EQ(model()->checkPointFighterLife, 2);
     EXPECT_EQ(model()->checkPointTotalScore, 1200);

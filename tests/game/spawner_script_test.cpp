@@ -197,3 +197,57 @@ TEST_F(SpawnerTest, MissionEndsThreeSecondsAfterTheSkyIsClearNeverDuringARespawn
     EXPECT_EQ(layer()->fighterBody, nullptr);
     EXPECT_EQ(layer()->battleEnd, GameScene::BattleEnd::MissionComplete);
 }
+
+TEST_F(SpawnerTest, EndlessSpeedsFollowTheirCurveThenHoldAtACeiling) {
+    model()->gameDifficulty = "infinity";
+    layer()->tileMapSpeed = 64;
+    layer()->enemyJetSpeed = 144;
+    layer()->enemyBulletSpeed = 252;
+    layer()->levelPathsBackup.push_back({scriptEntry("probe_att", 0)});
+    layer()->scrollPosition = 0;
+    std::vector<int> jets;
+    int seen = layer()->enemyJetSpeed;
+    layer()->schedule([&](float) {
+        if (layer()->enemyJetSpeed != seen) jets.push_back(seen = layer()->enemyJetSpeed);
+    }, "watch", 0);
+    runFrames(600);  // far more passes than a player sees in two hours
+    layer()->unschedule("watch");
+    EXPECT_EQ(jets, std::vector<int>({187, 243, 315, 409, 531, 600}));
+    EXPECT_EQ(layer()->enemyBulletSpeed, 1000);
+    EXPECT_EQ(layer()->tileMapSpeed, 200);
+
+    // A mission that starts above a ceiling keeps its own speed.
+    layer()->enemyJetSpeed = 5000;
+    layer()->levelPaths.clear();
+    runFrames(3);
+    EXPECT_EQ(layer()->enemyJetSpeed, 5000);
+}
+
+TEST_F(SpawnerTest, CheckPointBeyondTheScriptIsDroppedAndTheMissionStartsOver) {
+    struct Case { int pathLevel, position; bool kept; };
+    const Case cases[] = {
+        {0, 3000, true}, {1, 3000, true}, {1, 9000, false}, {2, 0, false}, {0, 6000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pathLevel) + " at " + std::to_string(c.position));
+        script().clear();
+        script().push_back({jetEntry(1000), jetEntry(4000)});
+        script().push_back({jetEntry(2000), jetEntry(5000)});
+        layer()->tileMapSpeed = 60;
+        model()->checkPointPathLevel = c.pathLevel;
+        model()->checkPointPosition = c.position;
+        layer()->scrollToCheckPointPosition();
+        if (c.kept) {
+            EXPECT_EQ(script().size(), 2u - c.pathLevel);
+            EXPECT_EQ(entriesLeft(), 1u);
+            EXPECT_EQ(model()->checkPointPosition, c.position);
+            EXPECT_FLOAT_EQ(layer()->scrollPosition, c.position - 150.0f);
+        } else {
+            EXPECT_EQ(script().size(), 2u);
+            EXPECT_EQ(entriesLeft(), 2u);
+            EXPECT_EQ(model()->checkPointPathLevel, 0);
+            EXPECT_EQ(model()->checkPointPosition, 0);
+            EXPECT_FLOAT_EQ(layer()->scrollPosition, 480.0f);
+        }
+    }
+}

@@ -18,7 +18,9 @@ done
 
 "$bin" --frames 2 --bogus >/dev/null 2>&1
 [ $? -eq 2 ] || fail "an unknown option must exit 2"
-for bad in "--size 10" "--size 640x" "--dt -1" "--frames x" "--seed"; do
+mkfifo "$work/fifo"
+for bad in "--size 10" "--size 640x" "--size 8193x960" "--size 16384x16384" "--dt -1" "--dt 1e-300" \
+           "--dt nan" "--frames x" "--seed" "--touches /etc" "--touches /dev/null" "--touches $work/fifo"; do
     # shellcheck disable=SC2086
     "$bin" $bad >/dev/null 2>&1
     [ $? -eq 2 ] || fail "bad value '$bad' must exit 2"
@@ -45,6 +47,18 @@ b="$("$bin" --null-renderer --frames 30 --seed 7)"
 # Straight into a battle: the facts name it.
 c="$("$bin" --null-renderer --frames 10 --difficulty hard --mission 2)" || fail "battle run failed"
 [[ "$c" =~ \ scene=GameScene\ .*\ battle=running\ .*\ difficulty=hard\ mission=2$ ]] || fail "battle facts: $c"
+# No asset folder, or a mission whose settings are damaged: one line naming it and exit 1.
+ZORVANTH_ASSETS="$work/nothing" "$bin" --null-renderer --frames 1 >/dev/null 2>"$work/err"
+[ $? -eq 1 ] || fail "a missing asset folder must exit 1"
+grep -q "asset folder $work/nothing" "$work/err" || fail "the missing folder is not named: $(cat "$work/err")"
+assets="${ZORVANTH_ASSETS:-$2/assets}"
+mkdir -p "$work/assets/Path"
+for d in "$assets"/*; do [ "$(basename "$d")" = Path ] || ln -s "$d" "$work/assets/"; done
+for d in "$assets"/Path/*; do cp -r "$d" "$work/assets/Path/"; done
+printf '<settings><miss_info><miss id="0"' > "$work/assets/Path/easy/GameSettings.xml"
+ZORVANTH_ASSETS="$work/assets" "$bin" --null-renderer --frames 600 --difficulty easy --mission 1 >/dev/null 2>"$work/err"
+[ $? -eq 1 ] || fail "a battle without its mission data must not run"
+grep -q "Path/easy/GameSettings.xml" "$work/err" || fail "the damaged mission file is not named: $(cat "$work/err")"
 "$bin" --null-renderer --frames 1 --screenshot "$work/none.png" >/dev/null 2>&1
 [ $? -ne 0 ] || fail "a screenshot without pixels must be reported as a failure"
 echo "PASS"
