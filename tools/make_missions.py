@@ -49,9 +49,10 @@ PATHS = [
     ("hook_mid.xml", False, [(0, -40), (15, 80), (35, 170), (50, 220), (60, 250), (60, 260)]),
     ("line_slant_right.xml", False, [(0, -40), (80, 520)]),
     ("line_slant_left.xml", False, [(0, -40), (-80, 520)]),
-    # Battleships: a slow sweep across the screen that ends below it.
-    ("ship_sweep.xml", False, [(40, -60), (160, 110), (270, 240), (200, 380), (60, 540), (50, 600), (48, 610)]),
-    ("ship_sweep_back.xml", False, [(280, -60), (160, 110), (50, 240), (120, 380), (260, 540), (270, 600), (272, 610)]),
+    # Battleships: a slow pass across the upper half that leaves by the far side, so a ship is
+    # fought, not rammed.
+    ("ship_sweep.xml", False, [(-60, -40), (60, 90), (160, 150), (260, 130), (340, 70), (420, 20), (430, 15)]),
+    ("ship_sweep_back.xml", False, [(380, -40), (260, 90), (160, 150), (60, 130), (-20, 70), (-100, 20), (-110, 15)]),
 ]
 PATH_ORDER = [name for name, _, _ in PATHS]
 
@@ -103,13 +104,13 @@ FLOOR_COLUMNS = [40, 70, 100, 130, 190, 220, 250, 280]
 # the bosses, the three speeds of the settings block (the floor's as a step, so that a harder
 # campaign scrolls a little faster and its script keeps its length in seconds).
 SCALES = {
-    "easy": dict(jets=0.8, hp=0.8, boss=0.85, bullet=1.0, jet=1.0, tile=0),
-    "normal": dict(jets=1.0, hp=1.0, boss=1.0, bullet=1.15, jet=1.1, tile=1),
-    "hard": dict(jets=1.2, hp=1.25, boss=1.15, bullet=1.3, jet=1.2, tile=2),
-    ENDLESS: dict(jets=1.0, hp=1.0, boss=1.0, bullet=1.0, jet=1.0, tile=0),
+    "easy": dict(jets=0.8, hp=0.5, boss=1.0, bullet=1.0, jet=1.0, tile=0),
+    "normal": dict(jets=1.0, hp=0.6, boss=1.3, bullet=1.1, jet=1.1, tile=1),
+    "hard": dict(jets=1.2, hp=0.7, boss=1.5, bullet=1.2, jet=1.2, tile=2),
+    ENDLESS: dict(jets=1.0, hp=1.2, boss=1.0, bullet=1.0, jet=1.0, tile=0),
 }
 # Lives: about one per mission on easy, one per two missions on the harder campaigns. A sheet's
-# "PI_LIFE" pickup marked `every_other` is left out of the odd missions there.
+# "PI_LIFE" pickup or boss marked `every_other` keeps its life out of the odd missions there.
 THIN_LIVES = {"normal", "hard"}
 
 
@@ -261,9 +262,13 @@ class Mission:
         children = [("hp", [("a", hp)]), ("score", [("a", round_to(3000 * self.growth, 100))])]
         return "combo_att", attrs, children, "A battleship." if kind in BATTLESHIPS else "A mid-boss."
 
+    def thin_life(self, spec):
+        """Whether this life is left out: `every_other` on a harder campaign's odd mission."""
+        return bool(spec.get("every_other")) and self.difficulty in THIN_LIVES and self.number % 2 == 1
+
     def boss(self, spec):
         attrs = [("pos_x", 160), ("e_type", spec["kind"])]
-        if spec.get("item"):
+        if spec.get("item") and not self.thin_life(spec):
             attrs.append(("item", spec["item"]))
         hp = round_to(spec["hp"] * self.scale["boss"], 100)
         children = [("hp", [("a", hp)]), ("score", [("a", spec["score"])])]
@@ -357,7 +362,7 @@ class Mission:
                 out.append((t, *self.floor_unit(rng.choice(ground), rng.choice(FLOOR_COLUMNS), rng,
                                                 rng.choice(MEDALS) if rng.random() < medals else None)))
         for pickup in section.get("pickups", []):
-            if pickup.get("every_other") and self.difficulty in THIN_LIVES and self.number % 2 == 1:
+            if self.thin_life(pickup):
                 continue
             out.append((start + pickup["at"], *self.carrier(pickup["item"], rng)))
         return out

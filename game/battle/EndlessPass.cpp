@@ -35,12 +35,12 @@ eng::RefPtr<ScriptEntry> scaledEntry(const ScriptEntry& entry, int pass) {
 
 }  // namespace
 
-// (pass + 1) / 2, without overflow at the last pass.
-int EndlessPass::extraJets(int pass) { return std::clamp(pass / 2 + pass % 2, 0, kMostExtraJets); }
+// One more jet a squadron each pass, up to the bound.
+int EndlessPass::extraJets(int pass) { return std::clamp(pass, 0, kMostExtraJets); }
 
 int EndlessPass::hitPointPercent(int pass) {
-    // 35 points more a pass; the pass is bounded first so the product cannot overflow.
-    return std::min(100 + 35 * std::clamp(pass, 0, 100), kMostHitPointPercent);
+    // 50 points more a pass; the pass is bounded first so the product cannot overflow.
+    return std::min(100 + 50 * std::clamp(pass, 0, 100), kMostHitPointPercent);
 }
 
 bool EndlessPass::isBossPass(int pass) { return pass % 2 == 1; }

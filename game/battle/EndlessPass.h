@@ -6,8 +6,8 @@
 
 class EndlessPass {
 public:
-    static constexpr int kMostExtraJets = 3;
-    static constexpr int kMostHitPointPercent = 300;
+    static constexpr int kMostExtraJets = 4;
+    static constexpr int kMostHitPointPercent = 400;
 
     // Jets added to every squadron on pass `pass` (0: the first pass, as written).
     static int extraJets(int pass);

@@ -46,11 +46,11 @@ TEST_F(EndlessPassTest, FirstPassSharesTheEntriesAndHoldsBackTheBosses) {
 TEST_F(EndlessPassTest, LaterPassesScaleCopiesAndBringTheBossesInTurn) {
     struct Case { int pass; const char* num; const char* jetHitPoints; int tankHitPoints; const ScriptEntry* boss; };
     const Case cases[] = {
-        {1, "3", "135", 202, tankBoss.get()},
-        {2, "3", "170", 255, nullptr},
-        {3, "4", "205", 307, planeBoss.get()},
-        {5, "5", "275", 412, tankBoss.get()},
-        {1000, "5", "300", 450, nullptr},
+        {1, "3", "150", 225, tankBoss.get()},
+        {2, "4", "200", 300, nullptr},
+        {3, "5", "250", 375, planeBoss.get()},
+        {5, "6", "350", 525, tankBoss.get()},
+        {1000, "6", "400", 600, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pass);

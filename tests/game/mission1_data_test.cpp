@@ -77,7 +77,7 @@ TEST(Mission1Data, ARollCallOfItsJetsThenFloorUnitsAndABossOnPathsTheMissionLoad
         current = kind;
     }
     EXPECT_GT(floorUnits, 0);
-    EXPECT_EQ(lastComposite, "ET_BATTLE_TANK_BOSS") << "the mission closes on its boss";
+    EXPECT_EQ(lastComposite, "ET_AIRCRAFT_BOSS") << "the mission closes on its boss";
     EXPECT_GE(pickups["PI_GUN_FLUSH"] + pickups["PI_GUN_STRAIGHT"], 2) << "a weapon early and after the mid-boss";
     EXPECT_GE(pickups["PI_LIFE"], 1);
     EXPECT_GE(pickups["PI_BOMB"], 1);

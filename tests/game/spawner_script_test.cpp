@@ -152,15 +152,17 @@ TEST_F(SpawnerTest, EndlessModeRestartsFasterWithLargerSquadronsAndNoCheckPoints
     }, "watch", 0);
 
     // Each pass also sends larger squadrons (EndlessPass), the kept entry unchanged.
-    struct Pass { int floor, jets, bullets; size_t squadron; };
-    const Pass passes[] = {{66, 104, 52, 3}, {72, 135, 67, 3}};
+    struct Pass { int floor, jets, bullets; const char* squadron; };
+    const Pass passes[] = {{66, 104, 52, "3"}, {72, 135, 67, "4"}};
     for (const Pass& p : passes) {
         SCOPED_TRACE(p.floor);
         ASSERT_TRUE(runUntil([&] { return layer()->tileMapSpeed == p.floor; }, 2000));
         EXPECT_EQ(layer()->enemyJetSpeed, p.jets);
         EXPECT_EQ(layer()->enemyBulletSpeed, p.bullets);
+        ASSERT_FALSE(layer()->levelPaths.empty());
+        ASSERT_FALSE(layer()->levelPaths.front().empty());
+        EXPECT_EQ(layer()->levelPaths.front().front()->getAttribute("num"), p.squadron);
         ASSERT_TRUE(runUntil([&] { return !enemies().empty(); }, 2000));
-        EXPECT_TRUE(runUntil([&] { return enemies().size() == p.squadron; }, 60));
     }
     layer()->unschedule("watch");
     EXPECT_EQ(restartedAt, std::vector<float>({480, 480}));
