@@ -148,10 +148,16 @@ class Run:
     error: str = ""
 
 
-def sweep_touches(path, seconds):
-    """A blind left-right sweep with the finger held down, for `seconds`."""
+def sweep_touches(path, seconds, seed=0):
+    """A blind left-right sweep with the finger held down, for `seconds`. Each seed starts the
+    sweep at its own place and way, so the seeds are separate tries and not one path again."""
     lines = ["0.30 began 320 170"]
     t, x, step = 0.3, 320.0, 18.0
+    if seed:
+        x = 40.0 + (seed * 137) % 560
+        step = step if seed % 2 else -step
+        lines.append(f"0.40 moved {x:.0f} 170")
+        t = 0.4
     while t < seconds:
         t += 0.1
         x += step
@@ -197,13 +203,13 @@ def parse_events(run, text):
         run.score_by_source["pickups"] = run.score - kills
 
 
-def play(binary, assets, run, frames, sweep_file):
+def play(binary, assets, run, frames, sweep_files):
     with tempfile.TemporaryDirectory(prefix="zv-balance-") as scratch:
         events = Path(scratch) / "events.txt"
         args = [str(binary), "--null-renderer", "--difficulty", run.difficulty, "--mission", str(run.mission),
                 "--seed", str(run.seed), "--until-end", "--frames", str(frames), "--events", str(events)]
         if run.strategy == "sweep":
-            args += ["--touches", str(sweep_file)]
+            args += ["--touches", str(sweep_files[run.seed])]
         elif run.strategy.startswith("autopilot"):
             args += ["--autopilot", run.strategy.split("-", 1)[1]]
         env = dict(os.environ, ZORVANTH_ASSETS=str(assets), ZORVANTH_DATA_DIR=str(Path(scratch) / "data"))
@@ -414,8 +420,10 @@ def main():
             for seed in range(1, args.seeds + 1)]
     longest = max(b.seconds for b in statics.values())
     with tempfile.TemporaryDirectory(prefix="zv-balance-") as scratch:
-        sweep_file = Path(scratch) / "sweep.txt"
-        sweep_touches(sweep_file, max(longest + 300, args.endless_minutes * 60 + 10))
+        sweep_files = {}
+        for seed in range(1, args.seeds + 1):
+            sweep_files[seed] = Path(scratch) / f"sweep-{seed}.txt"
+            sweep_touches(sweep_files[seed], max(longest + 300, args.endless_minutes * 60 + 10), seed)
 
         def frames_for(run):
             if run.difficulty == "infinity":
@@ -427,7 +435,7 @@ def main():
         # The endless runs are the longest: they start first.
         order = sorted(runs, key=lambda r: r.difficulty != "infinity")
         with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-            futures = [pool.submit(play, args.bin, args.assets, r, frames_for(r), sweep_file) for r in order]
+            futures = [pool.submit(play, args.bin, args.assets, r, frames_for(r), sweep_files) for r in order]
             live = sys.stderr.isatty()
             for _ in concurrent.futures.as_completed(futures):
                 done += 1

@@ -105,8 +105,8 @@ FLOOR_COLUMNS = [40, 70, 100, 130, 190, 220, 250, 280]
 # campaign scrolls a little faster and its script keeps its length in seconds).
 SCALES = {
     "easy": dict(jets=0.8, hp=0.5, boss=1.0, bullet=1.0, jet=1.0, tile=0),
-    "normal": dict(jets=1.0, hp=0.6, boss=1.3, bullet=1.1, jet=1.1, tile=1),
-    "hard": dict(jets=1.2, hp=0.7, boss=1.5, bullet=1.2, jet=1.2, tile=2),
+    "normal": dict(jets=1.0, hp=0.6, boss=1.3, bullet=1.05, jet=1.1, tile=1),
+    "hard": dict(jets=1.1, hp=0.8, boss=1.8, bullet=1.1, jet=1.2, tile=2),
     ENDLESS: dict(jets=1.0, hp=1.2, boss=1.0, bullet=1.0, jet=1.0, tile=0),
 }
 # Lives: about one per mission on easy, one per two missions on the harder campaigns. A sheet's
