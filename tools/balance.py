@@ -326,9 +326,10 @@ def warnings_for(statics, played):
 
 def write_markdown(path, statics, played, runs, seeds, endless_minutes, warnings, chart_name, strategies=STRATEGIES):
     out = ["# Balance report", "",
-           f"Made by `/usr/bin/python3 tools/balance.py`: every mission block played headless with {seeds} seeds "
-           f"per strategy (the endless mode for {endless_minutes} minutes at most). Strategies: idle (no touch), "
-           "a blind left-right sweep, the autopilot at skill 1 and 0.5.", "",
+           f"Made by `/usr/bin/python3 tools/balance.py --seeds {seeds}`: every mission block played headless with "
+           f"{seeds} seeds per strategy (the endless mode for {endless_minutes:g} minutes at most). Strategies: idle "
+           "(no touch), a blind left-right sweep (each seed starting at its own place), the autopilot at skill 1 "
+           "and 0.5. Lives lost in brackets: those lost once the boss was on screen.", "",
            f"![Clear rates and script density]({chart_name})", "", "## Warnings", ""]
     out += [f"- {w}" for w in warnings] or ["- none"]
     out += ["", "## The missions as scripted", "",

@@ -107,7 +107,7 @@ SCALES = {
     "easy": dict(jets=0.8, hp=0.5, boss=1.0, bullet=1.0, jet=1.0, tile=0),
     "normal": dict(jets=1.0, hp=0.6, boss=1.3, bullet=1.05, jet=1.1, tile=1),
     "hard": dict(jets=1.1, hp=0.8, boss=1.8, bullet=1.1, jet=1.2, tile=2),
-    ENDLESS: dict(jets=1.0, hp=1.2, boss=1.0, bullet=1.0, jet=1.0, tile=0),
+    ENDLESS: dict(jets=1.0, hp=1.4, boss=1.0, bullet=1.0, jet=1.0, tile=0),
 }
 # Lives: about one per mission on easy, one per two missions on the harder campaigns. A sheet's
 # "PI_LIFE" pickup or boss marked `every_other` keeps its life out of the odd missions there.
