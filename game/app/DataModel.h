@@ -114,7 +114,8 @@ public:
     DataModel();
     ~DataModel() override;
 
-    // Members in the order the game state keeps them.
+    // The battle's objects (dropped by clearData), the check point and settings (stored by
+    // saveData), then the live counters behind the setters above.
     eng::RefPtr<GameScene> gameLayer;
     eng::RefPtr<GameHUD> gameHUDLayer;
     eng::RefPtr<Fighter> fighter;

@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
     HostOptions options;
     std::string message;
     switch (parseHostOptions(HostKind::Headless, argc, argv, options, message)) {
-    case ParseResult::Help: std::fputs(message.c_str(), stdout); return 0;
+    case ParseResult::Help:
+    case ParseResult::Version: std::fputs(message.c_str(), stdout); return 0;
     case ParseResult::Error: std::fputs(message.c_str(), stderr); return 2;
     case ParseResult::Run: break;
     }
