@@ -33,6 +33,7 @@ struct MissionFacts {
     int tileMapSpeed = 0, enemyJetSpeed = 0, enemyBulletSpeed = 0;
     double jetHitPoints = 0;  // sum of num x hit_point over the squadrons
     std::set<std::string> jetKinds, pickups;
+    int lives = 0;  // life pickups, wherever they ride
     std::vector<std::string> bosses;  // boss kinds, in script order
 };
 
@@ -86,6 +87,7 @@ protected:
                 if (entry->hasAttribute("item")) {
                     EXPECT_TRUE(kPickups.count(entry->getAttribute("item"))) << entry->getAttribute("item");
                     facts.pickups.insert(entry->getAttribute("item"));
+                    facts.lives += entry->getAttribute("item") == "PI_LIFE" ? 1 : 0;
                 }
                 // Entries start in order: one written too early waits behind the one before.
                 EXPECT_GE(entry->getFloat("pos_y"), lastHeight);
@@ -181,6 +183,7 @@ TEST_F(MissionDataAllTest, EachCampaignBringsItsJetsInAFewAtATimeWithEveryBossAn
     std::map<std::string, std::vector<MissionFacts>> campaigns;
     for (const char* difficulty : kCampaigns) {
         std::set<std::string> kinds, pickups, bosses;
+        int lives = 0;
         for (int mission = 1; mission <= 6; ++mission) {
             SCOPED_TRACE(std::string(difficulty) + " mission " + std::to_string(mission));
             campaigns[difficulty].push_back(check(difficulty, mission));
@@ -191,7 +194,10 @@ TEST_F(MissionDataAllTest, EachCampaignBringsItsJetsInAFewAtATimeWithEveryBossAn
             EXPECT_LE(fresh, mission == 1 ? 5u : 3u);
             pickups.insert(m.pickups.begin(), m.pickups.end());
             bosses.insert(m.bosses.begin(), m.bosses.end());
+            lives += m.lives;
         }
+        // Lives are placed, not drawn: one a mission on easy, one every second mission above.
+        EXPECT_EQ(lives, std::string(difficulty) == "easy" ? 6 : 3) << difficulty;
         EXPECT_EQ(kinds.size(), 13u) << difficulty;
         EXPECT_EQ(pickups, kPickups) << difficulty;
         EXPECT_EQ(bosses.size(), 6u) << difficulty;
