@@ -19,6 +19,7 @@
 #include "app/DataModel.h"
 #include "app/GameApp.h"
 #include "app/PlayerOptions.h"
+#include "autopilot/DemoMode.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/platform/AudioBackend.h"
@@ -26,6 +27,7 @@
 #include "engine/render/GLES2RenderDevice.h"
 #include "engine/scene/MenuFocus.h"
 #include "engine/scene/Scene.h"
+#include "hosts/common/AutopilotDriver.h"
 #include "hosts/common/BattleRecording.h"
 #include "hosts/common/GameCommands.h"
 #include "hosts/common/GameStart.h"
@@ -135,6 +137,12 @@ private:
     bool quit_ = false;
     bool mouseDown_ = false;
     bool minimized_ = false;
+    // The main menu's demo; the touch that ends it, and the rest of that touch, stay out of the game.
+    DemoMode demo_;
+    std::unique_ptr<AutopilotDriver> autopilot_;  // --autopilot: plays every battle
+    std::unique_ptr<AutopilotDriver> demoPilot_;
+    bool demoWasRunning_ = false;
+    bool swallowMouse_ = false;
     static constexpr int kMaxFingers = 10;
     SDL_FingerID fingers_[kMaxFingers] = {};
     bool fingerUsed_[kMaxFingers] = {};
@@ -189,6 +197,7 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_LOST: focusLost(); break;
         case SDL_WINDOWEVENT_MINIMIZED:
             minimized_ = true;
+            demo_.stop();
             runner_.enterBackground();
             break;
         case SDL_WINDOWEVENT_RESTORED:
@@ -225,7 +234,11 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
             runner_.touchesMove(1, &id, &x, &y);
         } else if (e.button.button == SDL_BUTTON_LEFT) {
             toPixels(e.button.x, e.button.y, x, y);
-            if (e.type == SDL_MOUSEBUTTONDOWN && !mouseDown_) {
+            if (swallowMouse_) {
+                if (e.type == SDL_MOUSEBUTTONUP) swallowMouse_ = false;
+            } else if (e.type == SDL_MOUSEBUTTONDOWN && !mouseDown_ && demo_.playerTouched()) {
+                swallowMouse_ = true;
+            } else if (e.type == SDL_MOUSEBUTTONDOWN && !mouseDown_) {
                 mouseDown_ = true;
                 runner_.touchesBegin(1, &id, &x, &y);
             } else if (e.type == SDL_MOUSEBUTTONUP && mouseDown_) {
@@ -240,6 +253,8 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
     case SDL_FINGERUP: {
         // Finger coordinates are normalised to the window.
         float x = e.tfinger.x * drawableW_, y = e.tfinger.y * drawableH_;
+        // A finger that ends the demo gets no id, so its moves and lift go nowhere.
+        if (e.type == SDL_FINGERDOWN && demo_.playerTouched()) break;
         int id = touchIdFor(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
         if (id < 0) break;
         if (e.type == SDL_FINGERDOWN) runner_.touchesBegin(1, &id, &x, &y);
@@ -250,11 +265,19 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
         }
         break;
     }
-    default:
+    default: {
         commands_.clear();
-        if (controls_.handle(e, commands_))
-            for (ControlCommand command : commands_) handleCommand(command);
+        if (!controls_.handle(e, commands_)) break;
+        // A key or a pad button of the player's is a touch to the demo: it ends one and goes no
+        // further (the keys held then are forgotten, so nothing steers on from them).
+        const bool pressed = e.type == SDL_KEYDOWN || e.type == SDL_CONTROLLERBUTTONDOWN || !commands_.empty();
+        if (pressed && demo_.playerTouched()) {
+            controls_.releaseAll();
+            break;
+        }
+        for (ControlCommand command : commands_) handleCommand(command);
         break;
+    }
     }
 }
 
@@ -415,7 +438,7 @@ int DesktopHost::run(const HostOptions& options, const Replay* replay) {
         std::fprintf(stderr, "zorvanth: %s\n", error.c_str());
         status = 1;
     }
-    if (status == 0 && replay) DataModel::sharedDataModel()->relativeControl = replay->header.relativeControl;
+    if (status == 0 && replay) prepareReplayBattle(replay->header.relativeControl);
     if (status == 0 && !options.difficulty.empty() && !startBattle(options)) {
         std::fputs("zorvanth: the battle could not be set up\n", stderr);
         status = 1;
@@ -442,6 +465,9 @@ int DesktopHost::run(const HostOptions& options, const Replay* replay) {
             std::fprintf(stderr, "zorvanth: cannot write %s\n", options.touchLog.c_str());
     }
 
+    if (options.autopilot) autopilot_ = std::make_unique<AutopilotDriver>(options.autopilotSkill);
+    demoPilot_ = std::make_unique<AutopilotDriver>(1.0, false);
+
     std::signal(SIGUSR1, askForFacts);
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
@@ -467,7 +493,16 @@ int DesktopHost::run(const HostOptions& options, const Replay* replay) {
         last = now;
         applyPlayerOptions();
         if (!player) {
-            finger_.steer(runner_, controls_.steering(), controls_.slow(), static_cast<float>(dt));
+            demo_.update(static_cast<float>(dt));
+            if (demo_.running()) {
+                demoPilot_->beforeFrame(runner_, static_cast<float>(dt));
+            } else if (demoWasRunning_) {
+                demoPilot_->release(runner_);
+            } else {
+                if (autopilot_) autopilot_->beforeFrame(runner_, static_cast<float>(dt));
+                finger_.steer(runner_, controls_.steering(), controls_.slow(), static_cast<float>(dt));
+            }
+            demoWasRunning_ = demo_.running();
             runner_.frame(static_cast<float>(dt));
         } else if (!player->playFrame(runner_)) {
             // The replay is over: its last picture stays a few seconds, then the window closes.
@@ -494,7 +529,8 @@ int DesktopHost::run(const HostOptions& options, const Replay* replay) {
     std::printf("%s\n", runner_.facts().c_str());
     std::fflush(stdout);
     if (!records.finish(runner_)) status = 1;
-    // Closing counts as leaving: the game saves in its background hook.
+    // Closing counts as leaving: the game saves in its background hook (never a demo's state).
+    demo_.stop();
     runner_.enterBackground();
     if (logger) eng::SceneManager::instance().getTouchDispatcher().removeDelegate(logger.get());
     return status;

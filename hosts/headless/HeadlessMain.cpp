@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "zorvanth-headless: %s\n", error.c_str());
             status = 1;
         }
-        if (status == 0 && replaying) DataModel::sharedDataModel()->relativeControl = replay.header.relativeControl;
+        if (status == 0 && replaying) prepareReplayBattle(replay.header.relativeControl);
         if (status == 0 && battle && !startBattle(options)) {
             std::fputs("zorvanth-headless: the battle could not be set up\n", stderr);
             status = 1;
