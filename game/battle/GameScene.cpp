@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/DataModel.h"
+#include "battle/BattleWarmUp.h"
 #include "effects/ClipSpriteBatchNode.h"
 #include "effects/ParticleStars.h"
 #include "effects/ParticleStars2.h"
@@ -132,6 +133,7 @@ bool GameScene::initGameSceneWithMission(int mission) {
     loadGameSettings();
     createFloor(tileImage);
     createSprites();
+    warmUpBattlePools();
     createPhysics();
     startSound();
     if (isEndlessMode())

@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include "battle/LevelScript.h"
+#include "battle/ShotGrid.h"
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/ColorLayer.h"
@@ -117,6 +118,8 @@ public:
     float fadeToVolume = 0;
     eng::Vec2 touchOffset;
     BattleEnd battleEnd = BattleEnd::None;
+    // The collision pass's sorting of the craft's shots, kept to reuse its storage.
+    ShotGrid shotGrid;
 
 private:
     void createFloor(const char* tileImage);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "battle/LevelScript.h"
-#include "enemies/ET_JET.h"
+#include "enemies/jets/ET_JET.h"
 #include "enemies/EnemyPath.h"
 #include "engine/base/RefPtr.h"
 #include "engine/platform/FileUtils.h"

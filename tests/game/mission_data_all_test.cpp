@@ -7,7 +7,7 @@
 
 #include "app_env.h"
 #include "battle/GameScene.h"
-#include "enemies/ET_JET.h"
+#include "enemies/jets/ET_JET.h"
 #include "enemies/EnemyPath.h"
 
 namespace {
