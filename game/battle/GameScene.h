@@ -40,6 +40,8 @@ public:
     void loadLevelPath(const char* name);
     // Endless mode: keeps the loaded entries so the spent script can be refilled.
     void backupLevelPaths();
+    // Endless mode: the next pass of the script, denser and tougher (EndlessPass).
+    void refillEndlessScript();
     // Drops what lies before the saved check point and sets scrollPosition.
     void scrollToCheckPointPosition();
 
@@ -107,6 +109,7 @@ public:
     eng::MotionStreak* shipTrail = nullptr;
     LevelPaths levelPaths;
     LevelPaths levelPathsBackup;
+    int endlessPass = 0;  // passes of the endless script begun before this one
     bool missionCompleteScheduled = false;
     float scrollPosition = 0;  // script units into the first level path
     float fadeElapsed = 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/DataModel.h"
+#include "battle/EndlessPass.h"
 #include "battle/GameScene.h"
 #include "events/BattleLog.h"
 #include "enemies/bosses/ET_BOSS1.h"
@@ -160,7 +161,7 @@ void GameScene::spawnsEnemy(float dt) {
     }
 
     if (endless) {
-        for (const LevelPath& path : levelPathsBackup) levelPaths.push_back(path);
+        refillEndlessScript();
         scrollPosition = 0;
         scrollToCheckPointPosition();
         BattleLog::instance().note("endless_pass", "bullet_speed=%d jet_speed=%d", enemyBulletSpeed, enemyJetSpeed);
@@ -178,4 +179,9 @@ void GameScene::spawnsEnemy(float dt) {
         }
         scheduleOnce([this](float) { missionCompleteFunc(); }, kMissionCompleteKey, kMissionCompleteDelay);
     }
+}
+
+void GameScene::refillEndlessScript() {
+    endlessPass = EndlessPass::nextPass(endlessPass);
+    for (LevelPath& path : EndlessPass::scriptForPass(levelPathsBackup, endlessPass)) levelPaths.push_back(std::move(path));
 }
