@@ -5,10 +5,12 @@
 namespace eng {
 
 Rect AffineTransform::applyToRect(const Rect& r) const {
+    // clang-format off
     const Vec2 corners[4] = {
         apply(Vec2(r.getMinX(), r.getMinY())), apply(Vec2(r.getMaxX(), r.getMinY())),
         apply(Vec2(r.getMinX(), r.getMaxY())), apply(Vec2(r.getMaxX(), r.getMaxY())),
     };
+    // clang-format on
     float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
     for (const Vec2& corner : corners) {
         minX = std::min(minX, corner.x);

@@ -34,6 +34,7 @@ struct PagePicture {
 const eng::Color3B kWhite(255, 255, 255);
 
 // The desktop's keys and pad buttons, at the end of the page.
+// clang-format off
 const PageText kDesktopTexts[] = {
     {"KEYS AND BUTTONS", 0, 40, 60, 0, -660},
     {"Arrows, WASD, stick, d-pad: steer", 1, 30, 50, 0, -730},
@@ -45,9 +46,11 @@ const PageText kDesktopTexts[] = {
     {"F11, Alt+Enter: fullscreen", 1, 30, 50, 0, -1030},
     {"F12: screenshot", 1, 30, 50, 0, -1080},
 };
+// clang-format on
 // Page height with the desktop's lines.
 constexpr int kDesktopScrollLimit = 2240;
 
+// clang-format off
 const PageText kTexts[] = {
     {"CONTROL", 0, 40, 60, 0, 860},
     {"Touch the fighter on screen with your finger to control it", 1, 36, 100, 0, 780},
@@ -62,7 +65,9 @@ const PageText kTexts[] = {
     {"Extra life +1", 1, 36, 100, 0, -500},
     {"Extra bomb +1", 1, 36, 100, 0, -560},
 };
+// clang-format on
 
+// clang-format off
 const PagePicture kPictures[] = {
     {"Images/touch.png", 0, 680, 1, kWhite},
     {"Images/dropitem1.png", -140, 434, 1, eng::Color3B(255, 0, 0)},
@@ -78,6 +83,7 @@ const PagePicture kPictures[] = {
     {"Images/fighter.png", -200, -466, 0.5f, kWhite},
     {"Images/buttons/bomb.png", -200, -526, 0.5f, kWhite},
 };
+// clang-format on
 
 }  // namespace
 

@@ -34,12 +34,14 @@ struct ComfortRow {
     void (*set)(bool);
     bool desktopOnly;
 };
+// clang-format off
 const ComfortRow kComfortRows[] = {
     {"FULLSCREEN", player_options::fullscreen, player_options::setFullscreen, true},
     {"VSYNC", player_options::vsync, player_options::setVsync, true},
     {"RUMBLE", player_options::rumble, player_options::setRumble, true},
     {"CALM SCREEN", player_options::calmEffects, player_options::setCalmEffects, false},
 };
+// clang-format on
 
 void showSwitch(eng::MenuItemImage* item, bool on) {
     if (!item) return;

@@ -128,11 +128,13 @@ struct Outline {
     const char* pictures;  // space-separated
     std::vector<std::pair<double, double>> polygon;
 };
+// clang-format off
 const Outline kEnemyOutlines[] = {
 #define HIT_OUTLINE(name, pictures, ...) {pictures, {__VA_ARGS__}},
 #include "enemies/HitOutlines.def"
 #undef HIT_OUTLINE
 };
+// clang-format on
 
 // Hit shapes of the craft and the large enemies, in points around each picture's centre.
 const std::vector<Shape>& hitShapes() {

@@ -39,6 +39,7 @@ public:
 }  // namespace
 
 TEST_F(LetterboxTest, EveryFrameShapeShowsTheWholeDesignAreaCentred) {
+    // clang-format off
     struct Case { float fw, fh; Rect viewport; };
     const Case cases[] = {
         {1280, 720, Rect(400, 0, 480, 720)},     // landscape: bars left and right
@@ -46,6 +47,7 @@ TEST_F(LetterboxTest, EveryFrameShapeShowsTheWholeDesignAreaCentred) {
         {1080, 2400, Rect(0, 390, 1080, 1620)},  // taller: bars above and below
         {320, 480, Rect(0, 0, 320, 480)},
     };
+    // clang-format on
     SceneManager& sm = SceneManager::instance();
     sm.setDesignResolutionSize(640, 960, ResolutionPolicy::NoBorder);
     sm.setLetterboxing(true);

@@ -48,7 +48,9 @@ protected:
 }  // namespace
 
 TEST_F(AnimateTest, ShowsEachFrameForItsDelayThenHoldsOrRestores) {
+    // clang-format off
     struct Case { unsigned loops; bool restore; std::vector<int> expected; int atEnd; };
+    // clang-format on
     // Sampled every 0.05 s from 0.025 s: two samples per frame.
     const Case cases[] = {
         {1, false, {0, 0, 1, 1, 2, 2}, 2},

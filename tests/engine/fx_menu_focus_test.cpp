@@ -82,8 +82,10 @@ TEST_F(MenuFocusTest, StepsInReadingOrderWrapsAndPressesTheFocusedItem) {
     off->setEnabled(false);
     add(Menu::create({low, right, off, left}));
 
+    // clang-format off
     struct Step { int by; MenuItem* expected; };
     const Step steps[] = {{1, left}, {1, right}, {1, low}, {1, left}, {-1, low}};
+    // clang-format on
     for (const Step& s : steps) {
         ASSERT_TRUE(focus.move(s.by));
         EXPECT_EQ(focus.focused(), s.expected);

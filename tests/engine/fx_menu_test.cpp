@@ -139,6 +139,7 @@ TEST_F(MenuTest, DisabledItemsMenusAndTouchIgnoreTheFinger) {
     RefPtr<Menu> menu(Menu::create({item.get()}));
     scene->addChild(menu.get(), 1);
 
+    // clang-format off
     struct Case { const char* what; void (*set)(Menu*, MenuItem*, bool); };
     const Case cases[] = {
         {"item disabled", [](Menu*, MenuItem* i, bool off) { i->setEnabled(!off); }},
@@ -146,6 +147,7 @@ TEST_F(MenuTest, DisabledItemsMenusAndTouchIgnoreTheFinger) {
         {"touch disabled", [](Menu* m, MenuItem*, bool off) { m->setTouchEnabled(!off); }},
         {"menu hidden", [](Menu* m, MenuItem*, bool off) { m->setVisible(!off); }},
     };
+    // clang-format on
     for (const Case& c : cases) {
         size_t belowBefore = under->began;
         c.set(menu.get(), item.get(), true);
@@ -202,7 +204,9 @@ TEST_F(MenuTest, ItemRemovedWhilePressedIsForgotten) {
 }
 
 TEST(MenuLayout, AlignmentStacksItemsAboutTheOrigin) {
+    // clang-format off
     struct Case { bool vertical; float padding; std::vector<Vec2> expected; };
+    // clang-format on
     // Items of 100 x 40, 60 x 20 and 100 x 40.
     const Case cases[] = {
         {true, 0, {{0, 30}, {0, 0}, {0, -30}}},

@@ -62,11 +62,13 @@ TEST(ParticleSystemPool, RejectsEmptyPoolAndKeepsCountsWithinIt) {
 }
 
 TEST(ParticleSystemEmission, RateLimitedCountFollowsRateOverTime) {
+    // clang-format off
     struct Case { float rate; float seconds; float dt; unsigned expected; };
     const Case cases[] = {
         {10, 1.0f, kFrame, 10}, {30, 2.0f, kFrame, 60}, {120, 0.5f, 1.0f / 30, 60},
         {60.0f / 17.0f, 17.0f, kFrame, 60},  // the falling star curtain's rate
     };
+    // clang-format on
     for (const Case& c : cases) {
         auto s = makeSystem(1000, c.rate, 1000);
         run(s.get(), c.seconds, c.dt);
@@ -172,7 +174,9 @@ TEST(ParticleSystemMotion, GravityModeIntegratesSpeedAndGravity) {
 
 TEST(ParticleSystemPositionType, LiveParticlesFollowParentOrEmitterByType) {
     using PT = ParticleSystem::PositionType;
+    // clang-format off
     struct Case { PT type; Vec2 expected; };
+    // clang-format on
     // Parent moves by (50, 0), then the emitter moves within it by (0, 30).
     const Case cases[] = {
         {PT::Free, Vec2(100, 100)},

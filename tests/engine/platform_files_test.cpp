@@ -81,11 +81,13 @@ TEST_F(AssetRoot, ResolvesExistingFilesUnderTheRootOnly) {
     EXPECT_EQ(files().fullPathForFilename("Images/ship.png"), root_ + "/Images/ship.png");
     EXPECT_EQ(files().getStringFromFile("Images/ship.png"), "ship");
 
+    // clang-format off
     const std::string refused[] = {
         "Images/missing.png", "Images", "../secret.txt", "Images/../../secret.txt",
         base_ + "/secret.txt", root_ + "/../secret.txt", "/etc/passwd",
         std::string("Images/ship.png\0", 16), "",
     };
+    // clang-format on
     for (const std::string& name : refused) {
         EXPECT_EQ(files().fullPathForFilename(name), "") << name;
         EXPECT_FALSE(files().isFileExist(name)) << name;

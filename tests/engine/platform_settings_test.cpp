@@ -292,12 +292,14 @@ TEST_F(SettingsStoreFiles, OnlyARegularFileOfBoundedSizeIsRead) {
     std::string huge = "zorvanth-settings 1\n";
     for (int i = 0; huge.size() <= static_cast<size_t>(KeyValueStore::kMaxFileBytes); ++i)
         huge += "key" + std::to_string(i) + "\ts\t" + std::string(100, 'v') + "\n";
+    // clang-format off
     struct Case { const char* name; void (*make)(const std::string& path, const std::string& huge); };
     const Case cases[] = {
         {"fifo", [](const std::string& p, const std::string&) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
         {"folder", [](const std::string& p, const std::string&) { ASSERT_EQ(::mkdir(p.c_str(), 0700), 0); }},
         {"over the size limit", [](const std::string& p, const std::string& h) { writeFile(p, h); }},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::system(("rm -rf '" + dir_ + "'/*").c_str());

@@ -48,8 +48,11 @@ TEST_F(NullRendering, QuadsShareADrawCallUntilTextureProgramOrBlendChange) {
     RefPtr<Texture> a = texture(), b = texture();
     ShaderProgram* plain = ShaderCache::instance().getProgram(shader::kPositionTexture);
     ASSERT_NE(plain, nullptr);
+    // clang-format off
     struct Step { Texture* tex; ShaderProgram* program; BlendFunc blend; };
+    // clang-format on
     const BlendFunc normal = blend::premultiplied(), add = blend::additive();
+    // clang-format off
     struct Case { const char* name; std::vector<Step> steps; unsigned calls; };
     const Case cases[] = {
         {"same state", {{a, nullptr, normal}, {a, nullptr, normal}, {a, nullptr, normal}}, 1},
@@ -58,6 +61,7 @@ TEST_F(NullRendering, QuadsShareADrawCallUntilTextureProgramOrBlendChange) {
         {"program change", {{a, nullptr, normal}, {a, plain, normal}}, 2},
         {"untextured run", {{nullptr, nullptr, normal}, {nullptr, nullptr, normal}, {a, nullptr, normal}}, 2},
     };
+    // clang-format on
     for (const Case& c : cases) {
         renderer.beginFrame();
         Quad q = quadAt(0, 0);
@@ -104,6 +108,7 @@ TEST_F(NullRendering, HugeBatchesSplitAtTheIndexLimit) {
 }
 
 TEST_F(NullRendering, ScissorInDesignPointsFollowsTheViewport) {
+    // clang-format off
     struct Case { Size design; IntRect viewport; Rect clip; IntRect expected; };
     const Case cases[] = {
         // one pixel per point
@@ -115,6 +120,7 @@ TEST_F(NullRendering, ScissorInDesignPointsFollowsTheViewport) {
         // zero height clips everything
         {{640, 960}, {0, 0, 640, 960}, {0, 100, 640, 0}, {0, 100, 640, 0}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         renderer.setProjection(c.design, c.viewport);
         EXPECT_EQ(renderer.designRectToPixels(c.clip), c.expected)

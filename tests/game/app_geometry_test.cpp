@@ -9,6 +9,7 @@
 namespace {
 
 TEST(AppGeometry, DesignResolutionFollowsTheRoundedAspect) {
+    // clang-format off
     struct Case { float w, h, designHeight; };
     const Case cases[] = {
         {720, 1280, 1136}, {1080, 1920, 1136}, {480, 854, 1136}, {640, 1136, 1136},  // ~1.8
@@ -19,6 +20,7 @@ TEST(AppGeometry, DesignResolutionFollowsTheRoundedAspect) {
         {1280, 720, 960},  // landscape
         {0, 0, 960},       // no surface yet
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
         const eng::Size design = GameApp::designResolutionForFrame(eng::Size(c.w, c.h));
@@ -33,6 +35,7 @@ TEST(AppGeometry, DesignResolutionFollowsTheRoundedAspect) {
 }
 
 TEST(AppGeometry, PointsStayAtTheirCornerOfACroppedScreen) {
+    // clang-format off
     struct Case { eng::Size frame; RelativeType type; eng::Vec2 p; eng::Vec2 want; };
     const Case cases[] = {
         // 768 x 1024 on 640 x 960: the height is cropped by 53.33 points at each end.
@@ -49,6 +52,7 @@ TEST(AppGeometry, PointsStayAtTheirCornerOfACroppedScreen) {
         {{320, 480}, RelativeTopLeft, {16, 910}, {16, 910}},
         {{768, 1024}, static_cast<RelativeType>(7), {16, 910}, {16, 910}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.frame.width << "x" << c.frame.height << " type " << c.type);
         const eng::Vec2 got = GameApp::pointRelative(c.type, c.p, c.frame, eng::Size(640, 960));
@@ -106,7 +110,9 @@ TEST_F(AppLifecycleTest, BackgroundSavesAndPausesForegroundResumesWhatWasPlaying
     app_ = std::make_unique<GameApp>();
     ASSERT_TRUE(app_->applicationDidFinishLaunching());
 
+    // clang-format off
     struct Case { bool musicPlaying; bool resumedAfter; };
+    // clang-format on
     for (const Case c : {Case{true, true}, Case{false, false}}) {
         SCOPED_TRACE(c.musicPlaying);
         audio.playBackgroundMusic("Sounds/menu.mp3", true);

@@ -78,12 +78,14 @@ TEST_F(AppStateTest, SettingsAndCheckPointSurviveARestartUnderTheirKeys) {
 }
 
 TEST_F(AppStateTest, DamagedSettingsFileStartsWithDefaultsAndIsKeptAside) {
+    // clang-format off
     struct Case { const char* name; std::string bytes; };
     const Case cases[] = {
         {"binary", std::string("\x7f\x45\x4c\x46\x00\x01\xff\xfe\x00garbage", 17)},
         {"truncated", "zorvanth-settings 1\nmusicVolume\tf\t0.2\ngameMission\ti\t"},
         {"empty", ""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(dataDir_);
@@ -112,7 +114,9 @@ std::vector<int> highScores(const std::string& difficulty) {
 }
 
 TEST_F(AppStateTest, HighScoreEntersAtItsRankAndMovesTheRestDown) {
+    // clang-format off
     struct Case { std::vector<int> before; int score; std::vector<int> after; };
+    // clang-format on
     const std::vector<int> full = {10, 9, 8, 7, 6, 5, 4, 3, 2, 1};
     const Case cases[] = {
         {{5000, 3000, 0, 0, 0, 0, 0, 0, 0, 0}, 4000, {5000, 4000, 3000, 0, 0, 0, 0, 0, 0, 0}},

@@ -111,6 +111,7 @@ TEST_F(AssetDamageTest, EachKindOfDamageIsNamedAndOnlyEssentialOnesStopTheGame) 
         Use use;
         const char* reason;
     };
+    // clang-format off
     const Case cases[] = {
         {"no asset folder", [](const std::string& r) { fs::remove_all(r); }, "/assets", false, nullptr, "does not exist"},
         {"craft missing", [](const std::string& r) { fs::remove(r + "/Images/fighter.png"); }, "Images/fighter.png",
@@ -135,6 +136,7 @@ TEST_F(AssetDamageTest, EachKindOfDamageIsNamedAndOnlyEssentialOnesStopTheGame) 
         {"level script truncated", [](const std::string& r) { writeAll(r + "/Path/easy/one.xml", "<level><enemy_scr"); },
          "Path/easy/one.xml", true, battle, "without entries"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         prepareRoot();

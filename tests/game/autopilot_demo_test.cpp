@@ -162,8 +162,10 @@ TEST_F(AutopilotGameTest, WatchingAndDecidingAllocateNothingOnceWarmedUp) {
 }
 
 TEST_F(AutopilotGameTest, WhenARealBattleEndsTheAutopilotLiftsItsFingerAndTouchesNothingMore) {
+    // clang-format off
     struct Case { const char* name; bool cleared; };
     const Case cases[] = {{"game over", false}, {"mission complete", true}};
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         launch();
@@ -237,7 +239,9 @@ TEST_F(AutopilotGameTest, TheDemoWaitsWhileTheMenuAsksAQuestion) {
 }
 
 TEST_F(AutopilotGameTest, ADemoLeavesTheSavedGameUnlocksAndHighScoresAsTheyWere) {
+    // clang-format off
     struct Case { const char* name; bool played; };
+    // clang-format on
     // Left alone the demo's craft is lost three times (game over, which would enter a high
     // score); played by the autopilot the mission is completed (which would unlock the next
     // one and pass check points).

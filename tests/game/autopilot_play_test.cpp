@@ -61,12 +61,14 @@ bool tapsBomb(const std::vector<FingerAction>& actions) {
 }
 
 TEST(AutopilotPlay, PutsItsFingerDownUnderTheCraftButNeverOnAButton) {
+    // clang-format off
     struct Case { Vec2 craft; bool began; };
     const Case cases[] = {
         {{320, 200}, true},
         {{40, 160}, false},  // 30 below is the bomb button
         {{30, 935}, false},  // the pause button
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.craft.x << "," << c.craft.y);
         Autopilot pilot;
@@ -129,12 +131,14 @@ TEST(AutopilotPlay, KeepsUnderATargetAndFetchesPickups) {
 }
 
 TEST(AutopilotPlay, TapsTheBombButtonOnlyWhenBoxedInWithABombToSpend) {
+    // clang-format off
     struct Case { const char* name; int bombs; bool enabled; bool taps; };
     const Case cases[] = {
         {"bombs left", 3, true, true},
         {"no bombs", 0, true, false},
         {"button off", 2, false, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Autopilot pilot;

@@ -195,9 +195,11 @@ TEST_F(CoreTest, TheCoreToursBothMirroredRoutesSpinningBeforeEachMove) {
     const float W = kWidth, H = kHeight;
     const float legs[] = {std::sqrt(320.f * 320.f + 290.f * 290.f) / 400, 0.75f, 1.5f, 1.925f};
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(core_->legDuration[i], legs[i], 1e-4) << i;
+    // clang-format off
     const Vec2 waypoints[] = {{W / 2, 0.75f * H}, {20, 0.75f * H}, {W - 20, 0.75f * H}, {W - 20, -50},
                               {W / 2, 0.75f * H}, {W - 20, 0.75f * H}, {20, 0.75f * H}, {20, -50},
                               {W / 2, 0.75f * H}};
+    // clang-format on
     runFrames(60);
     EXPECT_NE(core_->getRotation(), 0);  // spinning while it waits
     EXPECT_EQ(core_->getPosition(), Vec2(-200, H + 300));

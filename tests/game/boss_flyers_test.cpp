@@ -93,6 +93,7 @@ TEST_F(FlyingBossTest, StreamVolleysStartFromOppositeHeadingsAndTurnApartOneStep
         int bulletsInAll;                 // the whole stream, fired on its own timer
     };
     const double s = 0.2 * kPi, t = 0.1 * kPi;
+    // clang-format off
     const Case cases[] = {
         {"three", [] { return parked<ET_BOSS3>(); },
          [](EnemyAircraft* b) { static_cast<ET_BOSS3*>(b)->fire3(0); },
@@ -107,6 +108,7 @@ TEST_F(FlyingBossTest, StreamVolleysStartFromOppositeHeadingsAndTurnApartOneStep
          {{{-98, 78}, 0}, {{-98, 78}, -kPi}, {{100, 78}, kPi}, {{100, 78}, 0}},
          {{{-98, 78}, -t}, {{-98, 78}, -11 * t}, {{100, 78}, 11 * t}, {{100, 78}, t}}, 60 * 4},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         EnemyAircraft* b = c.make();
@@ -145,6 +147,7 @@ TEST_F(FlyingBossTest, RingsThenASpiralTurningTheOtherWay) {
         double firstStep, secondStep;
         double spiralStarts;  // seconds after the rings started
     };
+    // clang-format off
     const Case cases[] = {
         {"three", [] { return parked<ET_BOSS3>(); }, [](EnemyAircraft* b) { static_cast<ET_BOSS3*>(b)->fire(0); },
          {0, 54}, 5, true, 0, 30, 2.0},
@@ -153,6 +156,7 @@ TEST_F(FlyingBossTest, RingsThenASpiralTurningTheOtherWay) {
         {"five", [] { return parked<ET_BOSS5>(); }, [](EnemyAircraft* b) { static_cast<ET_BOSS5*>(b)->fire(0); },
          {0, -96}, 10, false, 45, -45, 2.5},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         EnemyAircraft* b = c.make();
@@ -195,6 +199,7 @@ TEST_F(FlyingBossTest, AimedBurstsFromUnderTheWings) {
     const std::vector<std::pair<double, int>> bursts = {
         {0.0, 2},   {0.2, 4},   {0.5, 8},   {0.65, 10}, {0.85, 10}, {0.95, 12},
         {1.35, 20}, {1.55, 20}, {1.65, 22}, {2.05, 30}, {3.0, 30}};
+    // clang-format off
     const Case cases[] = {
         {"three", [] { return parked<ET_BOSS3>(); }, [](EnemyAircraft* b) { static_cast<ET_BOSS3*>(b)->startFire2(); },
          {-90, -50}, {{0.0, 2}, {0.2, 4}, {0.5, 8}, {0.8, 12}, {1.5, 12}}},
@@ -203,6 +208,7 @@ TEST_F(FlyingBossTest, AimedBurstsFromUnderTheWings) {
         {"five", [] { return parked<ET_BOSS5>(); }, [](EnemyAircraft* b) { static_cast<ET_BOSS5*>(b)->startFire2(); },
          {-50, -110}, bursts},
     };
+    // clang-format on
     placeFighter(Vec2(320, 100));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);

@@ -40,8 +40,10 @@ TEST_F(TankBossTest, ToursBothMirroredRoutesWithLegTimesFromTheNominalWaypoints)
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(tank->legDuration[i], legs[i], 1e-4) << "leg " << i + 1;
 
     // Each move: turn 2 s, move, rest 5 s. Look at the tank in the middle of each rest.
+    // clang-format off
     const Vec2 targets[8] = {{320, 720}, {20, 720}, {620, 720}, {620, -50},
                              {320, 720}, {620, 720}, {20, 720}, {20, -50}};
+    // clang-format on
     double elapsed = 0;
     for (int move = 0; move < 8; ++move) {
         const double restMiddle = elapsed + 2 + legs[move % 4] + 2.5;

@@ -173,8 +173,10 @@ TEST_F(CollisionTest, EnemyBulletsAreAbsorbedByAddOnsThenHitTheCraft) {
 }
 
 TEST_F(CollisionTest, ContactCostsHalfTheFullHitPointsPerFrameExceptForGroundUnits) {
+    // clang-format off
     struct Case { const char* name; bool ground; float lossPerFrame; };
     const Case cases[] = {{"jet", false, 50}, {"ground unit", true, 0}};
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         craft_->setHp(200);

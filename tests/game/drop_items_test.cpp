@@ -35,11 +35,13 @@ protected:
 };
 
 TEST_F(DropItemTest, NamesMakeTheirKindAndNothingElse) {
+    // clang-format off
     struct Case { const char* name; bool made; };
     const Case cases[] = {{"PI_GUN_FLUSH", true}, {"PI_GUN_STRAIGHT", true}, {"PI_ASSIST", true},
                           {"PI_SCORE_01", true},  {"PI_SCORE_02", true},     {"PI_SCORE_03", true},
                           {"PI_BOMB", true},      {"PI_LIFE", true},         {"pi_bomb", false},
                           {"PI_BOMB ", false},    {"", false},               {"PI_SCORE_04", false}};
+    // clang-format on
     for (const Case& c : cases) {
         const int bodies = bodyCount();
         DropItem* item = DropItem::create(c.name, Vec2(300, 500));
@@ -65,8 +67,10 @@ TEST_F(DropItemTest, MissingPictureDropsNothing) {
 
 TEST_F(DropItemTest, PlacedInsideTheScreenAndPushedLeftEdgeFirst) {
     placeFighter(Vec2(320, 480));
+    // clang-format off
     struct Case { Vec2 drop, placed; };
     const Case cases[] = {{{5, 1010}, {20, 940}}, {{700, -30}, {620, 20}}, {{300, 700}, {300, 700}}};
+    // clang-format on
     for (const Case& c : cases) {
         DropItem* item = DropItem::create("PI_BOMB", c.drop);
         ASSERT_NE(item, nullptr);
@@ -106,12 +110,14 @@ TEST_F(DropItemTest, WithoutACraftItemsDriftWithoutPushes) {
 }
 
 TEST_F(DropItemTest, WeaponIconsCycleFromTheirOwnKind) {
+    // clang-format off
     struct Case { const char* name; const char* icons[4]; };
     const Case cases[] = {
         {"PI_GUN_FLUSH", {"Images/wingman.png", "Images/orbiter.png", "Images/drone.png", "Images/wingman.png"}},
         {"PI_GUN_STRAIGHT", {"Images/orbiter.png", "Images/drone.png", "Images/wingman.png", "Images/orbiter.png"}},
         {"PI_ASSIST", {"Images/drone.png", "Images/wingman.png", "Images/orbiter.png", "Images/drone.png"}},
     };
+    // clang-format on
     std::vector<DropItem*> items;
     for (const Case& c : cases) items.push_back(DropItem::create(c.name, Vec2(320, 480)));
     for (int step = 0; step < 4; ++step) {
@@ -136,6 +142,7 @@ TEST_F(DropItemTest, WeaponItemBlinksItsLastFiveSecondsThenGoes) {
 }
 
 TEST_F(DropItemTest, WeaponPickupTakesTheFamilyShownAndRaisesOwnFamily) {
+    // clang-format off
     struct Case { int family, level; const char* name; int waitFrames; int family2, level2; float boost; };
     const Case cases[] = {
         {0, 0, "PI_GUN_FLUSH", 420, 2, 1, 0},     // collected at 7 s: the laser icon
@@ -143,6 +150,7 @@ TEST_F(DropItemTest, WeaponPickupTakesTheFamilyShownAndRaisesOwnFamily) {
         {1, 2, "PI_GUN_FLUSH", 0, 1, 3, 0},       // own family: one level more
         {3, 4, "PI_ASSIST", 0, 3, 4, 10},         // own family at the top: boost
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Fighter1* craft = makeCraft(Vec2(320, 100));
@@ -168,8 +176,10 @@ TEST_F(DropItemTest, WeaponPickupTakesTheFamilyShownAndRaisesOwnFamily) {
 }
 
 TEST_F(DropItemTest, LifeOrRepairIsChosenWhenDropped) {
+    // clang-format off
     struct Case { float hp; int lives; bool craft; bool life; };
     const Case cases[] = {{200, 4, true, true}, {199, 4, true, false}, {200, 5, true, false}, {200, 3, false, false}};
+    // clang-format on
     for (const Case& c : cases) {
         Fighter* craft = c.craft ? placeFighter(Vec2(100, 100)) : nullptr;
         if (craft) craft->hp = c.hp;

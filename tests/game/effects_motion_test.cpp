@@ -22,8 +22,10 @@ eng::RefPtr<ClipSpriteBatchNode> clipNode() {
 }  // namespace
 
 TEST_F(MotionTest, ShakeJoltsWithinItsStrengthThenRestores) {
+    // clang-format off
     struct Case { float duration, strengthX, strengthY; Vec2 rest; };
     const Case cases[] = {{4, 10, 10, Vec2(0, 0)}, {1, 0, 0, Vec2(0, 0)}, {1, 3, 20, Vec2(50, 60)}};
+    // clang-format on
     for (const Case& k : cases) {
         eng::RefPtr<eng::Layer> layer(eng::Layer::create());
         layer->setPosition(k.rest);
@@ -117,6 +119,7 @@ TEST_F(MotionTest, ResizeGrowsTheClipAndLeavesOtherNodesAlone) {
 }
 
 TEST_F(MotionTest, ClipScissorIsTheRectangleInScreenPixels) {
+    // clang-format off
     struct Case { eng::Rect clip; float ratio; Vec2 origin; eng::IntRect box; };
     const Case cases[] = {
         {eng::Rect(0, 0, 640, 1136), 1.0f, Vec2(0, 0), {0, 0, 640, 1136}},
@@ -124,6 +127,7 @@ TEST_F(MotionTest, ClipScissorIsTheRectangleInScreenPixels) {
         {eng::Rect(0, 0, 640, 300), 1.2f, Vec2(0, -64), {0, -64, 768, 360}},
         {eng::Rect(0, 0, 640, -5), 1.0f, Vec2(0, 0), {0, 0, 640, 0}},
     };
+    // clang-format on
     for (const Case& k : cases)
         EXPECT_EQ(ClipSpriteBatchNode::scissorBoxFor(k.clip, k.ratio, k.origin), k.box);
 }

@@ -147,12 +147,14 @@ TEST_F(PresetTest, LaserHitShowsItsWholePoolInTheFirstFrame) {
 }
 
 TEST_F(PresetTest, BurstsEndAndRemoveThemselves) {
+    // clang-format off
     struct Case { const char* name; std::function<ParticleSystem*()> make; float mustLive, mustEnd; };
     const Case cases[] = {
         {"Bomb", [] { return ParticleBombExploding::create(); }, 1.4f, 4.1f},
         {"Effect", [] { return ParticleEffect::create(); }, 0.6f, 0.9f},
         {"Hit", [] { return ParticleHit::create(); }, 0.3f, 0.5f},
     };
+    // clang-format on
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         eng::RefPtr<ParticleSystem> ps(k.make());

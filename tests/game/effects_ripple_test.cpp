@@ -40,6 +40,7 @@ TEST(RippleGrid, TallWindowLayout) {
     ASSERT_EQ(g.vertice.size(), 4224u);
     ASSERT_EQ(g.vertexColor.size(), 4224u * 4);
 
+    // clang-format off
     struct Case { int c, r, e; float x, y, s, t; bool border; };
     const Case cases[] = {
         {0, 0, 0, 0, 0, 0, 1, true},             // bottom-left corner
@@ -52,6 +53,7 @@ TEST(RippleGrid, TallWindowLayout) {
         {5, 63, 0, 160, 2016, 5 / 32.f, 1 / 64.f, false},
         {5, 63, 1, 160, 2048, 5 / 32.f, 0, true},          // top line of the last strip
     };
+    // clang-format on
     for (const Case& k : cases) {
         const int i = g.vertexIndex(k.c, k.r, k.e);
         EXPECT_EQ(i, k.r * 66 + 2 * k.c + k.e);
@@ -97,8 +99,10 @@ TEST(RippleGrid, FirstFrameHighlightsWithoutMoving) {
 
 TEST(RippleGrid, HighlightHoldsThenDropsAndFades) {
     // Shade of a vertex near the centre in the frame that starts at each run time.
+    // clang-format off
     struct Case { float runtime; int shade; };
     const Case cases[] = {{0.0f, 255}, {0.5f, 255}, {0.59f, 255}, {0.625f, 175}, {1.0f, 127}, {1.875f, 15}};
+    // clang-format on
     for (const Case& k : cases) {
         RippleGrid g = tallWindowGrid();
         const eng::Vec2 centre(512, 1024);

@@ -43,8 +43,10 @@ TEST_F(BladeTest, CreationLoadsPictureAndColourProgram) {
 }
 
 TEST_F(BladeTest, LongPushesAreFilledInUnderTenPixels) {
+    // clang-format off
     struct Case { Vec2 to; size_t added; };
     const Case cases[] = {{Vec2(25, 0), 3}, {Vec2(9.9f, 0), 1}, {Vec2(0, 10), 2}, {Vec2(0, 0), 1}};
+    // clang-format on
     for (const Case& k : cases) {
         auto blade = makeBlade();
         blade->push(Vec2(0, 0));
@@ -175,8 +177,10 @@ class LightningTest : public EffectsEngine {};
 }  // namespace
 
 TEST_F(LightningTest, SegmentsPerFrameForBothSettings) {
+    // clang-format off
     struct Case { int displacement, minDisplacement, jitter; int points; };
     const Case cases[] = {{120, 4, 10, 64}, {40, 4, 8, 32}, {3, 4, 10, 2}};
+    // clang-format on
     for (const Case& k : cases) {
         eng::RefPtr<Lightning> bolt(Lightning::createWithStrikePoint(Vec2(30, 400)));
         bolt->displacement = k.displacement;
@@ -236,8 +240,10 @@ TEST_F(LightningTest, OddSettingsStillEndAndGrowTheBuffer) {
 
 TEST_F(LightningTest, TranslucentBoltBlendsByAlphaAndRestores) {
     eng::DrawPrimitives::reset();
+    // clang-format off
     struct Case { uint8_t opacity; eng::BlendFunc blend; };
     const Case cases[] = {{255, eng::blend::premultiplied()}, {240, eng::blend::straightAlpha()}};
+    // clang-format on
     for (const Case& k : cases) {
         eng::RefPtr<Lightning> bolt(Lightning::createWithStrikePoint(Vec2(0, 200)));
         bolt->color = eng::Color3B(120, 170, 255);

@@ -44,6 +44,7 @@ TEST_F(EndlessPassTest, FirstPassSharesTheEntriesAndHoldsBackTheBosses) {
 }
 
 TEST_F(EndlessPassTest, LaterPassesScaleCopiesAndBringTheBossesInTurn) {
+    // clang-format off
     struct Case { int pass; const char* num; const char* jetHitPoints; int tankHitPoints; const ScriptEntry* boss; };
     const Case cases[] = {
         {1, "3", "150", 225, tankBoss.get()},
@@ -52,6 +53,7 @@ TEST_F(EndlessPassTest, LaterPassesScaleCopiesAndBringTheBossesInTurn) {
         {5, "6", "350", 525, tankBoss.get()},
         {1000, "6", "400", 600, nullptr},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pass);
         const LevelPaths script = EndlessPass::scriptForPass(kept, c.pass);

@@ -20,11 +20,13 @@ protected:
 }  // namespace
 
 TEST_F(EnemyBaseTest, TurnsToFaceItsFlightAndKeepsItsHeadingWhenStill) {
+    // clang-format off
     struct Case { const char* name; Vec2 step; float rotation; };
     const Case cases[] = {
         {"down", Vec2(0, -5), 0}, {"right", Vec2(5, 0), -90}, {"left", Vec2(-5, 0), 90},
         {"down-right", Vec2(5, -5), -45}, {"still", Vec2(0, 0), 33},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto enemy = enemyAt(Vec2(300, 500));

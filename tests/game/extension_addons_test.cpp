@@ -43,11 +43,13 @@ protected:
 // A wingman fires on the first frame after fire resumes, then every 0.2 s, or every 0.075 s
 // while boost lasts.
 TEST_F(ExtensionTest, WingmanFireRateWithAndWithoutBoost) {
+    // clang-format off
     struct Case { float boost; int upgraded; std::vector<int> gaps; };
     const Case cases[] = {
         {0, 0, {41, 41, 41, 41}},
         {0.3f, 1, {16, 16, 16, 41}},  // 0.075 s until the boost runs out at 0.3 s, then 0.2 s
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.boost);
         placeFighter(Vec2(320, 200));
@@ -91,7 +93,9 @@ TEST_F(ExtensionTest, WingmanIsPulledAlongWithTheCraft) {
 // A drone launches a pair each time its timer passes 1 s; boosted it adds a pair between
 // 0.25 and 0.5 s into each cycle.
 TEST_F(ExtensionTest, DroneLaunchesPairsOnceASecondTwiceWhenBoosted) {
+    // clang-format off
     struct Case { float boost; int pairs; };
+    // clang-format on
     for (const Case c : {Case{0, 3}, Case{10, 6}}) {
         SCOPED_TRACE(c.boost);
         Fighter* craft = placeFighter(Vec2(320, 200));

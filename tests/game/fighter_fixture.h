@@ -74,8 +74,10 @@ protected:
         def.userData.pointer = reinterpret_cast<uintptr_t>(static_cast<eng::Node*>(craft));
         def.fixedRotation = true;
         layer()->fighterBody = layer()->world->CreateBody(&def);
+        // clang-format off
         const b2Vec2 outline[6] = {{0, 0.5625f}, {-0.5625f, -0.5625f}, {-0.15625f, -0.25f},
                                    {0, -0.40625f}, {0.15625f, -0.25f}, {0.5625f, -0.5625f}};
+        // clang-format on
         b2PolygonShape shape;
         GameScene::setPolygonInOrder(shape, outline, 6);
         b2FixtureDef fixture;

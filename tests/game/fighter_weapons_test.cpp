@@ -78,7 +78,9 @@ TEST_F(FighterTest, HitShapeKeepsTheNotchedArrowhead) {
 // Salvos come in threes 0.075 s apart, a burst starting every 0.35 s plus the frame that
 // passes the interval; the level chooses the bullet and how many per salvo.
 TEST_F(FighterTest, MainGunFiresBurstsOfThreeSalvos) {
+    // clang-format off
     struct Case { int level; int perSalvo; bool upgraded; };
+    // clang-format on
     for (const Case c : {Case{0, 2, false}, Case{2, 3, true}}) {
         SCOPED_TRACE(c.level);
         model()->fighterWeaponUpgrade = c.level;  // what the craft restores at 0.5 s
@@ -107,9 +109,11 @@ TEST_F(FighterTest, MainGunFiresBurstsOfThreeSalvos) {
 }
 
 TEST_F(FighterTest, FamilyDecidesWhetherTheGunFiresAndIsHeard) {
+    // clang-format off
     struct Case { int family; int level; bool bullets; bool sound; };
     const Case cases[] = {{1, 1, true, true}, {2, 0, true, true}, {2, 1, false, false},
                           {2, 4, false, false}, {3, 1, true, false}, {3, 2, true, false}};
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "family " << c.family << " level " << c.level);
         Fighter1* craft = armed(c.family, c.level);
@@ -264,7 +268,9 @@ TEST_F(FighterTest, AddOnsAbsorbBulletsTheBeamDoesNot) {
 }
 
 TEST_F(FighterTest, DestroyedCraftScattersOnePickupPerLevel) {
+    // clang-format off
     struct Case { int level; };
+    // clang-format on
     for (const Case c : {Case{0}, Case{3}}) {
         SCOPED_TRACE(c.level);
         Fighter1* craft = armed(1, c.level);

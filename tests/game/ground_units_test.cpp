@@ -85,11 +85,13 @@ TEST_F(GroundUnitTest, TurretVolleysFollowTheirTypeOnceOnTheScreen) {
         int type;
         std::vector<float> expected;
     };
+    // clang-format off
     const Case cases[] = {
         {0, {in, in + 1.5f, in + 3.0f, in + 4.5f}},
         {1, {in + 0.5f, in + 1.0f, in + 2.5f, in + 3.0f, in + 4.5f}},
         {2, {in + 0.3f, in + 0.6f, in + 0.9f, in + 1.2f, in + 1.5f, in + 3.3f, in + 3.6f, in + 3.9f, in + 4.2f, in + 4.5f}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         eng::RefPtr<ET_TURRET> turret(ET_TURRET::enemyAircraftWithInfo(entry({{"pos_x", "160"}}), c.type));

@@ -40,7 +40,9 @@ void expectNear(const Vec2& got, const Vec2& want) {
 }  // namespace
 
 TEST_F(HudTest, HealthBarColourAndWidthFollowTheHealth) {
+    // clang-format off
     struct Case { float f; Color3B bottom, top; float width; };
+    // clang-format on
     const Color3B darkGreen(0, 100, 0), green(0, 255, 0), darkAmber(138, 90, 0), amber(230, 180, 0),
         darkRed(100, 0, 0), red(255, 0, 0);
     const Case cases[] = {
@@ -88,7 +90,9 @@ TEST_F(HudTest, BombButtonSpendsABombOnlyWhenOneIsLeft) {
 }
 
 TEST_F(HudTest, ElementsSitAtTheirCornersOfTheVisibleScreen) {
+    // clang-format off
     struct Case { const char* name; float frameW, frameH, cropY; };
+    // clang-format on
     // 768 x 1024 shows the 640 x 960 design cropped by 53.33 points at top and bottom.
     const Case cases[] = {{"design aspect", 640, 960, 0}, {"taller design than frame", 768, 1024, 160.0f / 3}};
     for (const Case& c : cases) {
@@ -111,12 +115,14 @@ TEST_F(HudTest, ElementsSitAtTheirCornersOfTheVisibleScreen) {
 
 TEST_F(HudTest, ElementsFollowTheCornersWhenTheWindowChangesShape) {
     eng::SceneManager& scenes = eng::SceneManager::instance();
+    // clang-format off
     struct Case { const char* name; float frameW, frameH; bool bars; float cropY; };
     const Case cases[] = {
         {"cropped top and bottom", 768, 1024, false, 160.0f / 3},
         {"back to the design aspect", 640, 960, false, 0},
         {"landscape desktop window with bars", 1280, 720, true, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         scenes.setLetterboxing(c.bars);

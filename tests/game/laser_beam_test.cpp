@@ -153,7 +153,9 @@ TEST_F(LaserBeamTest, WidthStepsEaseOverASecondAndRepeatNothing) {
     EXPECT_FLOAT_EQ(beam_->laserHeader->getScaleX(), 0.74f);
     EXPECT_FLOAT_EQ(beam_->laserTail->getScaleX(), 0.74f);
 
+    // clang-format off
     struct Case { int level; float scale; float damage; };
+    // clang-format on
     for (const Case c : {Case{2, 0.62f, 1600}, Case{4, 0.86f, 3200}}) {
         craft_->setUpgrade(c.level);
         EXPECT_FLOAT_EQ(beam_->damagePerSecond, c.damage);

@@ -24,6 +24,7 @@ protected:
 }  // namespace
 
 TEST_F(LoadingTest, ColourAndLabelFollowTheMission) {
+    // clang-format off
     struct Case { int mission; eng::Color3B color; const char* text; const char* font; };
     const Case cases[] = {
         {0, {10, 20, 60}, "INFINITY", "HoeflerText-Black.ttf"},
@@ -33,6 +34,7 @@ TEST_F(LoadingTest, ColourAndLabelFollowTheMission) {
         {8, {80, 10, 10}, "MISSION 8", "ArialRoundedMT-Bold.ttf"},
         {9, {10, 20, 60}, "MISSION 9", "ArialRoundedMT-Bold.ttf"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mission);
         eng::RefPtr<eng::Scene> scene(LoadingScene::sceneWithMission(c.mission));

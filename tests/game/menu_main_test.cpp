@@ -96,6 +96,7 @@ TEST_F(MainMenuTest, YesRestoresTheCheckPointAndFadesIntoTheSavedMission) {
 
 TEST_F(MainMenuTest, ButtonsSlideOutThenOpenTheirScreensWhichComeBackToTheMenu) {
     launch();
+    // clang-format off
     struct Case { int slot; bool faded; std::function<bool()> opened; };
     const Case cases[] = {
         {MainMenuScene::kNewGame, false, [] { return top<NewGameScene>() != nullptr; }},
@@ -103,6 +104,7 @@ TEST_F(MainMenuTest, ButtonsSlideOutThenOpenTheirScreensWhichComeBackToTheMenu) 
         {MainMenuScene::kHighScores, true, [] { return top<HighScoreScene>() != nullptr; }},
         {-1, true, [] { return top<SettingScene>() != nullptr; }},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.slot);
         MainMenuScene* m = menu();

@@ -37,11 +37,13 @@ protected:
 }  // namespace
 
 TEST_F(MissionChoiceTest, StoredProgressDecidesWhichMissionsAreShown) {
+    // clang-format off
     struct Case { int stored; bool present; const char* shown; };
     const Case cases[] = {
         {0, false, "1"},    {1, true, "1"},     {2, true, "12"},      {3, true, "123"},
         {5, true, "12345"}, {6, true, "123456"}, {7, true, "123456"}, {-1, true, "123456"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         if (c.present) store().setIntegerForKey("easyContinue", c.stored);
@@ -56,8 +58,10 @@ TEST_F(MissionChoiceTest, StoredProgressDecidesWhichMissionsAreShown) {
 
 TEST_F(MissionChoiceTest, EachCampaignKeepsItsOwnProgressAndItsNameInCapitals) {
     store().setIntegerForKey("normalContinue", 3);
+    // clang-format off
     struct Case { int type; const char* difficulty; const char* title; const char* shown; };
     const Case cases[] = {{1, "easy", "EASY", "1"}, {2, "normal", "NORMAL", "123"}, {3, "hard", "HARD", "1"}};
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.difficulty);
         MissionScene* missions = openMissions(c.type);

@@ -107,12 +107,14 @@ TEST_F(HighScoresTest, PagesStepThroughTheFourTablesBothWays) {
     EXPECT_EQ(row(scores, 1), "0");
     EXPECT_EQ(row(scores, 9), "10");
 
+    // clang-format off
     struct Step { bool next; const char* title; int rowIndex; const char* value; };
     const Step steps[] = {
         {false, "Infinity", 0, "123456"}, {false, "Hard", 1, "777"}, {false, "Normal", 0, "0"},
         {false, "Easy", 0, "5000"},       {true, "Normal", 0, "0"},  {true, "Hard", 1, "777"},
         {true, "Infinity", 0, "123456"},  {true, "Easy", 9, "10"},
     };
+    // clang-format on
     for (const Step& s : steps) {
         SCOPED_TRACE(s.title);
         if (s.next) scores->onNext(nullptr);

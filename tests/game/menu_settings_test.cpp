@@ -78,12 +78,14 @@ TEST_F(SliderTest, ADisabledSliderIgnoresTouchesAndSetValueButNotSetValueByX) {
 }
 
 TEST_F(SliderTest, FocusStepsLandOnTenthsWithinTheEndsAndTheKnobShowsTheFocus) {
+    // clang-format off
     struct Case { float from; int step; float expected; };
     const Case cases[] = {
         {0.5f, 1, 0.6f}, {0.5f, -1, 0.4f},
         {0.43f, 1, 0.5f}, {0.43f, -1, 0.4f},  // from between marks onto the next one
         {0.95f, 1, 1.0f}, {0.02f, -1, 0.0f}, {1.0f, 1, 1.0f}, {0.0f, -1, 0.0f},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.from);
         slider_->SetValue(c.from);

@@ -68,10 +68,12 @@ TEST_F(MidBossTest, HitShapesAreTheWingPolygonAndTheShipsCircle) {
         b2Vec2 p;
         bool wing, ship;
     };
+    // clang-format off
     const Case cases[] = {
         {{0, 30}, true, true},     {{0, 45}, false, false},  {{90, 0}, true, false},  {{-90, -20}, false, false},
         {{0.8f, -50}, true, false}, {{0, -43}, true, true},  {{0, -46}, true, false}, {{31, 31}, true, true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.p.x << ", " << c.p.y);
         EXPECT_EQ(boss->hitShape->TestPoint(at, c.p), c.wing);

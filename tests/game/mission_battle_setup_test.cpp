@@ -107,12 +107,14 @@ TEST_F(BattleSetupTest, LayerIsBuiltInOrderForItsMission) {
 }
 
 TEST_F(BattleSetupTest, StartingAMissionUnlocksItButNeverLowersTheUnlock) {
+    // clang-format off
     struct Case { const char* difficulty; int mission; int storedBefore; int storedAfter; };
     const Case cases[] = {
         {"easy", 1, 0, 1},
         {"easy", 2, 5, 5},  // replaying mission 2 after mission 5 was reached
         {"infinity", 0, 0, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.difficulty);
         const std::string key = DataModel::continueKey(c.difficulty);

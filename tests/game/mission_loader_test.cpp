@@ -119,6 +119,7 @@ TEST_F(MissionLoaderTest, HostileMissionDataIsHarmless) {
     store().setIntegerForKey("easyContinue", 4);
     store().flush();
 
+    // clang-format off
     struct Case { const char* difficulty; int bullet, tile; size_t levelPaths; };
     const Case cases[] = {
         {"binary", 0, 0, 0},
@@ -131,6 +132,7 @@ TEST_F(MissionLoaderTest, HostileMissionDataIsHarmless) {
         {"", 0, 0, 0},
         {"odd", 0, INT_MAX, 3},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.difficulty);
         GameScene& s = load(c.difficulty, 1);

@@ -36,6 +36,7 @@ LevelPath parseScript(const std::string& text) {
 }
 
 TEST(MissionSettings, ChoosesBlockByMissionAndConvertsSpeeds) {
+    // clang-format off
     struct Case { int mission; bool found; int bullet, jet, tile; std::vector<std::string> maps; };
     const Case cases[] = {
         {1, true, 200, 79, 60, {"a0", "a2"}},  // empty "m1" is skipped
@@ -43,6 +44,7 @@ TEST(MissionSettings, ChoosesBlockByMissionAndConvertsSpeeds) {
         {6, true, 14, 24, 72, {"f0"}},         // first block with id 5 wins
         {3, false, 0, 0, 0, {}},               // no block: nothing loaded
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mission);
         MissionSettings s = parse(kSettings, c.mission);
@@ -83,6 +85,7 @@ TEST(LevelScript, EntriesKeepOrderAttributesAndLaterChild) {
 }
 
 TEST(LevelScript, TextConversionsTakeTheLeadingNumber) {
+    // clang-format off
     struct Case { const char* text; float f; int i; bool b; };
     const Case cases[] = {
         {"", 0, 0, false},        {"0", 0, 0, false},      {"false", 0, 0, false},
@@ -91,6 +94,7 @@ TEST(LevelScript, TextConversionsTakeTheLeadingNumber) {
         {"99999999999999999999", 1e9f, 1000000000, true},     {"-inf", 0, 0, true},
         {"true", 0, 0, true},     {"+7", 7, 7, true},       {"1.", 1, 1, true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_FLOAT_EQ(scriptFloat(c.text), c.f);
@@ -103,8 +107,11 @@ TEST(LevelScript, TextConversionsTakeTheLeadingNumber) {
 }
 
 TEST(LevelScript, HostileFilesGiveWhatCanBeRead) {
+    // clang-format off
     struct Case { std::string text; size_t entries; };
+    // clang-format on
     const std::string binary("\x00\xff\xfe<level>\x01\x02", 12);
+    // clang-format off
     const Case cases[] = {
         {"", 0},
         {binary, 0},
@@ -114,6 +121,7 @@ TEST(LevelScript, HostileFilesGiveWhatCanBeRead) {
         {"<level><enemy_script>text only</enemy_script></level>", 0},
         {"<level><enemy_script><a/><b/></enemy_script><enemy_script><c/></enemy_script></level>", 2},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(parseScript(c.text).size(), c.entries) << c.text;
 
     // Huge numbers stay inside the int range once converted and summed.

@@ -156,11 +156,13 @@ TEST_F(OverlayTest, ReturningFromTheBackgroundDuringABattlePausesItOnce) {
 }
 
 TEST_F(OverlayTest, AnEndOfBattleOverlayStaysAloneOnTopThroughPausesAndReturns) {
+    // clang-format off
     struct Case { const char* name; std::function<void(GameScene*)> end; };
     const Case cases[] = {
         {"game over", [](GameScene* l) { l->showGameOver(); }},
         {"mission complete", [](GameScene* l) { l->showMissionComplete(false); }},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         startBattle(1);
@@ -199,11 +201,13 @@ TEST_F(OverlayTest, RetryRestoresTheCheckPointsCraftWithAScoreOfZero) {
 }
 
 TEST_F(OverlayTest, QuitFromTheEndOverlaysAsksThenRecordsTheScore) {
+    // clang-format off
     struct Case { const char* name; std::function<MissionCompleteLayer*()> make; };
     const Case cases[] = {
         {"game over", [] { return GameOverLayer::gameOver(); }},
         {"mission complete", [] { return MissionCompleteLayer::allMissionCompleted(false); }},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         store().setIntegerForKey("easyHighScores1", 0);
@@ -249,8 +253,10 @@ TEST_F(OverlayTest, NextAfterMissionThreeCarriesTheCraftOnAndSavesItAsTheCheckPo
 }
 
 TEST_F(OverlayTest, AfterACampaignYesStartsTheNextDifficultyAfresh) {
+    // clang-format off
     struct Case { const char* done; const char* next; int mission; };
     const Case cases[] = {{"easy", "normal", 1}, {"normal", "hard", 1}, {"hard", "infinity", 0}};
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.done);
         startBattle(6, c.done);

@@ -23,6 +23,7 @@ void expectPoints(const std::vector<eng::Vec2>& got, const std::vector<eng::Vec2
 }
 
 TEST(PathFile, ConvertsAuthoringUnitsToScreenPoints) {
+    // clang-format off
     struct Case { const char* name; std::string text; float height; std::vector<eng::Vec2> want; };
     const Case cases[] = {
         {"plain", R"(<path><contro_point x="10" y="0"/><contro_point x="20.5" y="50"/></path>)", 960,
@@ -42,6 +43,7 @@ TEST(PathFile, ConvertsAuthoringUnitsToScreenPoints) {
         {"empty", "", 10, {}},
         {"binary", std::string("\0\1\2\xff<path>", 9), 10, {}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         expectPoints(convert(c.text, c.height), c.want);

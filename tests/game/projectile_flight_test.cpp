@@ -40,6 +40,7 @@ TEST_F(ProjectileFlightTest, PlayerBulletsCarryTheirKindAndEndOnTheTopEdge) {
         int damage;
         float angle;
     };
+    // clang-format off
     const Case cases[] = {
         {"Projectile", [](const Vec2& p, float a) { return Projectile::createProjectileAtPostion(p, a); },
          "Images/bullet.png", 1.0f, 900, 50, 0},
@@ -50,6 +51,7 @@ TEST_F(ProjectileFlightTest, PlayerBulletsCarryTheirKindAndEndOnTheTopEdge) {
         {"Projectile2Upgrade", [](const Vec2& p, float a) { return Projectile2Upgrade::createProjectileAtPostion(p, a); },
          "Images/bullet2.png", 1.1f, 760, 200, 15},
     };
+    // clang-format on
     const Vec2 from(300, 200);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -89,13 +91,16 @@ TEST_F(ProjectileFlightTest, EnemyBulletsFlyOneAndAHalfScreenHeightsWhateverTheA
         float speed;
         int damage;
     };
+    // clang-format off
     const Case cases[] = {
         {"EnemyProjectile", [](const Vec2& a, const Vec2& b) { return EnemyProjectile::createProjectileAtPostion(a, b); }, 300, 20},
         {"EnemyProjectile2", [](const Vec2& a, const Vec2& b) { return EnemyProjectile2::createProjectileAtPostion(a, b); }, 240, 25},
         {"EnemyProjectile3", [](const Vec2& a, const Vec2& b) { return EnemyProjectile3::createProjectileAtPostion(a, b); }, 360, 25},
         {"EnemyProjectile4", [](const Vec2& a, const Vec2& b) { return EnemyProjectile4::createProjectileAtPostion(a, b); }, 360, 20},
     };
+    // clang-format on
     const Vec2 muzzle(320, 800);
+    // clang-format off
     const Vec2 aims[] = {Vec2(326, 792), Vec2(20, 0)};  // 10 points away; across the screen
     for (const Case& c : cases) {
         for (const Vec2& aim : aims) {
@@ -118,6 +123,7 @@ TEST_F(ProjectileFlightTest, EnemyBulletsFlyOneAndAHalfScreenHeightsWhateverTheA
 
 TEST_F(ProjectileFlightTest, EnemyBulletAimedAtItsOwnMuzzleGoesStraightDown) {
     const Vec2 muzzle(200, 700);
+    // clang-format on
     eng::RefPtr<ProjectileBase> shot(EnemyProjectile2::createProjectileAtPostion(muzzle, muzzle));
     ASSERT_TRUE(shot);
     EXPECT_FLOAT_EQ(shot->getRotation(), 180);

@@ -65,8 +65,10 @@ TEST_F(HomingLaserTest, LaunchMakesSensorBodyKickedForOneStepAndATrail) {
 }
 
 TEST_F(HomingLaserTest, DamageAtExactlyTheHitPointsKillsOneMoreLeavesOneWithThreeSparks) {
+    // clang-format off
     struct Case { float hitPoints; bool destroyed; float left; };
     const Case cases[] = {{250, true, 0}, {251, false, 1}};
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hitPoints);
         auto enemy = enemyAt(Vec2(320, 600), c.hitPoints);
@@ -126,7 +128,9 @@ TEST_F(HomingLaserTest, LostTargetIsReplacedOnceThenTheLaserLeavesOverTheTop) {
 }
 
 TEST_F(HomingLaserTest, WithoutOnScreenEnemiesItHeadsForTheGoalAndNeverLooksAgain) {
+    // clang-format off
     struct Case { const char* name; bool enemyOffScreen; };
+    // clang-format on
     for (const Case& c : {Case{"no enemies", false}, Case{"only off-screen enemies", true}}) {
         SCOPED_TRACE(c.name);
         eng::RefPtr<EnemyAircraft> far;

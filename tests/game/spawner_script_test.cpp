@@ -52,6 +52,7 @@ TEST_F(SpawnerTest, EntriesAtTheSameHeightStartOnConsecutiveFrames) {
 }
 
 TEST_F(SpawnerTest, EveryEntryIsConsumedWhateverItMakes) {
+    // clang-format off
     struct Case { const char* name; const char* type; size_t jets; };
     const Case cases[] = {
         {"jet_att", "ET_JET_05", 1},         {"jet_att", "ET_JET_5", 0},
@@ -59,6 +60,7 @@ TEST_F(SpawnerTest, EveryEntryIsConsumedWhateverItMakes) {
         {"combo_att", "ET_BIGBATTLESHIP_BOSS", 0}, {"combo_att", "ET_NOTHING", 0},
         {"boss_att", "ET_JET_05", 0},        {"Jet_att", "ET_JET_05", 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + c.type);
         script().clear();
@@ -152,8 +154,10 @@ TEST_F(SpawnerTest, EndlessModeRestartsFasterWithLargerSquadronsAndNoCheckPoints
     }, "watch", 0);
 
     // Each pass also sends larger squadrons (EndlessPass), the kept entry unchanged.
+    // clang-format off
     struct Pass { int floor, jets, bullets; const char* squadron; };
     const Pass passes[] = {{66, 104, 52, "3"}, {72, 135, 67, "4"}};
+    // clang-format on
     for (const Pass& p : passes) {
         SCOPED_TRACE(p.floor);
         ASSERT_TRUE(runUntil([&] { return layer()->tileMapSpeed == p.floor; }, 2000));
@@ -226,10 +230,12 @@ TEST_F(SpawnerTest, EndlessSpeedsFollowTheirCurveThenHoldAtACeiling) {
 }
 
 TEST_F(SpawnerTest, CheckPointBeyondTheScriptIsDroppedAndTheMissionStartsOver) {
+    // clang-format off
     struct Case { int pathLevel, position; bool kept; };
     const Case cases[] = {
         {0, 3000, true}, {1, 3000, true}, {1, 9000, false}, {2, 0, false}, {0, 6000, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.pathLevel) + " at " + std::to_string(c.position));
         script().clear();

@@ -123,8 +123,10 @@ TEST_F(SquadronTest, EntryAttributesSetStartSpeedHitPointsScoreAndItem) {
 }
 
 TEST_F(SquadronTest, ToughKindsMultiplyHitPointsButKeepTheReadFullValue) {
+    // clang-format off
     struct Case { const char* kind; float hitPoint; };
     const Case cases[] = {{"ET_JET_HE343", 20}, {"ET_JET_HOX", 15}, {"ET_JET_DMR_S", 10}, {"ET_JET_05", 10}};
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         EnemyAircraft* j = ET_JET::createJetOfKind(c.kind, entry({{"pos_x", "100"}, {"hit_point", "10"}}), nullptr);
@@ -145,11 +147,13 @@ TEST_F(SquadronTest, UnknownKindMakesNoJetsButTheNodeStillCountsDownAndGoes) {
 }
 
 TEST_F(SquadronTest, EachKindFiresItsOwnBullet) {
+    // clang-format off
     struct Case { const char* kind; int plain, heavy; };
     const Case cases[] = {
         {"ET_JET_01", 1, 0}, {"ET_JET_05", 1, 0}, {"ET_JET_06", 0, 1}, {"ET_JET_07", 0, 1},
         {"ET_JET_07V", 0, 1}, {"ET_JET_07B", 0, 1}, {"ET_JET_DMR_S", 0, 0},
     };
+    // clang-format on
     placeFighter(Vec2(320, 200));
     addPath("hold", {Vec2(300, 700), Vec2(300, 600)});  // 50 s at speed 1: stays on the screen
     for (const Case& c : cases) {
@@ -167,12 +171,14 @@ TEST_F(SquadronTest, EachKindFiresItsOwnBullet) {
 }
 
 TEST_F(SquadronTest, GunnerFiresOnlyWhileStrictlyInsideTheWindow) {
+    // clang-format off
     struct Case { const char* name; Vec2 at; int shots; };
     const Case cases[] = {
         {"on screen", Vec2(320, 500), 1},      {"below the bottom", Vec2(320, -10), 0},
         {"above the top", Vec2(320, kHeight + 10), 0}, {"on the left edge", Vec2(0, 500), 0},
         {"right of the screen", Vec2(kWidth + 1, 500), 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         eng::RefPtr<ET_JET_08> gunner(ET_JET_08::enemyAircraftWithInfo(entry({{"pos_x", "100"}, {"path", "none"}}), nullptr));
@@ -264,11 +270,13 @@ TEST_F(SquadronTest, RammerRushesAtTheCraftAgainAndAgain) {
 // Spinning zigzags: a burst after each sweep. The sweeper makes int(H / 80 + 2) sweeps and
 // leaves as its last one ends, before that burst's first shot.
 TEST_F(SquadronTest, ZigzagsFireABurstAfterEverySweep) {
+    // clang-format off
     struct Case { const char* kind; float height; int bullets; };
     const Case cases[] = {
         {"ET_JET_HE343", kHeight, 5 * 3},
         {"ET_JET_HOX", 480, (8 - 1) * 5},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         eng::SceneManager::instance().setFrameSize(kWidth, c.height);

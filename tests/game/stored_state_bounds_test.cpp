@@ -27,6 +27,7 @@ void writeCheckPoint(const Stored& s) {
 }
 
 TEST_F(StoredStateTest, LoadedCheckPointIsBroughtIntoRange) {
+    // clang-format off
     struct Case { const char* what; Stored stored; Stored loaded; };
     const Case cases[] = {
         {"in range stays", {"hard", 4, 2, 6000, 5, 7, 123456, 2, 3}, {"hard", 4, 2, 6000, 5, 7, 123456, 2, 3}},
@@ -41,6 +42,7 @@ TEST_F(StoredStateTest, LoadedCheckPointIsBroughtIntoRange) {
         {"endless has only mission 0", {"infinity", 2, 0, 0, 2, 2, 50, 1, 1}, {"infinity", 0, 0, 0, 3, 3, 0, 0, 0}},
         {"unknown difficulty", {"../x", 2, 0, 0, 2, 2, 50, 1, 1}, {"easy", 0, 0, 0, 3, 3, 0, 0, 0}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writeCheckPoint(c.stored);

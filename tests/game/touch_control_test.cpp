@@ -40,11 +40,13 @@ protected:
 };
 
 TEST_F(TouchControlTest, TargetsInBothModes) {
+    // clang-format off
     struct Case { bool relative; Vec2 down, move; Vec2 offset, downTarget, moveTarget; };
     const Case cases[] = {
         {false, {320, 100}, {400, 300}, {0, 30}, {320, 130}, {400, 330}},
         {true, {100, 50}, {120, 80}, {220, 150}, {320, 200}, {340, 230}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.relative ? "relative" : "direct");
         model()->relativeControl = c.relative;

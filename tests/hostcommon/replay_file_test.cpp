@@ -71,8 +71,10 @@ TEST(ReplayFile, WhatIsWrittenIsReadBackExactly) {
     EXPECT_EQ(h.frameHeight, 2400);
 
     using K = ReplayStepKind;
+    // clang-format off
     const K expected[] = {K::FrameTime, K::Frames, K::TouchesBegin, K::Frames, K::Digest, K::FrameTime,
                           K::Frames,    K::Background, K::Foreground, K::Resize, K::TouchesCancel};
+    // clang-format on
     ASSERT_EQ(replay.steps.size(), std::size(expected));
     for (size_t i = 0; i < replay.steps.size(); ++i) EXPECT_EQ(replay.steps[i].kind, expected[i]) << "step " << i;
     EXPECT_EQ(replay.steps[0].frameTime, 1.0f / 60.0f);

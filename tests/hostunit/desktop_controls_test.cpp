@@ -41,6 +41,7 @@ Commands drain(DesktopControls& controls) {
 
 TEST(DesktopControls, KeysGiveCommandsAndHeldDirections) {
     DesktopControls controls;
+    // clang-format off
     struct Case { SDL_Event e; Commands expected; };
     const Case cases[] = {
         {key(SDLK_SPACE, true), {ControlCommand::Bomb}},
@@ -56,6 +57,7 @@ TEST(DesktopControls, KeysGiveCommandsAndHeldDirections) {
         {key(SDLK_d, true), {ControlCommand::FocusRight}},
         {key(SDLK_ESCAPE, false), {}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.e.key.keysym.sym);
         EXPECT_EQ(feed(controls, c.e), c.expected);
@@ -83,6 +85,7 @@ TEST(DesktopControls, AControllerPluggedInSteersPressesAndGoesAway) {
     SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
     ASSERT_NE(stick, nullptr);
 
+    // clang-format off
     struct Press { Uint8 button; Commands expected; };
     const Press presses[] = {
         {SDL_CONTROLLER_BUTTON_A, {ControlCommand::Bomb}},
@@ -90,6 +93,7 @@ TEST(DesktopControls, AControllerPluggedInSteersPressesAndGoesAway) {
         {SDL_CONTROLLER_BUTTON_START, {ControlCommand::Pause}},
         {SDL_CONTROLLER_BUTTON_DPAD_DOWN, {ControlCommand::FocusNext}},
     };
+    // clang-format on
     for (const Press& p : presses) {
         SCOPED_TRACE(static_cast<int>(p.button));
         SDL_JoystickSetVirtualButton(stick, p.button, 1);
@@ -133,6 +137,7 @@ TEST(DesktopControls, AControllerPluggedInSteersPressesAndGoesAway) {
 }
 
 TEST(DesktopWindow, AWindowTooLargeForTheScreenKeepsItsShape) {
+    // clang-format off
     struct Case { int w, h, sw, sh, ew, eh; };
     const Case cases[] = {
         {4000, 6000, 1920, 1080, 693, 1040},  // the explicit window
@@ -141,6 +146,7 @@ TEST(DesktopWindow, AWindowTooLargeForTheScreenKeepsItsShape) {
         {640, 960, 0, 0, 640, 960},           // no screen known
         {640, 960, 200, 200, 160, 240},       // never below the smallest window
     };
+    // clang-format on
     for (const Case& c : cases) {
         int w = c.w, h = c.h;
         fitWindowToScreen(w, h, c.sw, c.sh);

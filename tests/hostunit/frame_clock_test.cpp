@@ -5,6 +5,7 @@
 
 TEST(FrameClock, FramesAdvanceByTheRealTimeBetweenThemWithinBounds) {
     FrameClock clock;
+    // clang-format off
     struct Step { double now; float expected; };
     const Step steps[] = {
         {100.0, 1.0f / 60},          // the first frame: one interval
@@ -14,6 +15,7 @@ TEST(FrameClock, FramesAdvanceByTheRealTimeBetweenThemWithinBounds) {
         {104.0, 0.0f},               // a clock stepping back advances nothing
         {104.0111, 0.0111f},
     };
+    // clang-format on
     for (const Step& s : steps) EXPECT_NEAR(clock.frameTime(s.now), s.expected, 1e-4) << s.now;
     clock.restart();
     EXPECT_NEAR(clock.frameTime(500.0), 1.0f / 60, 1e-6);  // back from a pause: no jump

@@ -45,6 +45,7 @@ TEST_F(HostCommands, TheVirtualFingerGoesDownUnderTheCraftAndMovesAtFingerSpeed)
     ASSERT_TRUE(finger_.isDown());
     EXPECT_EQ(finger_.position(), eng::Vec2(craft.x, craft.y - VirtualFinger::kCraftAboveFinger));
 
+    // clang-format off
     struct Case { const char* name; eng::Vec2 direction; bool slow; float speed; };
     const Case cases[] = {
         {"right", eng::Vec2(1, 0), false, VirtualFinger::kSpeed},
@@ -52,6 +53,7 @@ TEST_F(HostCommands, TheVirtualFingerGoesDownUnderTheCraftAndMovesAtFingerSpeed)
         {"slow", eng::Vec2(0, 1), true, VirtualFinger::kSlowSpeed},
         {"half a stick", eng::Vec2(0, -0.5f), false, VirtualFinger::kSpeed / 2},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_NEAR(hold(c.direction, 12, c.slow), c.speed * 12 / 60, 0.5f);

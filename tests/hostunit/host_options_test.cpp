@@ -17,6 +17,7 @@ ParseResult parse(HostKind kind, std::vector<const char*> args, HostOptions& opt
 }  // namespace
 
 TEST(HostOptions, BadValuesAreRefusedWithOneLineNamingTheProblem) {
+    // clang-format off
     struct Case { HostKind kind; std::vector<const char*> args; const char* says; };
     const Case cases[] = {
         {HostKind::Desktop, {"--difficulty", "easy", "--mission", "7"}, "easy has missions 1 to 6, not 7"},
@@ -32,6 +33,7 @@ TEST(HostOptions, BadValuesAreRefusedWithOneLineNamingTheProblem) {
         {HostKind::Headless, {"--fullscreen"}, "unknown option --fullscreen"},
         {HostKind::Headless, {"--dt", "0"}, "bad or missing value for --dt: 0"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
         HostOptions options;
@@ -43,6 +45,7 @@ TEST(HostOptions, BadValuesAreRefusedWithOneLineNamingTheProblem) {
 }
 
 TEST(HostOptions, GoodStartsVersionAndFullscreenAreAccepted) {
+    // clang-format off
     struct Case { std::vector<const char*> args; int mission; };
     const Case cases[] = {
         {{"--difficulty", "easy", "--mission", "1"}, 1},
@@ -50,6 +53,7 @@ TEST(HostOptions, GoodStartsVersionAndFullscreenAreAccepted) {
         {{"--difficulty", "infinity", "--mission", "0"}, 0},
         {{"--seed", "-5", "--fullscreen"}, -1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         HostOptions options;
         std::string message;

@@ -101,9 +101,11 @@ TEST_F(EffectsPixels, FloorAtRestShowsThePictureUprightAndTinted) {
     save("effects_floor_rest");
     // Squares repeat every 64 points from the bottom; the picture's top-left square is light,
     // so the upper-left quarter of each repeat is light when the picture stands upright.
+    // clang-format off
     struct Probe { int x, y; Color4B picture; };
     const Probe probes[] = {{10, 40, kLight}, {40, 40, kDark}, {10, 10, kDark}, {40, 10, kLight},
                             {300, 470, kLight}, {170, 230, kDark}, {200, 100, kLight}};
+    // clang-format on
     for (const Probe& p : probes) EXPECT_TRUE(pixelNear(p.x, p.y, floorAtRest(p.picture), 4));
     // One colour rectangle and the picture in one call; at rest the highlight would change nothing.
     EXPECT_EQ(drawCalls(), 2u);

@@ -36,6 +36,7 @@ struct JetKind {
     JetMaker make;
 };
 
+// clang-format off
 const JetKind kJetKinds[] = {
     {"ET_JET_01", makeJet<ET_JET_01>},       {"ET_JET_02", makeJet<ET_JET_02>},
     {"ET_JET_03", makeJet<ET_JET_03>},       {"ET_JET_04", makeJet<ET_JET_04>},
@@ -45,6 +46,7 @@ const JetKind kJetKinds[] = {
     {"ET_JET_HE343", makeJet<ET_JET_HE343>}, {"ET_JET_DMR_S", makeJet<ET_JET_DMR_S>},
     {"ET_JET_HOX", makeJet<ET_JET_HOX>},
 };
+// clang-format on
 
 const JetKind* findJetKind(const std::string& name) {
     for (const JetKind& kind : kJetKinds)
