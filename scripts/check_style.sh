@@ -4,10 +4,13 @@
 # each per folder and exits 1 when anything is found.
 #
 #   scripts/check_style.sh [--format] [--tidy] [--flake8] [--build DIR] [PATH...]
+#   scripts/check_style.sh --fix-format [PATH...]
 #
 # No check named: all three. No PATH: the whole tree (C++ under engine, game, hosts, tests,
-# bench; Python under tools). --tidy needs a configured build (compile_commands.json), by
-# default build/. ZV_JOBS limits the parallel clang-tidy runs.
+# bench; Python under tools). --tidy needs a built build (compile_commands.json and ninja's
+# record of the headers each source includes), by default build/; it checks again only the
+# sources whose text, headers or flags changed (scripts/run_tidy.py, cache in BUILD/tidy-cache).
+# ZV_JOBS limits the parallel clang-tidy runs. --fix-format rewrites the C++ files in place.
 set -uo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -16,21 +19,24 @@ BUILD="$ROOT/build"
 PY=/usr/bin/python3
 [ -x "$PY" ] || PY=python3
 JOBS="${ZV_JOBS:-$(nproc 2>/dev/null || echo 2)}"
-do_format=0 do_tidy=0 do_flake8=0
+do_format=0 do_tidy=0 do_flake8=0 do_fix=0
 paths=()
 while [ $# -gt 0 ]; do
     case "$1" in
         --format) do_format=1 ;;
         --tidy) do_tidy=1 ;;
         --flake8) do_flake8=1 ;;
+        --fix-format) do_fix=1 ;;
         --build) BUILD="$(cd "$2" && pwd)"; shift ;;
-        -h|--help) sed -n '2,11p' "$0"; exit 0 ;;
+        -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
         *) paths+=("$1") ;;
     esac
     shift
 done
-if [ $((do_format + do_tidy + do_flake8)) -eq 0 ]; then do_format=1 do_tidy=1 do_flake8=1; fi
+if [ $((do_format + do_tidy + do_flake8 + do_fix)) -eq 0 ]; then do_format=1 do_tidy=1 do_flake8=1; fi
 cd "$ROOT" || exit 2
+# The folders asked for, as given (a whole-tree tidy run also clears its stale cache entries).
+asked=("${paths[@]}")
 [ ${#paths[@]} -eq 0 ] && paths=(engine game hosts tests bench tools)
 
 # The folder a finding is counted under: the first two levels of its path.
@@ -49,6 +55,15 @@ count_by_folder() {
 }
 
 cpp_files() { git ls-files -- "${paths[@]}" | grep -E '\.(cpp|h)$' | grep -v '^tools/'; }
+if [ $do_fix -eq 1 ]; then
+    # Reports how many lines it changed (old and new each count, as --format counts them).
+    before="$(git diff --numstat | awk '{ a += $1 + $2 } END { print a + 0 }')"
+    cpp_files | xargs -P "$JOBS" -n 16 clang-format --style=file -i
+    after="$(git diff --numstat | awk '{ a += $1 + $2 } END { print a + 0 }')"
+    echo "fix-format: $((after - before)) lines changed"
+    exit 0
+fi
+
 failed=0
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -69,17 +84,14 @@ if [ $do_tidy -eq 1 ]; then
         failed=1
     else
         # Sources of the given paths that the build compiles; headers are checked through them.
-        cpp_files | grep '\.cpp$' | sed "s|^|$ROOT/|" > "$work/sources"
-        if [ -s "$work/sources" ]; then
-            xargs -P "$JOBS" -n 4 clang-tidy -p "$BUILD" --quiet --extra-arg=-Wno-error < "$work/sources" > "$work/tidy.log" 2>/dev/null
-        fi
+        "$PY" "$ROOT/scripts/run_tidy.py" --build "$BUILD" --jobs "$JOBS" ${asked[@]+"${asked[@]}"} > "$work/tidy.log"
         # Each finding once, however many sources include its header; headers of other
         # folders that these sources include are counted when their own folder is checked.
         printf '%s\n' "${paths[@]}" | sed -e 's|/*$||' -e 's|[.]|[.]|g' -e 's|^|^|' -e 's|$|(/\|:)|' > "$work/wanted"
         grep -E '^/.*:[0-9]+:[0-9]+: (warning|error):' "$work/tidy.log" 2>/dev/null |
             sed "s|^$ROOT/||" | grep -E -f "$work/wanted" | sort -u > "$work/tidy.found"
         cut -d: -f1 "$work/tidy.found" > "$work/tidy"
-        count_by_folder "$work/tidy" "tidy" || { failed=1; sed 's/^/    /' "$work/tidy.found" | head -50; }
+        count_by_folder "$work/tidy" "tidy" || { failed=1; sed 's/^/    /' "$work/tidy.found"; }
     fi
 fi
 

@@ -3,6 +3,8 @@
 # tests again under AddressSanitizer + UndefinedBehaviorSanitizer (skip with ZV_SKIP_SANITIZE=1),
 # and, where clang is installed, fuzzes the data loaders for ZV_FUZZ_SECONDS each (default 20;
 # skip with ZV_SKIP_FUZZ=1), and plays the browser build in chromium (skip with ZV_SKIP_WEB=1).
+# Before those, the style checks (scripts/check_style.sh): a clang-format difference (skip with
+# ZV_SKIP_FORMAT=1), a clang-tidy finding or a flake8 finding in tools/ fails the run.
 # The output ends with the ctest totals of every pass.
 set -uo pipefail
 set -e
@@ -39,30 +41,49 @@ run_ctest() {
 
 run_ctest "normal build" "$ZV_BUILD"
 
+# style_check LABEL OPTION: one pass of scripts/check_style.sh over the whole tree, its count
+# of findings on the summary line.
+style_check() {
+    local label="$1" option="$2" start log found rc
+    start=$(date +%s)
+    log="$ZV_BUILD/style-$label.log"
+    echo "test: $label (scripts/check_style.sh $option)"
+    ZV_JOBS="$ZV_JOBS" bash "$ZV_ROOT/scripts/check_style.sh" "$option" --build "$ZV_BUILD" 2>&1 | tee "$log"
+    rc=${PIPESTATUS[0]}
+    found="$(sed -nE "s/^$label: ([0-9]+)$/\1/p" "$log" | tail -1)"
+    if [ "$rc" -eq 0 ]; then
+        summary+=("$label: passed (0 findings, $(($(date +%s) - start))s)")
+    else
+        summary+=("$label: FAILED (${found:-?} findings, see the output above)")
+        status=1
+        total_failed=$((total_failed + 1))
+    fi
+    total_tests=$((total_tests + 1))
+    total_time="$(awk -v a="$total_time" -v b="$(($(date +%s) - start))" 'BEGIN { printf "%.2f", a + b }')"
+}
+if [ "${ZV_SKIP_FORMAT:-0}" != "1" ]; then
+    style_check format --format
+else
+    summary+=("format: skipped (ZV_SKIP_FORMAT=1)")
+fi
+style_check tidy --tidy
+style_check flake8 --flake8
+
 if [ "${ZV_SKIP_SANITIZE:-0}" != "1" ]; then
     asan="$ZV_ROOT/build-sanitize"
     echo "test: sanitizer build in $asan"
-    targets=()
-    # Unit-test programs that exist in this tree (the folders may still be empty).
-    for pair in engine_tests:engine game_tests:game host_tests:hostcommon hostunit_tests:hostunit; do
-        t="${pair%%:*}" folder="${pair#*:}"
-        if compgen -G "$ZV_ROOT/tests/$folder/*.cpp" >/dev/null || compgen -G "$ZV_ROOT/tests/$folder/*/*.cpp" >/dev/null; then
-            targets+=("$t")
-        fi
-    done
-    if [ ${#targets[@]} -gt 0 ]; then
-        # The golden replays must also play the same under the sanitizers.
-        if zv_build "$asan" -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_BENCH=OFF -- "${targets[@]}" zorvanth-headless; then
-            regex="^($(IFS='|'; echo "${targets[*]}")|host_golden_replays)\$"
-            ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1" \
-            UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-                run_ctest "sanitizer build" "$asan" -R "$regex"
-        else
-            summary+=("sanitizer build: BUILD FAILED")
-            status=1
-            total_failed=$((total_failed + 1))
-            total_tests=$((total_tests + 1))
-        fi
+    targets=(engine_tests game_tests host_tests hostunit_tests)
+    # The golden replays must also play the same under the sanitizers.
+    if zv_build "$asan" -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_BENCH=OFF -- "${targets[@]}" zorvanth-headless; then
+        regex="^($(IFS='|'; echo "${targets[*]}")|host_golden_replays)\$"
+        ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1" \
+        UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+            run_ctest "sanitizer build" "$asan" -R "$regex"
+    else
+        summary+=("sanitizer build: BUILD FAILED")
+        status=1
+        total_failed=$((total_failed + 1))
+        total_tests=$((total_tests + 1))
     fi
 fi
 
