@@ -70,11 +70,11 @@ BENCHMARK(BM_Baseline_Transforms2000)->Unit(benchmark::kMicrosecond);
 
 eng::Texture* makeDotTexture() {
     const int s = 16;
-    std::vector<uint8_t> px(s * s * 4);
+    std::vector<uint8_t> px(static_cast<size_t>(s) * s * 4);
     for (int y = 0; y < s; ++y) {
         for (int x = 0; x < s; ++x) {
             const bool core = std::abs(x - s / 2) < 5 && std::abs(y - s / 2) < 5;
-            uint8_t* p = &px[(y * s + x) * 4];
+            uint8_t* p = &px[(static_cast<size_t>(y) * s + x) * 4];
             p[0] = core ? 255 : 60;
             p[1] = core ? 220 : 120;
             p[2] = 255;

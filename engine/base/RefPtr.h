@@ -20,6 +20,8 @@ public:
     RefPtr(const RefPtr<U>& o) : ptr_(o.get()) { if (ptr_) ptr_->retain(); }
     ~RefPtr() { if (ptr_) ptr_->release(); }
 
+    // reset() does nothing for the same object, so self-assignment is safe.
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
     RefPtr& operator=(const RefPtr& o) { reset(o.ptr_); return *this; }
     RefPtr& operator=(RefPtr&& o) noexcept {
         if (this != &o) { T* old = ptr_; ptr_ = o.ptr_; o.ptr_ = nullptr; if (old) old->release(); }

@@ -37,7 +37,7 @@ public:
     // True from a failed flush until the next one that succeeds.
     bool lastFlushFailed() const { return lastFlushFailed_; }
     // Stores larger than this are not read (treated as bad and moved aside).
-    static constexpr long kMaxFileBytes = 1024 * 1024;
+    static constexpr long kMaxFileBytes = 1024L * 1024;
     // How many moved-aside copies are kept; older ones are removed.
     static constexpr int kKeptAsideCopies = 5;
     // Re-reads the file (tests; changing the directory).

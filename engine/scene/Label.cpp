@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kMaxTextureSide = 4096;
 // Label pixels kept between renders: enough for the battle's counters, not for a help page.
-constexpr size_t kKeptScratchBytes = 256 * 1024;
+constexpr size_t kKeptScratchBytes = size_t{256} * 1024;
 
 // Open fonts by file and size. The cache holds its own reference on the font library, so
 // others starting and stopping it cannot pull it away from fonts still open; both go at exit.
@@ -96,7 +96,9 @@ void layoutLines(TTF_Font* font, const std::string& text, int maxWidth, std::vec
                 size_t space = paragraph.find(' ', pos);
                 if (space == std::string::npos) space = paragraph.size();
                 std::string word = paragraph.substr(pos, space - pos);
-                std::string candidate = line.empty() ? word : line + " " + word;
+                std::string candidate = line;
+                if (!candidate.empty()) candidate += ' ';
+                candidate += word;
                 if (!line.empty() && textWidth(font, candidate) > maxWidth) {
                     lines.push_back(line);
                     line = word;

@@ -37,7 +37,7 @@ bool MotionStreak::initWithFade(float fade, float minSeg, float stroke, const Co
     maxPoints_ = static_cast<unsigned>(std::ceil(fade * 120.0f)) + 2;
     points_.assign(maxPoints_, Vec2());
     states_.assign(maxPoints_, 0.0f);
-    vertices_.assign(maxPoints_ * 2, Vertex());
+    vertices_.assign(size_t{maxPoints_} * 2, Vertex());
     setColor(color);
     setAnchorPoint(Vec2());
     setIgnoreAnchorPointForPosition(true);

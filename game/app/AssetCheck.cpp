@@ -42,7 +42,8 @@ bool AssetCheck::essentialAssetsPresent(std::string& problem) {
     for (const char* difficulty : kDifficulties) {
         const std::string settings = DataModel::missionResourcePath(difficulty, "GameSettings.xml");
         if (files.getFileData(settings).empty()) {
-            problem = where + " lacks " + settings;
+            problem = where;
+            problem.append(" lacks ").append(settings);
             return false;
         }
     }

@@ -174,9 +174,9 @@ void Blade::populateVertices() {
         // Coincident points keep angle 0, so the strip stays well defined.
         const float theta = d > 0 ? std::atan2(delta.y, delta.x) : 0.0f;
         v[2 * i - 1] = rotateAroundPivot(eng::Vec2(prev.x + d, prev.y + half), prev, theta);
-        v[2 * i] = rotateAroundPivot(eng::Vec2(prev.x + d, prev.y - half), prev, theta);
+        v[2 * static_cast<ptrdiff_t>(i)] = rotateAroundPivot(eng::Vec2(prev.x + d, prev.y - half), prev, theta);
         t[2 * i - 1] = eng::Vec2(0.5f, 1.0f);
-        t[2 * i] = eng::Vec2(0.5f, 0.0f);
+        t[2 * static_cast<ptrdiff_t>(i)] = eng::Vec2(0.5f, 0.0f);
         prev = cur;
     }
     t[1] = eng::Vec2(0.25f, 1.0f);

@@ -56,9 +56,9 @@ void RippleGrid::refreshStripBounds() {
     stripMinY_.assign(static_cast<size_t>(strips), 0);
     stripMaxY_.assign(static_cast<size_t>(strips), 0);
     for (int r = 0; r < strips; ++r) {
-        float lo = vertice[static_cast<size_t>(r * verticesPrStrip)].y, hi = lo;
+        float lo = vertice[static_cast<size_t>(r) * verticesPrStrip].y, hi = lo;
         for (int k = 0; k < verticesPrStrip; ++k) {
-            const float y = vertice[static_cast<size_t>(r * verticesPrStrip + k)].y;
+            const float y = vertice[static_cast<size_t>(r) * verticesPrStrip + k].y;
             lo = std::min(lo, y);
             hi = std::max(hi, y);
         }
@@ -157,7 +157,7 @@ void RippleGrid::applyRippleToStrip(RippleRecord& ripple, int strip, float swing
             coord[j] = p;
         }
         if (d < highlightReach) {
-            uint8_t* c = colour + 4 * j;
+            uint8_t* c = colour + 4 * static_cast<size_t>(j);
             c[0] = c[1] = c[2] = shade;
             c[3] = 255;
         }

@@ -159,6 +159,7 @@ ParseResult parseHostOptions(HostKind kind, int argc, char** argv, HostOptions& 
             return ParseResult::Version;
         } else if (desktop && !std::strcmp(arg, "--fullscreen")) {
             options.fullscreen = true;
+        // NOLINTNEXTLINE(bugprone-branch-clone): --window and --size are the same option per host.
         } else if (desktop && !std::strcmp(arg, "--window")) {
             if (!value(&v) || !parseSize(v, options.width, options.height)) goto bad;
         } else if (desktop && !std::strcmp(arg, "--touch-log")) {

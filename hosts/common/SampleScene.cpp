@@ -20,7 +20,7 @@ namespace {
 // Pictures drawn in code so the sample needs no image asset. Premultiplied RGBA, top row first.
 Texture* makeCraftTexture() {
     const int w = 64, h = 72;
-    std::vector<uint8_t> px(w * h * 4, 0);
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4, 0);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             // An arrowhead pointing up: its half-width grows from the nose down, a notch at the tail.
@@ -30,7 +30,7 @@ Texture* makeCraftTexture() {
             bool inside = dx < half && !(fy > 0.8f && dx < (fy - 0.8f) * 1.5f * w);
             bool edge = inside && (dx > half - 3 || y > h - 3);
             if (!inside) continue;
-            uint8_t* p = &px[(y * w + x) * 4];
+            uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
             p[0] = edge ? 120 : 40;
             p[1] = edge ? 255 : 90;
             p[2] = edge ? 255 : 140;
@@ -42,14 +42,14 @@ Texture* makeCraftTexture() {
 
 Texture* makeGlowTexture() {
     const int s = 32;
-    std::vector<uint8_t> px(s * s * 4, 0);
+    std::vector<uint8_t> px(static_cast<size_t>(s) * s * 4, 0);
     for (int y = 0; y < s; ++y) {
         for (int x = 0; x < s; ++x) {
             float dx = (x + 0.5f) / s * 2 - 1, dy = (y + 0.5f) / s * 2 - 1;
             float a = 1 - std::sqrt(dx * dx + dy * dy);
             if (a <= 0) continue;
             uint8_t v = static_cast<uint8_t>(a * a * 255);
-            uint8_t* p = &px[(y * s + x) * 4];
+            uint8_t* p = &px[(static_cast<size_t>(y) * s + x) * 4];
             p[0] = p[1] = p[2] = p[3] = v;
         }
     }

@@ -48,7 +48,7 @@ void provideMissingPictures() {
         if (cache.addImage(name)) return;
         std::vector<uint8_t> rgba(static_cast<size_t>(w * h * 4));
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) paint(x, y, &rgba[static_cast<size_t>((y * w + x) * 4)]);
+            for (int x = 0; x < w; ++x) paint(x, y, &rgba[(static_cast<size_t>(y) * w + x) * 4]);
         eng::RefPtr<eng::Texture> t(eng::Texture::createWithData(rgba.data(), w, h, false));
         if (t) cache.addTexture(name, t.get());
         std::fprintf(stderr, "gallery: %s missing, using a generated picture\n", name);

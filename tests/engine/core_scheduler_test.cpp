@@ -47,7 +47,7 @@ struct Pattern {
     const char* name;
     // Sets the pattern up at time 0; `shot` records a call at the clock's time. Returns what
     // must outlive the run.
-    std::function<std::shared_ptr<void>(Scheduler&, Ref*, std::function<void()> shot)> start;
+    std::function<std::shared_ptr<void>(Scheduler&, Ref*, const std::function<void()>& shot)> start;
     std::vector<double> expected;
 };
 
@@ -56,14 +56,14 @@ struct Pattern {
 TEST(SchedulerTimers, GameTimingsLandOnTheirFrames) {
     const std::vector<Pattern> patterns = {
         {"squadron of three: one now, the rest every 0.4 s",
-         [](Scheduler& s, Ref* t, std::function<void()> shot) {
+         [](Scheduler& s, Ref* t, const std::function<void()>& shot) {
              shot();
              s.schedule([shot](float) { shot(); }, t, "spawn", 0.4f, 1, 0, false);
              return nullptr;
          },
          {0, 0.4, 0.8}},
         {"spiral after a delay of 1.0 s, three rings at 0.2 s",
-         [](Scheduler& s, Ref* t, std::function<void()> shot) {
+         [](Scheduler& s, Ref* t, const std::function<void()>& shot) {
              auto rings = std::make_shared<int>(0);
              s.schedule(
                  [&s, t, shot, rings](float) {
@@ -75,7 +75,7 @@ TEST(SchedulerTimers, GameTimingsLandOnTheirFrames) {
          },
          {1.0, 1.2, 1.4}},
         {"aimed bursts: five at 0.15 s, then after 0.3 s more at 0.1 s steps",
-         [](Scheduler& s, Ref* t, std::function<void()> shot) {
+         [](Scheduler& s, Ref* t, const std::function<void()>& shot) {
              auto shots = std::make_shared<int>(0);
              auto round = std::make_shared<int>(0);
              auto fire = std::make_shared<std::function<void(float)>>();
@@ -94,7 +94,7 @@ TEST(SchedulerTimers, GameTimingsLandOnTheirFrames) {
          },
          {0, 0.15, 0.3, 0.45, 0.6, 0.9, 1.0, 1.1, 1.2, 1.3, 1.6, 1.7, 1.8, 1.9, 2.0}},
         {"once after 0.5 s",
-         [](Scheduler& s, Ref* t, std::function<void()> shot) {
+         [](Scheduler& s, Ref* t, const std::function<void()>& shot) {
              s.scheduleOnce([shot](float) { shot(); }, t, "once", 0.5f, false);
              return nullptr;
          },
@@ -107,7 +107,7 @@ TEST(SchedulerTimers, GameTimingsLandOnTheirFrames) {
         Clock clock{scheduler};
         std::vector<double> times;
         auto keep = p.start(scheduler, target.get(), [&] { times.push_back(clock.now()); });
-        clock.run(60 * 4);
+        clock.run(60L * 4);
         ASSERT_EQ(times.size(), p.expected.size());
         for (size_t i = 0; i < times.size(); ++i)
             EXPECT_NEAR(times[i], p.expected[i], 1e-9) << "call " << i;

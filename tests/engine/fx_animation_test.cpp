@@ -19,7 +19,7 @@ namespace {
 class AnimateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::vector<uint8_t> px(40 * 10 * 4, 255);
+        std::vector<uint8_t> px(size_t{40} * 10 * 4, 255);
         sheet = Texture::createWithData(px.data(), 40, 10, true);
         for (int i = 0; i < 4; ++i) frames.emplace_back(SpriteFrame::create(sheet.get(), Rect(10.0f * i, 0, 10, 10)));
         sprite = Sprite::createWithSpriteFrame(frames[3].get());

@@ -95,7 +95,7 @@ TEST(MotionStreakDrawing, RibbonHasStrokeWidthAndFollowsTheParent) {
     ASSERT_EQ(device.vertices.size(), 4u);
     // A vertical ribbon: each pair straddles its point by half the stroke.
     for (int pair = 0; pair < 2; ++pair) {
-        const Vertex& a = device.vertices[pair * 2];
+        const Vertex& a = device.vertices[static_cast<size_t>(pair) * 2];
         const Vertex& b = device.vertices[pair * 2 + 1];
         EXPECT_FLOAT_EQ(std::fabs(a.x - b.x), 64.0f);
         EXPECT_FLOAT_EQ((a.x + b.x) * 0.5f, 107.0f);

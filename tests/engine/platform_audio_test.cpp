@@ -166,7 +166,8 @@ TEST_F(AudioPlayerTest, DamagedOrMissingSoundIsNamedOnceAndStaysSilent) {
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
     std::string root = tmpl;
     ::mkdir((root + "/Sounds").c_str(), 0755);
-    std::ofstream(root + "/Sounds/garbled.wav", std::ios::binary) << "RIFF\x10\0\0\0WAVEfmt junk";
+    const char garbled[] = "RIFF\x10\0\0\0WAVEfmt junk";
+    std::ofstream(root + "/Sounds/garbled.wav", std::ios::binary).write(garbled, sizeof garbled - 1);
     std::ofstream(root + "/Sounds/garbled.mp3", std::ios::binary) << "ID3 not really";
     std::string savedRoot = eng::FileUtils::instance().getAssetRoot();
     eng::FileUtils::instance().setAssetRoot(root);

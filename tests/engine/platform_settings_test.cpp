@@ -184,7 +184,7 @@ TEST_F(SettingsStore, FailedWriteLeavesTheOldFileIntact) {
     const std::string before = readFile(path());
 
     // A file-size limit makes the write fail half-way, as a full disk would.
-    store().setStringForKey("big", std::string(64 * 1024, 'x'));
+    store().setStringForKey("big", std::string(size_t{64} * 1024, 'x'));
     struct rlimit old;
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
     struct rlimit small = old;
@@ -350,7 +350,7 @@ TEST_F(SettingsStoreFiles, FileSizeLimitIsAnOrdinaryFailedSaveThatTheNextSaveRet
     ASSERT_EQ(::sigaction(SIGXFSZ, nullptr, &now), 0);
     EXPECT_EQ(now.sa_handler, SIG_IGN);
 
-    s.setStringForKey("big", std::string(64 * 1024, 'x'));
+    s.setStringForKey("big", std::string(size_t{64} * 1024, 'x'));
     struct rlimit old;
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
     struct rlimit small = old;

@@ -23,7 +23,7 @@ TEST(RenderFrameAllocations, SteadyFramesAllocateNothing) {
     NullRenderDevice device;
     Renderer renderer(&device);
     {
-        std::vector<uint8_t> px(16 * 16 * 4, 255);
+        std::vector<uint8_t> px(size_t{16} * 16 * 4, 255);
         RefPtr<Texture> texture = Texture::createWithData(px.data(), 16, 16, true);
         RefPtr<Node> root = Node::create();
         root->addChild(ColorLayer::create(Color4B(0, 0, 20, 255), 640, 960));

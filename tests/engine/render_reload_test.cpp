@@ -16,7 +16,7 @@ using namespace eng;
 namespace {
 
 RefPtr<Texture> pixelTexture() {
-    std::vector<uint8_t> px(4 * 4 * 4, 200);
+    std::vector<uint8_t> px(size_t{4} * 4 * 4, 200);
     return RefPtr<Texture>(Texture::createWithData(px.data(), 4, 4, true));
 }
 
@@ -33,6 +33,7 @@ TEST(ContextReloadList, WalksOnlyTheLiveResourcesOfItsDevice) {
     device.setContextMayBeLost(true);
     Renderer renderer(&device);
     std::vector<RefPtr<Texture>> textures;
+    textures.reserve(5);
     for (int i = 0; i < 5; ++i) textures.push_back(pixelTexture());
     RefPtr<ShaderProgram> program(ShaderProgram::createWithSources("p", "void main(){}", "void main(){}"));
     ASSERT_TRUE(program);

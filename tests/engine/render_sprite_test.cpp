@@ -23,7 +23,7 @@ namespace {
 class SpriteGeometry : public ::testing::Test {
 protected:
     SpriteGeometry() : device(), renderer(&device) {
-        std::vector<uint8_t> px(256 * 128 * 4, 255);
+        std::vector<uint8_t> px(size_t{256} * 128 * 4, 255);
         sheet = Texture::createWithData(px.data(), 256, 128, true);
     }
     ~SpriteGeometry() override {
@@ -97,7 +97,7 @@ TEST_F(SpriteGeometry, TintAndOpacityFollowTheTexturesAlpha) {
     // Premultiplied texture: opacity scales the colour too.
     EXPECT_EQ(s->getLocalQuad().tl.color, Color4B(100, 50, 0, 128));
     EXPECT_EQ(s->getBlendFunc(), blend::premultiplied());
-    std::vector<uint8_t> px(4 * 4 * 4, 255);
+    std::vector<uint8_t> px(size_t{4} * 4 * 4, 255);
     RefPtr<Texture> straight = Texture::createWithData(px.data(), 4, 4, false);
     RefPtr<Sprite> t = Sprite::createWithTexture(straight);
     t->setColor(Color3B(200, 100, 0));
@@ -147,6 +147,7 @@ TEST_F(SpriteGeometry, FrameListLoadsGoodFramesAndSkipsBadOnes) {
 TEST_F(SpriteGeometry, MalformedFrameListsAddNothing) {
     SpriteFrameCache& cache = SpriteFrameCache::instance();
     const std::string bad[] = {"", "not xml at all", "<plist><dict><key>frames</key><string>x</string></dict></plist>",
+                               // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one list, two lines
                                "<plist><dict><key>frames</key><dict><key>a</key><dict><key>frame</key>"
                                "<string>{{nan,0},{1,1}}</string></dict></dict></dict></plist>",
                                "<plist><dict><key>frames</key><dict><key>a</key><dict><key>frame</key>"

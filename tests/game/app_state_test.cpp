@@ -81,7 +81,7 @@ TEST_F(AppStateTest, DamagedSettingsFileStartsWithDefaultsAndIsKeptAside) {
     // clang-format off
     struct Case { const char* name; std::string bytes; };
     const Case cases[] = {
-        {"binary", std::string("\x7f\x45\x4c\x46\x00\x01\xff\xfe\x00garbage", 17)},
+        {"binary", std::string("\x7f\x45\x4c\x46\x00\x01\xff\xfe\x00garbage\0", 17)},
         {"truncated", "zorvanth-settings 1\nmusicVolume\tf\t0.2\ngameMission\ti\t"},
         {"empty", ""},
     };

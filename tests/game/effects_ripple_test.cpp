@@ -19,7 +19,7 @@ RippleGrid tallWindowGrid() {
 
 bool isInner(const RippleGrid& g, int i) { return !g.edgeVertice[static_cast<size_t>(i)]; }
 
-uint8_t shadeOf(const RippleGrid& g, int i) { return g.vertexColor[static_cast<size_t>(4 * i)]; }
+uint8_t shadeOf(const RippleGrid& g, int i) { return g.vertexColor[4 * static_cast<size_t>(i)]; }
 
 float displacement(const RippleGrid& g, int i) {
     return (g.rippleCoordinate[static_cast<size_t>(i)] - g.textureCoordinate[static_cast<size_t>(i)]).length();
@@ -85,7 +85,7 @@ TEST(RippleGrid, FirstFrameHighlightsWithoutMoving) {
     for (int i = 0; i < g.buffSize; ++i) {
         EXPECT_EQ(g.rippleCoordinate[i], g.textureCoordinate[i]) << i;
         const float d = g.vertice[i].distance(centre);
-        const uint8_t* c = &g.vertexColor[static_cast<size_t>(4 * i)];
+        const uint8_t* c = &g.vertexColor[4 * static_cast<size_t>(i)];
         if (isInner(g, i) && d < 200) {
             ++lit;
             EXPECT_TRUE(c[0] == 255 && c[1] == 255 && c[2] == 255 && c[3] == 255) << i;

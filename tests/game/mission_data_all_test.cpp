@@ -159,8 +159,10 @@ TEST_F(MissionDataAllTest, EveryMissionPlaysKnownEnemiesOnPathsThatExist) {
         MissionSettings block;
         ASSERT_TRUE(parseMissionSettings(settings.data(), settings.size(), mission, block)) << difficulty;
         for (const std::string& file : block.pathFiles) {
-            SCOPED_TRACE(difficulty + "/" + file);
-            const std::vector<char> data = files.getFileData("Path/" + difficulty + "/" + file);
+            std::string name = difficulty;
+            name.append("/").append(file);
+            SCOPED_TRACE(name);
+            const std::vector<char> data = files.getFileData("Path/" + name);
             ASSERT_FALSE(data.empty());
             eng::RefPtr<EnemyPath> path(EnemyPath::createFromData(data.data(), data.size(), kHeight));
             ASSERT_GE(path->count(), 1u);

@@ -68,6 +68,7 @@ TEST(ShotGridTest, EdgesOffScreenAndNoNumber) {
 TEST(ShotGridTest, RandomCrowdsAndSpentShots) {
     srand48(16);
     std::vector<eng::Vec2> points;
+    points.reserve(600);
     for (int i = 0; i < 600; ++i)
         points.emplace_back(static_cast<float>(drand48() * 800 - 80), static_cast<float>(drand48() * 1100 - 70));
     const auto shots = shotsAt(points);

@@ -35,19 +35,19 @@ protected:
         char pattern[] = "/tmp/zv-effects-px-XXXXXX";
         root_ = mkdtemp(pattern);
         mkdir((root_ + "/Images").c_str(), 0755);
-        std::vector<uint8_t> rgba(64 * 64 * 4);
+        std::vector<uint8_t> rgba(size_t{64} * 64 * 4);
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x) {
                 const Color4B c = ((x < 32) == (y < 32)) ? kLight : kDark;
-                uint8_t* p = &rgba[static_cast<size_t>((y * 64 + x) * 4)];
+                uint8_t* p = &rgba[(static_cast<size_t>(y) * 64 + x) * 4];
                 p[0] = c.r; p[1] = c.g; p[2] = c.b; p[3] = c.a;
             }
         eng::Image::savePng(root_ + "/Images/checker.png", 64, 64, rgba.data());
-        std::vector<uint8_t> fire(32 * 32 * 4);
+        std::vector<uint8_t> fire(size_t{32} * 32 * 4);
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 32; ++x) {
                 const float d = std::hypot(x - 15.5f, y - 15.5f) / 16;
-                uint8_t* p = &fire[static_cast<size_t>((y * 32 + x) * 4)];
+                uint8_t* p = &fire[(static_cast<size_t>(y) * 32 + x) * 4];
                 p[0] = 255; p[1] = 220; p[2] = 160;
                 p[3] = static_cast<uint8_t>(d < 1 ? 255 * (1 - d) : 0);
             }
@@ -75,7 +75,7 @@ protected:
     std::vector<uint8_t> frame() { return context().readPixels(); }
     // Pixel of a frame read with readPixels (top row first), (0, 0) at the bottom left.
     Color4B at(const std::vector<uint8_t>& f, int x, int y) const {
-        const size_t i = static_cast<size_t>(((frameHeight() - 1 - y) * frameWidth() + x) * 4);
+        const size_t i = (static_cast<size_t>(frameHeight() - 1 - y) * frameWidth() + x) * 4;
         return Color4B(f[i], f[i + 1], f[i + 2], f[i + 3]);
     }
     static int difference(const Color4B& a, const Color4B& b) {

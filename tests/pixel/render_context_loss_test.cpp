@@ -138,7 +138,7 @@ protected:
     }
 
     Color4B at(const std::vector<uint8_t>& f, int x, int y) const {
-        const size_t i = size_t(((kSize - 1 - y) * kSize + x) * 4);
+        const size_t i = (static_cast<size_t>(kSize - 1 - y) * kSize + x) * 4;
         return Color4B(f[i], f[i + 1], f[i + 2], f[i + 3]);
     }
 
