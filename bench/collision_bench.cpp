@@ -120,7 +120,7 @@ void BM_BattleFrameWithSquadrons(benchmark::State& state) {
     eng::SceneManager::instance().runWithScene(battle);
     zvbench::runFrame(setup.get());
     if (Fighter* craft = model->getFighter()) craft->resumeFire();
-    zvbench::benchmarkFrames(state, setup.get(), size_t{20 * 60});
+    zvbench::benchmarkFrames(state, setup.get(), static_cast<size_t>(20) * 60);
     state.counters["enemies"] = static_cast<double>(model->getEnemyArray().size());
     state.counters["bullets"] = static_cast<double>(model->getEnemyProjectileArray().size());
     eng::SceneManager::instance().end();
