@@ -273,7 +273,7 @@ class Mission:
         attrs = [("pos_x", 160), ("e_type", spec["kind"])]
         if spec.get("item") and not self.thin_life(spec):
             attrs.append(("item", spec["item"]))
-        hp = round_to(spec["hp"] * self.scale["boss"], 100)
+        hp = round_to(spec["hp"] * self.scale["boss"] * spec.get("hp_scale", {}).get(self.difficulty, 1.0), 100)
         children = [("hp", [("a", hp)]), ("score", [("a", spec["score"])])]
         return "combo_att", attrs, children, "The mission's boss."
 
