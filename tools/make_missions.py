@@ -270,6 +270,8 @@ class Mission:
         return bool(spec.get("every_other")) and self.difficulty in THIN_LIVES and self.number % 2 == 1
 
     def boss(self, spec):
+        """The boss entry; a sheet's `hp_scale` (campaign -> factor) toughens it on top of the campaign's
+        own factor, for a fight that bombs alone do not end."""
         attrs = [("pos_x", 160), ("e_type", spec["kind"])]
         if spec.get("item") and not self.thin_life(spec):
             attrs.append(("item", spec["item"]))
