@@ -53,19 +53,6 @@ std::string programName(const char* argv0) {
     return slash ? slash + 1 : argv0;
 }
 
-// Where a battle may start: campaigns 1 to 6, the endless mode only at 0.
-std::string battleStartError(const HostOptions& o) {
-    const bool difficultyGiven = !o.difficulty.empty(), missionGiven = o.mission >= 0;
-    if (!difficultyGiven && !missionGiven) return "";
-    if (!difficultyGiven || !missionGiven) return "--difficulty and --mission go together";
-    if (!isDifficultyName(o.difficulty))
-        return "unknown difficulty " + o.difficulty + " (easy, normal, hard or infinity)";
-    if (o.difficulty == "infinity" && o.mission != 0) return "infinity has only mission 0";
-    if (o.difficulty != "infinity" && (o.mission < 1 || o.mission > 6))
-        return o.difficulty + " has missions 1 to 6, not " + std::to_string(o.mission);
-    return "";
-}
-
 bool parseSeconds(const char* text, double& out) {
     char* end = nullptr;
     errno = 0;
@@ -95,6 +82,18 @@ bool isRegularFile(const char* path) {
 }
 
 }  // namespace
+
+std::string battleOptionsError(const HostOptions& o) {
+    const bool difficultyGiven = !o.difficulty.empty(), missionGiven = o.mission >= 0;
+    if (!difficultyGiven && !missionGiven) return "";
+    if (!difficultyGiven || !missionGiven) return "--difficulty and --mission go together";
+    if (!isDifficultyName(o.difficulty))
+        return "unknown difficulty " + o.difficulty + " (easy, normal, hard or infinity)";
+    if (o.difficulty == "infinity" && o.mission != 0) return "infinity has only mission 0";
+    if (o.difficulty != "infinity" && (o.mission < 1 || o.mission > 6))
+        return o.difficulty + " has missions 1 to 6, not " + std::to_string(o.mission);
+    return "";
+}
 
 std::string hostUsage(HostKind kind, const char* program) {
     std::string text = std::string("Usage: ") + program + " [options]\n\nOptions:\n";
@@ -225,7 +224,7 @@ ParseResult parseHostOptions(HostKind kind, int argc, char** argv, HostOptions& 
                   " (see --help)\n";
         return ParseResult::Error;
     }
-    std::string battle = battleStartError(options);
+    std::string battle = battleOptionsError(options);
     if (!battle.empty()) {
         message = name + ": " + battle + "\n";
         return ParseResult::Error;
