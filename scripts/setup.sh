@@ -1,12 +1,12 @@
 #!/bin/bash
 # Shared set-up for play.sh and test.sh: installs the missing Debian packages listed in
-# scripts/deps.txt, then configures and builds the project in build/ with every core.
+# scripts/deps.txt, then configures and builds the project in build/ with every core (or ZV_JOBS of them).
 # Sourced, so the caller gets ZV_ROOT, ZV_BUILD and ZV_JOBS.
 set -euo pipefail
 
 ZV_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 ZV_BUILD="${ZV_BUILD:-$ZV_ROOT/build}"
-ZV_JOBS="$(nproc 2>/dev/null || echo 2)"
+ZV_JOBS="${ZV_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 zv_missing_packages() {
     local pkg
@@ -46,4 +46,4 @@ zv_build() {
 }
 
 zv_install_packages
-zv_build "$ZV_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+zv_build "$ZV_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${ZV_WERROR:+-DZV_WERROR=$ZV_WERROR}

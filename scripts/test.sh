@@ -50,8 +50,9 @@ if [ "${ZV_SKIP_SANITIZE:-0}" != "1" ]; then
         fi
     done
     if [ ${#targets[@]} -gt 0 ]; then
-        if zv_build "$asan" -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_BENCH=OFF -- "${targets[@]}"; then
-            regex="^($(IFS='|'; echo "${targets[*]}"))\$"
+        # The golden replays must also play the same under the sanitizers.
+        if zv_build "$asan" -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_BENCH=OFF -- "${targets[@]}" zorvanth-headless; then
+            regex="^($(IFS='|'; echo "${targets[*]}")|host_golden_replays)\$"
             ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1" \
             UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
                 run_ctest "sanitizer build" "$asan" -R "$regex"

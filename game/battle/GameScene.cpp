@@ -1,5 +1,6 @@
 // The battle layer's set-up, its frame, the floor and the music fade.
 #include "battle/GameScene.h"
+#include "events/BattleLog.h"
 
 #include <cmath>
 #include <cstdio>
@@ -22,6 +23,8 @@
 #include "player/Fighter1.h"
 
 namespace {
+
+constexpr long kCensusFrames = 60;
 
 struct MissionLook {
     eng::Color3B color;
@@ -122,6 +125,8 @@ bool GameScene::initGameSceneWithMission(int mission) {
     // The layer itself stays invisible; its colour tints the floor.
     if (!initWithColor(eng::Color4B(color.r, color.g, color.b, 0))) return false;
     setTouchEnabled(true);
+    BattleLog::instance().beginBattle();
+    BattleLog::instance().note("battle", "difficulty=%s mission=%d", DataModel::sharedDataModel()->gameDifficulty.c_str(), mission);
 
     loadGameSettings();
     createFloor(tileImage);
@@ -280,6 +285,13 @@ void GameScene::unlockMission() {
 }
 
 void GameScene::tick(float dt) {
+    BattleLog& log = BattleLog::instance();
+    log.advance(dt);
+    // Once a second, how crowded the sky is.
+    if (log.isOpen() && log.frame() % kCensusFrames == 0) {
+        const DataModel* model = DataModel::sharedDataModel();
+        log.note("census", "enemies=%zu bullets=%zu", model->enemyArray.size(), model->enemyProjectileArray.size());
+    }
     if (world) {
         world->Step(dt, 8, 1);
         for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {

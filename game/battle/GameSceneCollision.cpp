@@ -8,6 +8,7 @@
 #include "battle/GameOverLayer.h"
 #include "battle/MissionCompleteLayer.h"
 #include "battle/GameScene.h"
+#include "events/BattleLog.h"
 #include "effects/ParticleBombExploding.h"
 #include "effects/Shake.h"
 #include "enemies/EnemyAircraft.h"
@@ -127,6 +128,7 @@ void GameScene::collisionDetection() {
         bullet->removeProjectileAnimated(false);
         if (fighter->hp <= 0) {
             fighter->setHp(0);
+            BattleLog::instance().note("life_lost", "cause=bullet kind=%s", BattleLog::kindOf(*bullet));
             fighterExpo();
             return;
         }
@@ -144,6 +146,7 @@ void GameScene::collisionDetection() {
         if (enemy->hitPoint <= 0) enemy->removeEnemyAircraftAnimated(true);
         if (fighter->hp <= 0) {
             fighter->setHp(0);
+            BattleLog::instance().note("life_lost", "cause=contact kind=%s", BattleLog::kindOf(*enemy));
             fighterExpo();
             return;
         }
@@ -151,6 +154,7 @@ void GameScene::collisionDetection() {
 }
 
 void GameScene::bombTrigger() {
+    BattleLog::instance().note("bomb", "left=%d", DataModel::sharedDataModel()->fighterBomb);
     spawnHoldTime = kBombSeconds;
     bombEffect(0);
     schedule([this](float dt) { bombEffect(dt); }, kBombEffectKey, kBombSecondBlast, 0);
@@ -198,7 +202,9 @@ void GameScene::fighterExpo() {
     model->fighterWeaponType = 0;
     model->fighterWeaponUpgrade = 0;
     model->setCheckPointGameDifficulty(model->gameDifficulty);
+    BattleLog::instance().note("lives", "left=%d", model->fighterLife);
     if (model->fighterLife <= 0) {
+        BattleLog::instance().keepFinalScore(model->totalScore);
         // The table gets the score before the display shows 0.
         model->saveHighScores();
         model->setTotalScore(0);
@@ -276,11 +282,13 @@ void GameScene::nextMission() {
 
 void GameScene::showGameOver() {
     battleEnd = BattleEnd::GameOver;
+    BattleLog::instance().battleEnded("game_over", BattleLog::instance().finalScore());
     if (GameOverLayer* overlay = GameOverLayer::gameOver()) addChild(overlay, kOverlayZ);
 }
 
 void GameScene::showMissionComplete(bool allCompleted) {
     battleEnd = BattleEnd::MissionComplete;
+    BattleLog::instance().battleEnded("mission_complete", DataModel::sharedDataModel()->totalScore);
     if (MissionCompleteLayer* overlay = MissionCompleteLayer::allMissionCompleted(allCompleted))
         addChild(overlay, kOverlayZ);
 }

@@ -5,6 +5,7 @@
 
 #include "app/DataModel.h"
 #include "battle/GameScene.h"
+#include "events/BattleLog.h"
 #include "enemies/ET_BOSS1.h"
 #include "enemies/ET_BOSS2_HEAD.h"
 #include "enemies/ET_BOSS3.h"
@@ -90,7 +91,19 @@ const SpawnRule* findSpawnRule(const ScriptEntry& entry) {
     return nullptr;
 }
 
+void noteEntry(const ScriptEntry& entry) {
+    BattleLog& log = BattleLog::instance();
+    if (!log.isOpen()) return;
+    const std::string& type = entry.getAttribute("e_type");
+    // Boss and mid-boss entries are marked, so a run can time their fights.
+    const char* role = BattleLog::roleOfKind(type.c_str());
+    log.note("spawn", "entry=%s kind=%s x=%g y=%g%s%s", entry.name.c_str(), type.c_str(), entry.getFloat("pos_x"),
+             entry.getFloat("pos_y"), *role ? " role=" : "", role);
+    if (*role) log.note(*role == 'b' ? "boss_appear" : "midboss_appear", "kind=%s", type.c_str());
+}
+
 void dispatchEntry(const ScriptEntry& entry) {
+    noteEntry(entry);
     const SpawnRule* rule = findSpawnRule(entry);
     if (rule && rule->make) rule->make(entry, rule->variant);
 }
@@ -123,6 +136,8 @@ void GameScene::spawnsEnemy(float dt) {
         if (!endless && scrollPosition - static_cast<float>(model->checkPointPosition) >= kCheckPointSpacing) {
             model->checkPointPosition += kCheckPointSpacing;
             takeCheckPointSnapshot(model);
+            BattleLog::instance().note("checkpoint", "level=%d position=%d", model->checkPointPathLevel,
+                                       model->checkPointPosition);
         }
         LevelPath& path = levelPaths.front();
         if (path.empty()) return;  // an empty level path holds the script here for good
@@ -138,6 +153,7 @@ void GameScene::spawnsEnemy(float dt) {
             if (!levelPaths.empty()) {
                 model->checkPointPosition = 0;
                 model->checkPointPathLevel += 1;
+                BattleLog::instance().note("checkpoint", "level=%d position=0", model->checkPointPathLevel);
             }
             takeCheckPointSnapshot(model);
         }
@@ -148,6 +164,7 @@ void GameScene::spawnsEnemy(float dt) {
         for (const LevelPath& path : levelPathsBackup) levelPaths.push_back(path);
         scrollPosition = 0;
         scrollToCheckPointPosition();
+        BattleLog::instance().note("endless_pass", "bullet_speed=%d jet_speed=%d", enemyBulletSpeed, enemyJetSpeed);
         enemyBulletSpeed = spedUp(enemyBulletSpeed, kEndlessAirSpeedUp, kEndlessBulletSpeedCeiling);
         enemyJetSpeed = spedUp(enemyJetSpeed, kEndlessAirSpeedUp, kEndlessJetSpeedCeiling);
         tileMapSpeed = spedUp(tileMapSpeed, kEndlessFloorSpeedUp, kEndlessFloorSpeedCeiling);

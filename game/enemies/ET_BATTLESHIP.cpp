@@ -21,14 +21,15 @@ ET_BATTLESHIP* ET_BATTLESHIP::enemyAircraftWithInfo(const ScriptAttributes& info
     return enemy_volley::createWithInfo<ET_BATTLESHIP>(info, type, hitPoint, score);
 }
 
-bool ET_BATTLESHIP::initEnemyAircraftWithInfo(const ScriptAttributes& info, int type, int hitPoint, int shipScore) {
+bool ET_BATTLESHIP::initEnemyAircraftWithInfo(const ScriptAttributes& info, int type,
+                                              int scriptHitPoint, int shipScore) {
     if (!initWithFile(kImage)) return false;
     enemy_volley::joinSharedBatch(this, kImage);
     setColor(type == 1 ? eng::Color3B(185, 85, 185) : eng::Color3B(105, 155, 105));
     initInfo(info, type);
     defineShape();
     score = shipScore;
-    this->hitPoint = fullHitPoint = static_cast<float>(hitPoint);
+    hitPoint = fullHitPoint = static_cast<float>(scriptHitPoint);
     return true;
 }
 

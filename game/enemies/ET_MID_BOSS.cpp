@@ -33,14 +33,15 @@ ET_MID_BOSS* ET_MID_BOSS::enemyAircraftWithInfo(const ScriptAttributes& info, in
     return enemy_volley::createWithInfo<ET_MID_BOSS>(info, type, hitPoint, score);
 }
 
-bool ET_MID_BOSS::initEnemyAircraftWithInfo(const ScriptAttributes& info, int type, int hitPoint, int bossScore) {
+bool ET_MID_BOSS::initEnemyAircraftWithInfo(const ScriptAttributes& info, int type,
+                                            int scriptHitPoint, int bossScore) {
     if (!initWithFile(kImage)) return false;
     enemy_volley::joinSharedBatch(this, kImage);
     setColor(eng::Color3B(185, 85, 85));
     initInfo(info, type);
     defineShape();
     score = bossScore;
-    this->hitPoint = fullHitPoint = 2.0f * static_cast<float>(hitPoint);
+    hitPoint = fullHitPoint = 2.0f * static_cast<float>(scriptHitPoint);
     return true;
 }
 

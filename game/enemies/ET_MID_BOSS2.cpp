@@ -25,14 +25,15 @@ ET_MID_BOSS2* ET_MID_BOSS2::enemyAircraftWithInfo(const ScriptAttributes& info, 
     return enemy_volley::createWithInfo<ET_MID_BOSS2>(info, type, hitPoint, score);
 }
 
-bool ET_MID_BOSS2::initEnemyAircraftWithInfo(const ScriptAttributes& info, int type, int hitPoint, int bossScore) {
+bool ET_MID_BOSS2::initEnemyAircraftWithInfo(const ScriptAttributes& info, int type,
+                                             int scriptHitPoint, int bossScore) {
     if (!initWithFile(kImage)) return false;
     enemy_volley::joinSharedBatch(this, kImage);
     setColor(eng::Color3B(85, 185, 85));
     initInfo(info, type);
     defineShape();
     score = bossScore;
-    this->hitPoint = fullHitPoint = 2.0f * static_cast<float>(hitPoint);
+    hitPoint = fullHitPoint = 2.0f * static_cast<float>(scriptHitPoint);
     return true;
 }
 

@@ -14,9 +14,9 @@ ET_TANK* ET_TANK::enemyAircraftWithInfo(const ScriptAttributes& info, int type, 
     return nullptr;
 }
 
-bool ET_TANK::initEnemyAircraftWithInfo(const ScriptAttributes& info, int type, int hitPoint, int tankScore) {
+bool ET_TANK::initEnemyAircraftWithInfo(const ScriptAttributes& info, int type, int scriptHitPoint, int tankScore) {
     if (!initTurret(eng::Color3B(245, 185, 155), info, type)) return false;
     score = tankScore;
-    this->hitPoint = fullHitPoint = static_cast<float>(hitPoint);
+    hitPoint = fullHitPoint = static_cast<float>(scriptHitPoint);
     return true;
 }

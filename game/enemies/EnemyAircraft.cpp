@@ -1,4 +1,5 @@
 #include "enemies/EnemyAircraft.h"
+#include "events/BattleLog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,6 +98,13 @@ void EnemyAircraft::explodeAndScore() {
     if (GameScene* layer = model->getGameLayer()) layer->gridEffectAtPosition(at);
     eng::AudioPlayer::instance().playEffect("Sounds/enemyExpo.wav");
     model->addToTotalScore(score);
+    BattleLog& log = BattleLog::instance();
+    if (log.isOpen()) {
+        const char* kind = BattleLog::kindOf(*this);
+        log.note("kill", "kind=%s score=%d x=%.0f y=%.0f", kind, score, at.x, at.y);
+        const char* role = BattleLog::roleOfKind(kind);
+        if (*role && BattleLog::isMainPart(kind)) log.note(*role == 'b' ? "boss_down" : "midboss_down", "kind=%s", kind);
+    }
 }
 
 void EnemyAircraft::moveDone() { removeEnemyAircraftAnimated(false); }

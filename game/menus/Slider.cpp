@@ -25,11 +25,11 @@ Slider* Slider::SliderWithSprites(eng::Sprite* track, eng::Sprite* knob, eng::Re
 
 Slider::~Slider() = default;
 
-bool Slider::InitWithFiles(const char* trackFile, const char* knobFile, eng::Ref* target, Handler selector) {
+bool Slider::InitWithFiles(const char* trackFile, const char* knobFile, eng::Ref* listener, Handler handler) {
     eng::Sprite* trackSprite = trackFile ? eng::Sprite::create(trackFile) : nullptr;
     eng::Sprite* knobSprite = knobFile ? eng::Sprite::create(knobFile) : nullptr;
     if (!trackSprite || !knobSprite) return false;
-    if (!InitWithSprites(trackSprite, knobSprite, target, std::move(selector))) return false;
+    if (!InitWithSprites(trackSprite, knobSprite, listener, std::move(handler))) return false;
     maxValue = 1.0f;
     return true;
 }

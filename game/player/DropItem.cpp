@@ -1,4 +1,5 @@
 #include "player/DropItem.h"
+#include "events/BattleLog.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 
 DropItem* DropItem::create(const char* name, const eng::Vec2& p) {
     if (!name) return nullptr;
+    BattleLog::instance().note("drop", "kind=%s x=%.0f y=%.0f", name, p.x, p.y);
     if (std::strcmp(name, "PI_GUN_FLUSH") == 0) return PI_GUN_FLUSH::dropItemAtPosition(p);
     if (std::strcmp(name, "PI_GUN_STRAIGHT") == 0) return PI_GUN_STRAIGHT::dropItemAtPosition(p);
     if (std::strcmp(name, "PI_ASSIST") == 0) return PI_ASSIST::dropItemAtPosition(p);
@@ -102,6 +104,7 @@ void DropItem::update(float dt) {
     if (!craft) return;
     if (craft->boundingBox().containsPoint(getPosition())) {
         eng::RefPtr<DropItem> keepAlive(this);
+        BattleLog::instance().note("pickup", "kind=%s", BattleLog::kindOf(*this));
         itemPickup();
         removeDropItemAnimated(false);
         return;

@@ -1,4 +1,5 @@
 #include "player/Fighter1.h"
+#include "events/BattleLog.h"
 
 #include <algorithm>
 #include <string>
@@ -253,6 +254,7 @@ void Fighter1::setUpgrade(int level) {
     }
     upgrade = level;
     model->fighterWeaponUpgrade = upgrade;
+    BattleLog::instance().note("weapon", "type=%d level=%d", weaponType, upgrade);
     switch (weaponType) {
     case 1: spreadStep(level); break;
     case 2: laserStep(level); break;

@@ -4,6 +4,8 @@
 #include "battle/GameScene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/scene/Scene.h"
+#include "events/BattleLog.h"
+#include "hosts/common/BattleRecording.h"
 #include "hosts/common/HostFacts.h"
 #include "hosts/common/HostOptions.h"
 
@@ -39,10 +41,12 @@ void addGameFacts() {
     addHostFactsProvider([](std::string& line) {
         DataModel* model = DataModel::sharedDataModel();
         appendFact(line, "battle", battleState());
-        appendFact(line, "score", std::to_string(model->getTotalScore()));
+        appendFact(line, "score", std::to_string(battleScore()));
         appendFact(line, "lives", std::to_string(model->getFighterLife()));
         appendFact(line, "bombs", std::to_string(model->getFighterBomb()));
         appendFact(line, "difficulty", model->gameDifficulty);
         appendFact(line, "mission", std::to_string(model->gameMission));
+        const BattleLog& log = BattleLog::instance();
+        if (log.hasEnded()) appendFact(line, "ended", std::to_string(log.endFrame()));
     });
 }

@@ -12,5 +12,5 @@ bool isDifficultyName(const std::string& name);
 bool startBattle(const HostOptions& options);
 // "none" outside a battle, else "running", "gameover" or "complete".
 const char* battleState();
-// Adds battle, score, lives, bombs, difficulty and mission to the facts line (once per process).
+// Adds battle, score (kept through a game over), ended (the battle frame it ended on), lives, bombs, difficulty and mission to the facts line (once per process).
 void addGameFacts();

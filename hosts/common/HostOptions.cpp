@@ -49,6 +49,17 @@ bool parseSeconds(const char* text, double& out) {
     return true;
 }
 
+// A number from 0 to 1, the whole text.
+bool parseUnit(const char* text, bool& isNumber, double& out) {
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(text, &end);
+    isNumber = !errno && end != text && *end == '\0' && v == v;
+    if (!isNumber || v < 0 || v > 1) return false;
+    out = v;
+    return true;
+}
+
 // Only a regular file: a folder, a device or a FIFO (which would block) is refused.
 bool isRegularFile(const char* path) {
     struct stat st;
@@ -71,13 +82,20 @@ std::string hostUsage(HostKind kind, const char* program) {
             "  --screenshot FILE   write the last frame to FILE (PNG)\n"
             "  --null-renderer     draw through the null renderer (no GL at all)\n"
             "  --touches FILE      play back timed touches, one a line: SECONDS began|moved|ended X Y\n"
-            "                      (design points; lines starting with # are comments)\n";
+            "                      (design points; lines starting with # are comments)\n"
+            "  --until-end         stop when the battle ends (--frames then caps the run; default 1 hour)\n";
     }
+    text +=
+        "  --record FILE       write the battle started by --difficulty/--mission to a replay FILE\n"
+        "  --replay FILE       play a replay FILE (headless: verify it; desktop: watch it)\n"
+        "  --events FILE       write one line per battle event to FILE\n";
     text +=
         "  --seed N            seed of the random generator\n"
         "  --difficulty NAME   with --mission: start a battle of this difficulty (easy, normal,\n"
         "                      hard, infinity)\n"
         "  --mission N         with --difficulty: start a battle at this mission (0 endless)\n"
+        "  --autopilot [SKILL] the autopilot plays the battles by touch; SKILL from 0 (weak) to 1\n"
+        "                      (strong, the default)\n"
         "  --help              show this text\n"
         "\nEnvironment: ZORVANTH_ASSETS (asset folder), ZORVANTH_DATA_DIR (settings folder).\n";
     return text;
@@ -85,7 +103,8 @@ std::string hostUsage(HostKind kind, const char* program) {
 
 ParseResult parseHostOptions(HostKind kind, int argc, char** argv, HostOptions& options, std::string& message) {
     const bool desktop = kind == HostKind::Desktop;
-    if (!desktop && options.frames < 0) options.frames = 600;
+    const long framesBefore = options.frames;
+    options.frames = -1;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         auto value = [&](const char** out) {
@@ -115,6 +134,17 @@ ParseResult parseHostOptions(HostKind kind, int argc, char** argv, HostOptions& 
         } else if (!desktop && !std::strcmp(arg, "--touches")) {
             if (!value(&v) || !*v || !isRegularFile(v)) goto bad;
             options.touchScript = v;
+        } else if (!std::strcmp(arg, "--record")) {
+            if (!value(&v) || !*v) goto bad;
+            options.recordFile = v;
+        } else if (!std::strcmp(arg, "--replay")) {
+            if (!value(&v) || !*v) goto bad;
+            options.replayFile = v;
+        } else if (!std::strcmp(arg, "--events")) {
+            if (!value(&v) || !*v) goto bad;
+            options.eventsFile = v;
+        } else if (!desktop && !std::strcmp(arg, "--until-end")) {
+            options.untilEnd = true;
         } else if (!desktop && !std::strcmp(arg, "--null-renderer")) {
             options.nullRenderer = true;
         } else if (!std::strcmp(arg, "--seed")) {
@@ -127,6 +157,17 @@ ParseResult parseHostOptions(HostKind kind, int argc, char** argv, HostOptions& 
         } else if (!std::strcmp(arg, "--mission")) {
             if (!value(&v) || !parseLong(v, 0, 99, n)) goto bad;
             options.mission = static_cast<int>(n);
+        } else if (!std::strcmp(arg, "--autopilot")) {
+            options.autopilot = true;
+            options.autopilotSkill = 1;
+            bool isNumber = false;
+            if (i + 1 < argc) {
+                if (parseUnit(argv[i + 1], isNumber, options.autopilotSkill)) ++i;
+                else if (isNumber) {
+                    ++i;
+                    goto bad;
+                }
+            }
         } else {
             message = std::string("unknown option: ") + arg + "\n" + hostUsage(kind, argv[0]);
             return ParseResult::Error;
@@ -134,6 +175,17 @@ ParseResult parseHostOptions(HostKind kind, int argc, char** argv, HostOptions& 
         continue;
     bad:
         message = std::string("bad or missing value for ") + arg + "\n" + hostUsage(kind, argv[0]);
+        return ParseResult::Error;
+    }
+    // An hour of play caps a run that waits for the battle's end.
+    if (!desktop && options.frames < 0) options.frames = framesBefore >= 0 ? framesBefore : options.untilEnd ? 216000 : 600;
+    if (!options.replayFile.empty() &&
+        (!options.recordFile.empty() || !options.touchScript.empty() || !options.difficulty.empty() || options.mission >= 0)) {
+        message = "--replay brings its own battle and input: no --record, --touches, --difficulty or --mission with it\n";
+        return ParseResult::Error;
+    }
+    if (!options.recordFile.empty() && options.difficulty.empty()) {
+        message = "--record needs the battle to record: --difficulty and --mission\n";
         return ParseResult::Error;
     }
     if (!desktop && options.width == 0) {

@@ -25,6 +25,17 @@ struct HostOptions {
     int mission = -1;
     // Headless: timed touches `SECONDS PHASE X Y` (design points) to play back.
     std::string touchScript;
+    // The battle is written to this replay file.
+    std::string recordFile;
+    // A replay to play: verified on the headless host, shown on the desktop.
+    std::string replayFile;
+    // One line per battle event is written here.
+    std::string eventsFile;
+    // Headless: stop when the battle ends (--frames then only caps the run).
+    bool untilEnd = false;
+    // The autopilot plays every battle through the touch path; skill 0 (weak) to 1 (strong).
+    bool autopilot = false;
+    double autopilotSkill = 1;
 };
 
 enum class ParseResult { Run, Help, Error };

@@ -13,6 +13,8 @@
 #include "engine/scene/Scene.h"
 #include "hosts/common/GameEntry.h"
 #include "hosts/common/HostFacts.h"
+#include "hosts/common/ReplayRecorder.h"
+#include "engine/core/TouchDispatcher.h"
 
 using eng::SceneManager;
 
@@ -59,36 +61,52 @@ void HostRunner::frame(float dt) {
     if (!sm.isAnimating()) return;
     sm.drawFrame(dt);
     ++frames_;
+    if (recorder_) recorder_->frameRan(dt);
 }
 
 void HostRunner::resize(int frameWidth, int frameHeight) {
     if (frameWidth <= 0 || frameHeight <= 0) return;
+    if (recorder_) recorder_->resized(frameWidth, frameHeight);
     // The scene manager fits the design area again; the next frame draws with it.
     SceneManager::instance().setFrameSize(static_cast<float>(frameWidth), static_cast<float>(frameHeight));
 }
 
 void HostRunner::touchesBegin(int count, const int* ids, const float* xs, const float* ys) {
-    if (launched_) SceneManager::instance().getTouchDispatcher().handleTouchesBegin(count, ids, xs, ys);
+    if (!screenTouchesIgnored_) replayTouches(TouchPhase::Begin, count, ids, xs, ys);
 }
 void HostRunner::touchesMove(int count, const int* ids, const float* xs, const float* ys) {
-    if (launched_) SceneManager::instance().getTouchDispatcher().handleTouchesMove(count, ids, xs, ys);
+    if (!screenTouchesIgnored_) replayTouches(TouchPhase::Move, count, ids, xs, ys);
 }
 void HostRunner::touchesEnd(int count, const int* ids, const float* xs, const float* ys) {
-    if (launched_) SceneManager::instance().getTouchDispatcher().handleTouchesEnd(count, ids, xs, ys);
+    if (!screenTouchesIgnored_) replayTouches(TouchPhase::End, count, ids, xs, ys);
 }
 void HostRunner::touchesCancel(int count, const int* ids, const float* xs, const float* ys) {
-    if (launched_) SceneManager::instance().getTouchDispatcher().handleTouchesCancel(count, ids, xs, ys);
+    if (!screenTouchesIgnored_) replayTouches(TouchPhase::Cancel, count, ids, xs, ys);
+}
+
+void HostRunner::replayTouches(TouchPhase phase, int count, const int* ids, const float* xs, const float* ys) {
+    if (!launched_) return;
+    if (recorder_) recorder_->touched(phase, count, ids, xs, ys);
+    eng::TouchDispatcher& touches = SceneManager::instance().getTouchDispatcher();
+    switch (phase) {
+    case TouchPhase::Begin: touches.handleTouchesBegin(count, ids, xs, ys); break;
+    case TouchPhase::Move: touches.handleTouchesMove(count, ids, xs, ys); break;
+    case TouchPhase::End: touches.handleTouchesEnd(count, ids, xs, ys); break;
+    case TouchPhase::Cancel: touches.handleTouchesCancel(count, ids, xs, ys); break;
+    }
 }
 
 void HostRunner::enterBackground() {
     if (!app_ || background_) return;
     background_ = true;
+    if (recorder_) recorder_->switchedBackground(true);
     app_->applicationDidEnterBackground();
 }
 
 void HostRunner::enterForeground() {
     if (!app_ || !background_) return;
     background_ = false;
+    if (recorder_) recorder_->switchedBackground(false);
     app_->applicationWillEnterForeground();
 }
 

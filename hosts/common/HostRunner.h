@@ -13,6 +13,11 @@ class RenderDevice;
 class Renderer;
 }  // namespace eng
 
+class ReplayRecorder;
+
+// The phases of a touch as the host hands them on.
+enum class TouchPhase { Begin, Move, End, Cancel };
+
 class HostRunner {
 public:
     HostRunner();
@@ -31,11 +36,19 @@ public:
     // The surface changed size: the design area is fitted again.
     void resize(int frameWidth, int frameHeight);
 
-    // Touches in frame pixels, origin top left.
+    // Touches in frame pixels, origin top left. Ignored while a replay plays (see below).
     void touchesBegin(int count, const int* ids, const float* xs, const float* ys);
     void touchesMove(int count, const int* ids, const float* xs, const float* ys);
     void touchesEnd(int count, const int* ids, const float* xs, const float* ys);
     void touchesCancel(int count, const int* ids, const float* xs, const float* ys);
+
+    // Touches of a replay: always delivered.
+    void replayTouches(TouchPhase phase, int count, const int* ids, const float* xs, const float* ys);
+    // While set, the screen's own touches are dropped (a replay is being watched).
+    void setScreenTouchesIgnored(bool ignored) { screenTouchesIgnored_ = ignored; }
+
+    // Everything handed to the engine from now on is also written to `recorder` (null: stop).
+    void setRecorder(ReplayRecorder* recorder) { recorder_ = recorder; }
 
     void enterBackground();
     void enterForeground();
@@ -52,5 +65,7 @@ private:
     eng::RenderDevice* device_ = nullptr;
     bool launched_ = false;
     bool background_ = false;
+    bool screenTouchesIgnored_ = false;
+    ReplayRecorder* recorder_ = nullptr;
     long frames_ = 0;
 };

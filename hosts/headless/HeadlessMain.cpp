@@ -11,9 +11,14 @@
 #include "engine/render/GLES2RenderDevice.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/OffscreenContext.h"
+#include "hosts/common/AutopilotDriver.h"
 #include "hosts/common/GameStart.h"
 #include "hosts/common/HostOptions.h"
 #include "hosts/common/HostRunner.h"
+#include "hosts/common/BattleRecording.h"
+#include "hosts/common/ReplayFile.h"
+#include "hosts/common/ReplayPlayer.h"
+#include "app/DataModel.h"
 #include "hosts/common/TouchScript.h"
 
 namespace {
@@ -36,6 +41,27 @@ void sendTouch(HostRunner& runner, const ScriptedTouch& t) {
     else runner.touchesEnd(1, &id, &px, &py);
 }
 
+// Plays the replay to its end; 0 when every digest and the ending matched, 1 otherwise.
+int verifyReplay(HostRunner& runner, const Replay& replay, BattleRecording& records) {
+    ReplayPlayer player(replay);
+    while (player.playFrame(runner)) records.frameDone(runner);
+    if (player.diverged()) {
+        std::fprintf(stderr, "zorvanth-headless: replay diverged at %s\n", player.divergence().c_str());
+        return 1;
+    }
+    const ReplayEnding& end = replay.ending;
+    const std::string outcome = battleOutcome();
+    const int score = battleScore();
+    std::printf("replay: frames=%ld score=%d outcome=%s digests=%d\n", player.framesPlayed(), score, outcome.c_str(),
+                player.digestsChecked());
+    if (outcome != end.outcome || score != end.score || player.framesPlayed() != end.frames) {
+        std::fprintf(stderr, "zorvanth-headless: replay diverged at the end: recorded %s with score %d after %ld frames\n",
+                     end.outcome.c_str(), end.score, end.frames);
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,6 +80,15 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    Replay replay;
+    if (!options.replayFile.empty()) {
+        std::string error;
+        if (!readReplayFile(options.replayFile, replay, error) || !adoptReplayHeader(replay, options, error)) {
+            std::fprintf(stderr, "zorvanth-headless: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    const bool replaying = !options.replayFile.empty();
     const bool battle = !options.difficulty.empty() || options.mission >= 0;
     if (battle && (options.difficulty.empty() || options.mission < 0)) {
         std::fputs("zorvanth-headless: --difficulty and --mission go together\n", stderr);
@@ -63,9 +98,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zorvanth-headless: unknown difficulty %s\n", options.difficulty.c_str());
         return 2;
     }
-    setHostOptions(options);
     // Seeded once per launch: from --seed for a repeatable run, else from the clock.
-    srand48(options.seedGiven ? options.seed : static_cast<long>(std::time(nullptr)));
+    if (!options.seedGiven) options.seed = static_cast<long>(std::time(nullptr));
+    setHostOptions(options);
+    srand48(options.seed);
     addGameFacts();
 
     std::unique_ptr<eng::OffscreenContext> context;
@@ -89,10 +125,28 @@ int main(int argc, char** argv) {
             std::fputs("zorvanth-headless: the game did not start\n", stderr);
             status = 1;
         }
+        BattleRecording records;
+        std::string error;
+        if (status == 0 && !records.openEvents(options, error)) {
+            std::fprintf(stderr, "zorvanth-headless: %s\n", error.c_str());
+            status = 1;
+        }
+        if (status == 0 && replaying) DataModel::sharedDataModel()->relativeControl = replay.header.relativeControl;
         if (status == 0 && battle && !startBattle(options)) {
             std::fputs("zorvanth-headless: the battle could not be set up\n", stderr);
             status = 1;
         }
+        if (status == 0 && !records.startReplay(options, runner, options.width, options.height, error)) {
+            std::fprintf(stderr, "zorvanth-headless: %s\n", error.c_str());
+            status = 1;
+        }
+        if (status == 0 && replaying) {
+            status = verifyReplay(runner, replay, records);
+            records.finish(runner);
+            return status;
+        }
+        std::unique_ptr<AutopilotDriver> autopilot;
+        if (options.autopilot) autopilot = std::make_unique<AutopilotDriver>(options.autopilotSkill);
         size_t nextTouch = 0;
         long endedAt = -1;
         for (long i = 0; status == 0 && i < options.frames; ++i) {
@@ -100,11 +154,14 @@ int main(int argc, char** argv) {
             const double now = static_cast<double>(i) * options.frameTime;
             while (nextTouch < touches.size() && touches[nextTouch].time <= now + 1e-9)
                 sendTouch(runner, touches[nextTouch++]);
+            if (autopilot) autopilot->beforeFrame(runner, static_cast<float>(options.frameTime));
             runner.frame(static_cast<float>(options.frameTime));
+            records.frameDone(runner);
             // A battle run stops shortly after the battle's end is on the screen.
             if (battle && endedAt < 0 && std::string(battleState()) != "running") endedAt = i;
-            if (endedAt >= 0 && i - endedAt >= 2) break;
+            if (endedAt >= 0 && (options.untilEnd || i - endedAt >= 2)) break;
         }
+        if (!records.finish(runner)) status = 1;
 
         if (!options.screenshot.empty()) {
             if (!context || !context->savePng(options.screenshot)) {

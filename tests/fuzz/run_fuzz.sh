@@ -12,8 +12,9 @@ shift 2
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
 fixtures=$source_dir/tests/fixtures
-# Every reader of outside bytes; the replay file's target joins this list when it exists.
-all_targets=(mission_settings level_script path_file sprite_sheet font_aliases touch_file settings_store battle_script)
+# Every reader of outside bytes.
+all_targets=(mission_settings level_script path_file sprite_sheet font_aliases touch_file settings_store battle_script
+  replay_file)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
 

@@ -30,6 +30,25 @@ score="${BASH_REMATCH[1]}"
 second="$(run)" || fail "second run failed"
 [ "$first" = "$second" ] || fail "the same seed played differently: '$first' vs '$second'"
 
+# A lost battle run to its end: the facts keep the score the run ended with, the frame it ended
+# on agrees with the event log, and the log is the same on a second run.
+sweep="$source/tests/hosts/sweep_touches.txt"
+lost() {
+    rm -rf "$work/data"
+    ZORVANTH_DATA_DIR="$work/data" "$bin" --null-renderer --difficulty hard --mission 6 --seed 5 \
+        --touches "$sweep" --until-end --events "$work/$1"
+}
+over="$(lost events1.txt)" || fail "the lost battle failed"
+echo "$over"
+[[ "$over" =~ battle=gameover\ score=([0-9]+).*ended=([0-9]+) ]] || fail "no game over with its end: $over"
+final="${BASH_REMATCH[1]}"; ended="${BASH_REMATCH[2]}"
+[ "$final" -gt 0 ] || fail "the final score was dropped: $over"
+[ "$(tail -1 "$work/events1.txt")" = "$ended $(awk -v f="$ended" 'END { print $2 }' "$work/events1.txt") game_over score=$final" ] ||
+    fail "the event log ends otherwise: $(tail -1 "$work/events1.txt")"
+grep -q ' life_lost cause=' "$work/events1.txt" || fail "no life lost with its cause in the log"
+lost events2.txt >/dev/null || fail "the second lost battle failed"
+cmp -s "$work/events1.txt" "$work/events2.txt" || fail "the same seed logged other events"
+
 # Scripts that are not understood are refused, not half played.
 printf '0.5 began 320 170\n1.0 pressed 320 200\n' >"$work/bad.txt"
 "$bin" --null-renderer --difficulty easy --mission 1 --touches "$work/bad.txt" >/dev/null 2>&1

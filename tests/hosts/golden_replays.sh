@@ -1,0 +1,26 @@
+#!/bin/bash
+# The committed replays of tests/replays play back with every state digest matching: any
+# change to how the game plays shows here as the first frame that diverged. A change made on
+# purpose records them again (tools/record_golden_replays.sh) and says so in its commit.
+# Usage: golden_replays.sh BUILD_DIR SOURCE_DIR
+set -u
+build="$1"
+source="$2"
+bin="$build/bin/zorvanth-headless"
+fail() { echo "FAIL: $*"; exit 1; }
+[ -x "$bin" ] || fail "$bin not built"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export ZORVANTH_DATA_DIR="$work/data"
+
+replays=("$source"/tests/replays/*.replay)
+[ -f "${replays[0]}" ] || fail "no replays in $source/tests/replays"
+for replay in "${replays[@]}"; do
+    name="$(basename "$replay")"
+    out="$("$bin" --null-renderer --replay "$replay" 2>&1)" || fail "$name: $out"
+    echo "$name: $out"
+done
+# Drawing must not change the battle: the first one again through GL.
+out="$("$bin" --replay "${replays[0]}" 2>&1)" || fail "$(basename "${replays[0]}") with GL: $out"
+echo "$(basename "${replays[0]}") with GL: $out"
+echo "PASS"
