@@ -25,7 +25,8 @@ if [ -f /etc/apt/sources.list ]; then
   sed -nE 's/^deb (.*)/deb-src \1/p' /etc/apt/sources.list > "$apt/parts/sources.list"
 fi
 opts=(-q -o "Dir::Etc::SourceList=$apt/parts/sources.list" -o "Dir::Etc::SourceParts=$apt/parts"
-  -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o APT::Sandbox::User=root)
+  -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o APT::Sandbox::User=root
+  -o Acquire::http::Timeout=15 -o Acquire::https::Timeout=15 -o Acquire::Retries=0)  # offline: give up soon
 [ -f "$apt/parts/sources.list" ] || : > "$apt/parts/sources.list"
 log="$dir/fetch.log"
 if ! apt-get "${opts[@]}" update > "$log" 2>&1; then
