@@ -30,6 +30,8 @@ if [[ "$what" == all || "$what" == images ]]; then
     rm -rf "$assets/Images" "$assets/SpriteSheet"
     "$py" "$root/tools/make_images.py" "$assets" "$frames"
     "$py" "$root/tools/pack_sheets.py" "$frames" "$assets"
+    rm -rf "$assets/icons"
+    "$py" "$root/tools/make_icons.py" "$assets"
 fi
 if [[ "$what" == all || "$what" == sounds ]]; then
     rm -f "$assets"/Sounds/*.wav

@@ -1,5 +1,5 @@
 #!/bin/bash
-# Installs what is missing, builds, and runs every test; then runs the engine and game unit
+# Installs what is missing, builds, and runs every test; then runs the unit
 # tests again under AddressSanitizer + UndefinedBehaviorSanitizer (skip with ZV_SKIP_SANITIZE=1),
 # and, where clang is installed, fuzzes the data loaders for ZV_FUZZ_SECONDS each (default 20;
 # skip with ZV_SKIP_FUZZ=1). The output ends with the ctest totals of every pass.
@@ -43,8 +43,8 @@ if [ "${ZV_SKIP_SANITIZE:-0}" != "1" ]; then
     echo "test: sanitizer build in $asan"
     targets=()
     # Unit-test programs that exist in this tree (the folders may still be empty).
-    for t in engine_tests game_tests; do
-        folder="${t%_tests}"
+    for pair in engine_tests:engine game_tests:game host_tests:hostcommon hostunit_tests:hostunit; do
+        t="${pair%%:*}" folder="${pair#*:}"
         if compgen -G "$ZV_ROOT/tests/$folder/*.cpp" >/dev/null || compgen -G "$ZV_ROOT/tests/$folder/*/*.cpp" >/dev/null; then
             targets+=("$t")
         fi

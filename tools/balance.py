@@ -255,13 +255,20 @@ def summarise(runs):
 
 
 def where_lost(runs):
+    """What took the lives, and the 30 s of the mission that took the most."""
     causes = {}
+    windows = {}
     for r in runs:
         for seconds, cause, kind in r.lives_lost:
             key = f"{kind} ({cause})"
             causes[key] = causes.get(key, 0) + 1
+            start = int(seconds // WINDOW_SECONDS) * WINDOW_SECONDS
+            windows[start] = windows.get(start, 0) + 1
+    if not causes:
+        return "-"
     top = sorted(causes.items(), key=lambda kv: -kv[1])[:3]
-    return ", ".join(f"{k} x{n}" for k, n in top) or "-"
+    start, n = min(windows.items(), key=lambda kv: (-kv[1], kv[0]))
+    return ", ".join(f"{k} x{n}" for k, n in top) + f"; most at {start}-{start + WINDOW_SECONDS} s (x{n})"
 
 
 def score_sources(runs):

@@ -1248,6 +1248,9 @@ def interface():
     for base, text in (("touchButton", "TOUCH"), ("relativeButton", "RELATIVE")):
         button(base + ".png", text, w=210, h=76, size=26)
         button(base + "_s.png", text, w=210, h=76, size=26, dim=True)
+    for base, text in (("onButton", "ON"), ("offButton", "OFF")):
+        button(base + ".png", text, w=150, h=64, size=24)
+        button(base + "_s.png", text, w=150, h=64, size=24, dim=True)
     arrow_button("prevButton.png", True)
     arrow_button("nextButton.png", False)
     gear_button()

@@ -149,8 +149,29 @@ void SceneManager::setAnimationInterval(double seconds) {
 
 void SceneManager::setFrameSize(float width, float height) {
     if (!(width > 0) || !(height > 0)) return;
+    if (frameSize_.width == width && frameSize_.height == height) return;
     frameSize_ = Size(width, height);
     updateScale();
+    layoutRunningScenes();
+}
+
+void SceneManager::setLetterboxing(bool on) {
+    if (letterboxing_ == on) return;
+    letterboxing_ = on;
+    updateScale();
+    layoutRunningScenes();
+}
+
+bool SceneManager::cropsDesignArea() const {
+    return designSize_.width > 0 && policy_ == ResolutionPolicy::NoBorder && !letterboxing_;
+}
+
+void SceneManager::layoutRunningScenes() {
+    ++layoutGeneration_;
+    // Scenes kept underneath are placed again too: popping back must not show the old shape.
+    for (auto& scene : stack_)
+        if (scene) scene->layoutForVisibleArea();
+    if (running_ && (stack_.empty() || running_ != stack_.back())) running_->layoutForVisibleArea();
 }
 
 void SceneManager::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
@@ -158,6 +179,7 @@ void SceneManager::setDesignResolutionSize(float width, float height, Resolution
     designSize_ = Size(width, height);
     policy_ = policy;
     updateScale();
+    layoutRunningScenes();
 }
 
 void SceneManager::updateScale() {
@@ -168,7 +190,7 @@ void SceneManager::updateScale() {
     float sx = frameSize_.width / designSize_.width;
     float sy = frameSize_.height / designSize_.height;
     switch (policy_) {
-        case ResolutionPolicy::NoBorder: scaleX_ = scaleY_ = std::max(sx, sy); break;
+        case ResolutionPolicy::NoBorder: scaleX_ = scaleY_ = letterboxing_ ? std::min(sx, sy) : std::max(sx, sy); break;
         case ResolutionPolicy::ShowAll: scaleX_ = scaleY_ = std::min(sx, sy); break;
         case ResolutionPolicy::ExactFit: scaleX_ = sx; scaleY_ = sy; break;
     }
@@ -185,12 +207,12 @@ Size SceneManager::getWinSize() const {
 }
 
 Size SceneManager::getVisibleSize() const {
-    if (designSize_.width <= 0 || policy_ != ResolutionPolicy::NoBorder) return getWinSize();
+    if (!cropsDesignArea()) return getWinSize();
     return Size(frameSize_.width / scaleX_, frameSize_.height / scaleY_);
 }
 
 Vec2 SceneManager::getVisibleOrigin() const {
-    if (designSize_.width <= 0 || policy_ != ResolutionPolicy::NoBorder) return Vec2();
+    if (!cropsDesignArea()) return Vec2();
     Size visible = getVisibleSize();
     return Vec2((designSize_.width - visible.width) / 2, (designSize_.height - visible.height) / 2);
 }

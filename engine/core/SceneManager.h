@@ -69,6 +69,13 @@ public:
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     const Size& getDesignResolutionSize() const { return designSize_; }
     ResolutionPolicy getResolutionPolicy() const { return policy_; }
+    // Desktop windows take any shape: with letterboxing on, a no-border design area that would
+    // be cropped is shown whole instead, with bars along the frame's longer side.
+    void setLetterboxing(bool on);
+    bool isLetterboxing() const { return letterboxing_; }
+    // Bumped whenever the frame size or design area changes, so layers anchored to the visible
+    // edges can tell they must be placed again.
+    unsigned getLayoutGeneration() const { return layoutGeneration_; }
     // Pixels per design point.
     float getScaleX() const { return scaleX_; }
     float getScaleY() const { return scaleY_; }
@@ -94,6 +101,8 @@ private:
     ~SceneManager() = delete;  // lives for the whole process
     void setNextScene();
     void updateScale();
+    bool cropsDesignArea() const;
+    void layoutRunningScenes();
     void registerActionManager();
 
     Scheduler scheduler_;
@@ -116,6 +125,8 @@ private:
     Size frameSize_{640, 960};
     Size designSize_;
     ResolutionPolicy policy_ = ResolutionPolicy::NoBorder;
+    bool letterboxing_ = false;
+    unsigned layoutGeneration_ = 0;
     float scaleX_ = 1, scaleY_ = 1;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/platform/FileUtils.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,9 +10,25 @@ namespace eng {
 
 namespace {
 
+// An installed program keeps its assets in <prefix>/share/zorvanth/assets beside <prefix>/bin.
+std::string installedAssetRoot() {
+    char exe[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return "";
+    std::string dir(exe, static_cast<size_t>(n));
+    const size_t slash = dir.rfind('/');
+    if (slash == std::string::npos) return "";
+    dir.resize(slash);
+    const std::string root = dir + "/../share/zorvanth/assets";
+    struct stat st;
+    return ::stat((root + "/Images").c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? root : "";
+}
+
 std::string initialAssetRoot() {
     const char* env = std::getenv("ZORVANTH_ASSETS");
     if (env && *env) return env;
+    std::string installed = installedAssetRoot();
+    if (!installed.empty()) return installed;
 #ifdef ZV_DEFAULT_ASSET_ROOT
     return ZV_DEFAULT_ASSET_ROOT;
 #else

@@ -39,6 +39,11 @@ GLuint compileShader(GLenum type, const char* source) {
 
 GLES2RenderDevice::GLES2RenderDevice(unsigned defaultFramebuffer, int width, int height)
     : defaultFramebuffer_(defaultFramebuffer), width_(width), height_(height) {
+    createOwnBuffers();
+    applyFixedState();
+}
+
+void GLES2RenderDevice::createOwnBuffers() {
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
     glGenBuffers(1, &quadIndexBuffer_);
@@ -54,11 +59,27 @@ GLES2RenderDevice::GLES2RenderDevice(unsigned defaultFramebuffer, int width, int
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(),
                  GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+void GLES2RenderDevice::applyFixedState() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
+}
+
+bool GLES2RenderDevice::ownBuffersAlive() const {
+    // A name is a buffer only in the context that made and bound it.
+    return quadIndexBuffer_ && glIsBuffer(quadIndexBuffer_) == GL_TRUE;
+}
+
+void GLES2RenderDevice::remakeDeviceObjects() {
+    // The old buffer names died with their context; deleting them now could hit new objects.
+    vertexBuffer_ = indexBuffer_ = quadIndexBuffer_ = 0;
+    createOwnBuffers();
+    applyFixedState();
+    invalidateStateCache();
 }
 
 GLES2RenderDevice::~GLES2RenderDevice() {

@@ -20,6 +20,11 @@ public:
     int defaultTargetHeight() const override { return height_; }
     // The window was resized.
     void setDefaultTargetSize(int width, int height) { width_ = width; height_ = height; }
+    // A surface made again may come with another default framebuffer.
+    void setDefaultFramebuffer(unsigned framebuffer) { defaultFramebuffer_ = framebuffer; }
+    // True when the current context still holds the device's own buffers: it is the one the
+    // device made them in (kept), not a new one after a loss.
+    bool ownBuffersAlive() const;
 
     unsigned createTexture(int width, int height, const uint8_t* rgba) override;
     void updateTexture(unsigned texture, int width, int height, const uint8_t* rgba) override;
@@ -37,8 +42,11 @@ public:
     void draw(const DrawCommand& command) override;
     bool readPixels(const IntRect& rect, uint8_t* rgbaOut) override;
     void invalidateStateCache() override;
+    void remakeDeviceObjects() override;
 
 private:
+    void createOwnBuffers();
+    void applyFixedState();
     void bindTexture(unsigned texture);
     void useProgram(unsigned program);
     void applyBlend(const BlendFunc& blend);

@@ -118,9 +118,18 @@ public:
     virtual bool readPixels(const IntRect& rect, uint8_t* rgbaOut) = 0;
     // Forget cached GL state after someone drew with raw GL calls.
     virtual void invalidateStateCache() {}
+    // A new GL context replaced a lost one: the device's own buffers and fixed state are made
+    // again (see ContextReload, which then remakes the textures and programs).
+    virtual void remakeDeviceObjects() {}
+    // Set by hosts whose system may take the context away (a phone's). Only then do textures
+    // keep a copy of pixels no file can give again (labels, pictures drawn at set-up), which
+    // ContextReload needs; elsewhere the copy would only cost memory and read-backs.
+    void setContextMayBeLost(bool mayBeLost) { contextMayBeLost_ = mayBeLost; }
+    bool contextMayBeLost() const { return contextMayBeLost_; }
 
 private:
     unsigned serial_;
+    bool contextMayBeLost_ = false;
 };
 
 }  // namespace eng

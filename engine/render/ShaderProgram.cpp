@@ -15,6 +15,8 @@ ShaderProgram* ShaderProgram::createWithSources(const std::string& key, const ch
     return p;
 }
 
+ShaderProgram::ShaderProgram() : DeviceResource(Kind::Program) {}
+
 ShaderProgram::~ShaderProgram() {
     if (name_ && device_ && RenderDevice::isLive(deviceSerial_)) device_->deleteProgram(name_);
 }
@@ -28,11 +30,33 @@ bool ShaderProgram::initWithSources(const std::string& key, const char* vertexSo
     device_ = device;
     deviceSerial_ = device->serial();
     key_ = key;
-    uniforms_.mvp = device->uniformLocation(name, "u_MVPMatrix");
-    uniforms_.texture = device->uniformLocation(name, "u_texture");
-    uniforms_.color = device->uniformLocation(name, "u_color");
-    uniforms_.pointSize = device->uniformLocation(name, "u_pointSize");
+    vertexSource_ = vertexSource;
+    fragmentSource_ = fragmentSource;
+    readUniforms(*device);
     return true;
+}
+
+void ShaderProgram::readUniforms(RenderDevice& device) {
+    uniforms_.mvp = device.uniformLocation(name_, "u_MVPMatrix");
+    uniforms_.texture = device.uniformLocation(name_, "u_texture");
+    uniforms_.color = device.uniformLocation(name_, "u_color");
+    uniforms_.pointSize = device.uniformLocation(name_, "u_pointSize");
+}
+
+bool ShaderProgram::isOnDevice(const RenderDevice& device) const {
+    return name_ && device_ == &device && deviceSerial_ == device.serial();
+}
+
+DeviceResource::Remade ShaderProgram::remakeOnDevice(RenderDevice& device) {
+    if (!isOnDevice(device)) return Remade::NotOnDevice;
+    // Compiled again: locations may differ in the new context.
+    name_ = device.createProgram(vertexSource_.c_str(), fragmentSource_.c_str());
+    if (!name_) {
+        uniforms_ = ProgramUniforms();
+        return Remade::Failed;
+    }
+    readUniforms(device);
+    return Remade::Remade;
 }
 
 int ShaderProgram::getUniformLocation(const char* name) const {

@@ -1,18 +1,23 @@
 #pragma once
 // A 2D RGBA texture on the render device. Images are premultiplied at load, so the normal
 // blend for them is (ONE, ONE_MINUS_SRC_ALPHA); raw data says whether it is premultiplied.
+// So that a lost GL context can be recovered, a texture remembers where its pixels came from:
+// the image file (read again at reload) or, on a device that may lose its context, a copy of
+// the pixels it was given.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/render/DeviceResource.h"
 #include "engine/render/RenderDevice.h"
 
 namespace eng {
 
 class Image;
 
-class Texture : public Ref {
+class Texture : public Ref, public DeviceResource {
 public:
     // From a PNG resource (through FileUtils); null when missing or undecodable.
     static Texture* createWithImageFile(const std::string& name);
@@ -21,7 +26,7 @@ public:
     // Empty texture of the given size (render targets).
     static Texture* createEmpty(int width, int height);
 
-    Texture() = default;
+    Texture();
     ~Texture() override;
 
     bool initWithImage(const Image& image);
@@ -53,8 +58,17 @@ public:
     const std::string& getKey() const { return key_; }
     void setKey(const std::string& key) { key_ = key; }
 
+    // Pixels drawn into the texture on the device (a render target's picture), rows in upload
+    // order, kept so that a reload puts them back. Ignored unless the size matches.
+    void keepDrawnPixels(std::vector<uint8_t> rgba);
+
+    Remade remakeOnDevice(RenderDevice& device) override;
+    bool isOnDevice(const RenderDevice& device) const override;
+
 private:
     void destroyName();
+    bool upload(const uint8_t* rgba, int width, int height, bool premultiplied);
+    void keepPixels(const uint8_t* rgba);
 
     unsigned name_ = 0;
     unsigned deviceSerial_ = 0;
@@ -63,6 +77,9 @@ private:
     bool premultiplied_ = false;
     TextureParams params_;
     std::string key_;
+    std::string sourceFile_;  // the image file a reload reads again, or ""
+    std::vector<uint8_t> keptPixels_;
+    bool pixelsLost_ = false;  // given pixels not kept (the device keeps its context)
 };
 
 }  // namespace eng

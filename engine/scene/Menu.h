@@ -33,6 +33,10 @@ public:
     // An enabled menu with touch enabled reacts to touches; a disabled one ignores them.
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
+    // True while a touch could press one of its items: enabled, touch on, running and shown.
+    bool acceptsInput() const { return enabled_ && isTouchEnabled() && isRunning() && visibleUpToRoot(); }
+    // Priority of its touch handler: lower numbers are asked first (a question over a screen).
+    virtual int handlerPriority() const { return kMenuHandlerPriority; }
     // The item under the finger while a touch is tracked, else null.
     MenuItem* getSelectedItem() const { return selectedItem_; }
 

@@ -314,6 +314,15 @@ void Node::cleanup() {
     endTraversal();
 }
 
+void Node::layoutForVisibleArea() {
+    RefPtr<Node> keep(this);
+    beginTraversal();
+    const size_t n = children_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Node* child = children_[i]) child->layoutForVisibleArea();
+    endTraversal();
+}
+
 // --- drawing ---
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {

@@ -109,6 +109,9 @@ public:
     virtual void onExit();
     // Stops actions and timers of this node and its children.
     virtual void cleanup();
+    // The frame or the design area changed shape: nodes anchored to the visible edges place
+    // themselves again. The default passes the call on to the children.
+    virtual void layoutForVisibleArea();
 
     // --- drawing ---
     // Draws this node and its children; skipped when invisible.

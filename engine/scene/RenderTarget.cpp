@@ -1,6 +1,7 @@
 #include "engine/scene/RenderTarget.h"
 
 #include <cstring>
+#include <utility>
 
 #include "engine/render/Renderer.h"
 
@@ -16,10 +17,10 @@ RenderTarget* RenderTarget::create(int width, int height) {
     return t;
 }
 
-RenderTarget::RenderTarget() = default;
+RenderTarget::RenderTarget() : DeviceResource(Kind::Framebuffer) {}
 
 RenderTarget::~RenderTarget() {
-    if (begun_) end();
+    finish(false);
     if (framebuffer_ && device_ && RenderDevice::isLive(deviceSerial_)) device_->deleteFramebuffer(framebuffer_);
 }
 
@@ -57,8 +58,14 @@ void RenderTarget::beginWithClear(float r, float g, float b, float a) {
     if (begun_) Renderer::current().clearTarget(Color4F(r, g, b, a));
 }
 
-void RenderTarget::end() {
+void RenderTarget::end() { finish(!Renderer::current().isInFrame()); }
+
+void RenderTarget::finish(bool keepPicture) {
     if (!begun_) return;
+    if (keepPicture && texture_ && device_->contextMayBeLost()) {
+        std::vector<uint8_t> rows;
+        if (readBottomUp(rows)) texture_->keepDrawnPixels(std::move(rows));
+    }
     Renderer::current().popRenderTarget();
     begun_ = false;
 }
@@ -76,22 +83,38 @@ void RenderTarget::drawNode(Node* node) {
     if (!wasBegun) end();
 }
 
+bool RenderTarget::readBottomUp(std::vector<uint8_t>& rows) {
+    Renderer::current().flush();
+    rows.resize(size_t(width_) * size_t(height_) * 4);
+    return device_->readPixels(IntRect{0, 0, width_, height_}, rows.data());
+}
+
 bool RenderTarget::readPixels(std::vector<uint8_t>& out) {
     out.clear();
     if (!RenderDevice::isLive(deviceSerial_)) return false;
     bool wasBegun = begun_;
     if (!wasBegun) begin();
     if (!begun_) return false;
-    Renderer::current().flush();
-    std::vector<uint8_t> bottomUp(size_t(width_) * size_t(height_) * 4);
-    bool ok = device_->readPixels(IntRect{0, 0, width_, height_}, bottomUp.data());
-    if (!wasBegun) end();
+    std::vector<uint8_t> bottomUp;
+    bool ok = readBottomUp(bottomUp);
+    if (!wasBegun) finish(false);
     if (!ok) return false;
     out.resize(bottomUp.size());
     const size_t row = size_t(width_) * 4;
     for (int y = 0; y < height_; ++y)
         std::memcpy(&out[size_t(y) * row], &bottomUp[size_t(height_ - 1 - y) * row], row);
     return true;
+}
+
+bool RenderTarget::isOnDevice(const RenderDevice& device) const {
+    return framebuffer_ && device_ == &device && deviceSerial_ == device.serial();
+}
+
+DeviceResource::Remade RenderTarget::remakeOnDevice(RenderDevice& device) {
+    if (!isOnDevice(device)) return Remade::NotOnDevice;
+    // Its texture was remade in the pass before, with the picture kept at the last end().
+    framebuffer_ = texture_ ? device.createFramebuffer(texture_->getName()) : 0;
+    return framebuffer_ ? Remade::Remade : Remade::Failed;
 }
 
 }  // namespace eng

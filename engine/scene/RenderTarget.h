@@ -3,17 +3,21 @@
 // framebuffer with a projection of its own size in points, end() puts the previous target
 // back. Its sprite (a child, flipped vertically because framebuffer rows start at the
 // bottom) shows the picture upright. Works outside a frame too (scene set-up).
+// A picture finished outside a frame is drawn once and never again, so on a device that may
+// lose its context its pixels are read back and kept for the reload; what frames draw, the
+// next frame draws again.
 #include <cstdint>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
+#include "engine/render/DeviceResource.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 
 namespace eng {
 
-class RenderTarget : public Node {
+class RenderTarget : public Node, public DeviceResource {
 public:
     // Null on non-positive sizes or when the device cannot make the framebuffer.
     static RenderTarget* create(int width, int height);
@@ -37,7 +41,13 @@ public:
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
 
+    Remade remakeOnDevice(RenderDevice& device) override;
+    bool isOnDevice(const RenderDevice& device) const override;
+
 private:
+    bool readBottomUp(std::vector<uint8_t>& rows);
+    void finish(bool keepPicture);
+
     RefPtr<Texture> texture_;
     RefPtr<Sprite> sprite_;
     unsigned framebuffer_ = 0;

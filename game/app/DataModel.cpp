@@ -96,6 +96,7 @@ void DataModel::loadData() {
 }
 
 void DataModel::saveData() {
+    if (demoBattle) return;
     eng::KeyValueStore& store = eng::KeyValueStore::instance();
     store.setFloatForKey("musicVolume", musicVolume);
     store.setFloatForKey("soundVolume", soundVolume);
@@ -124,6 +125,7 @@ std::string DataModel::missionResourcePath(const std::string& difficulty, const 
 }
 
 void DataModel::saveHighScores() {
+    if (demoBattle) return;
     eng::KeyValueStore& store = eng::KeyValueStore::instance();
     int table[kHighScoreRanks];
     for (int rank = 1; rank <= kHighScoreRanks; ++rank)

@@ -41,7 +41,8 @@ public:
     bool init();
     // Resets the check point and the live craft state for a new game (display not refreshed).
     void newGameData();
-    // Settings and check point from / to the settings store; saveData flushes it.
+    // Settings and check point from / to the settings store; saveData flushes it. Neither
+    // saveData nor saveHighScores writes anything during a demo.
     void loadData();
     void saveData();
     // Brings a loaded check point back into range: counters to their nearest valid value, and a
@@ -114,7 +115,8 @@ public:
     DataModel();
     ~DataModel() override;
 
-    // Members in the order the game state keeps them.
+    // The battle's objects (dropped by clearData), the check point and settings (stored by
+    // saveData), then the live counters behind the setters above.
     eng::RefPtr<GameScene> gameLayer;
     eng::RefPtr<GameHUD> gameHUDLayer;
     eng::RefPtr<Fighter> fighter;
@@ -144,4 +146,7 @@ public:
     int fighterLife = 0;
     int fighterBomb = 0;
     int totalScore = 0;
+    // A demo plays the battle: nothing it does reaches the settings store (no check point,
+    // unlock or high score).
+    bool demoBattle = false;
 };

@@ -18,10 +18,14 @@ const char* const gameFonts[3] = {"HoeflerText-Black.ttf", "HoeflerText.ttf", "A
 namespace {
 
 GameApp* sharedApp = nullptr;
+bool desktopShell = false;
+bool quitRequested = false;
 
 constexpr float kDesignWidth = 640;
 constexpr float kDesignHeight = 960;
 constexpr float kTallDesignHeight = 1136;
+// Beyond this the extra height would only hold empty floor.
+constexpr float kMaxDesignRatio = 2.5f;
 
 }  // namespace
 
@@ -41,10 +45,27 @@ GameApp::~GameApp() {
 
 GameApp* GameApp::sharedGameApp() { return sharedApp; }
 
+void GameApp::setDesktop(bool desktop) { desktopShell = desktop; }
+bool GameApp::isDesktop() { return desktopShell; }
+void GameApp::requestQuit() { quitRequested = true; }
+bool GameApp::isQuitRequested() { return quitRequested; }
+
 eng::Size GameApp::designResolutionForFrame(const eng::Size& frame) {
     const float ratio = frame.height / frame.width;
-    if (showDecimals(static_cast<double>(ratio), 1) == 1.8) return eng::Size(kDesignWidth, kTallDesignHeight);
+    const double rounded = showDecimals(static_cast<double>(ratio), 1);
+    if (rounded == 1.8) return eng::Size(kDesignWidth, kTallDesignHeight);
+    // Taller still (20:9 phones): the design area grows to the screen's shape, so the full
+    // width stays visible instead of a third of it being cropped away.
+    if (rounded > 1.8 && std::isfinite(ratio))
+        return eng::Size(kDesignWidth, std::round(kDesignWidth * std::fmin(ratio, kMaxDesignRatio)));
     return eng::Size(kDesignWidth, kDesignHeight);
+}
+
+eng::Vec2 GameApp::pointRelativeOnScreen(RelativeType type, const eng::Vec2& p) {
+    const eng::SceneManager& scenes = eng::SceneManager::instance();
+    // A letterboxed frame shows the whole design area: every corner is where it was written.
+    if (scenes.isLetterboxing()) return p;
+    return pointRelative(type, p, scenes.getFrameSize(), scenes.getWinSize());
 }
 
 eng::Vec2 GameApp::pointRelative(RelativeType type, const eng::Vec2& p, const eng::Size& frame,
@@ -67,8 +88,7 @@ eng::Vec2 GameApp::pointRelative(RelativeType type, const eng::Vec2& p, const en
 }
 
 eng::Vec2 GameApp::getPointRelative(RelativeType type, const eng::Vec2& p) const {
-    const eng::SceneManager& scenes = eng::SceneManager::instance();
-    return pointRelative(type, p, scenes.getFrameSize(), scenes.getWinSize());
+    return pointRelativeOnScreen(type, p);
 }
 
 bool GameApp::applicationDidFinishLaunching() {

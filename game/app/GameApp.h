@@ -34,11 +34,21 @@ public:
     // named corner of the part of the screen that is actually shown.
     eng::Vec2 getPointRelative(RelativeType type, const eng::Vec2& p) const;
 
-    // 640 x 1136 for frames whose height / width rounds to 1.8, else 640 x 960.
+    // 640 x 1136 for frames whose height / width rounds to 1.8, 640 wide and as tall as the
+    // frame's shape for taller ones (up to 2.5), else 640 x 960.
     static eng::Size designResolutionForFrame(const eng::Size& frame);
     // getPointRelative for a given frame (pixels) and window (design points).
     static eng::Vec2 pointRelative(RelativeType type, const eng::Vec2& p, const eng::Size& frame,
                                    const eng::Size& window);
+    // pointRelative for the running scene manager's frame, window and bars.
+    static eng::Vec2 pointRelativeOnScreen(RelativeType type, const eng::Vec2& p);
+
+    // Desktop shell: the main menu offers QUIT in place of MORE APPS. Set by the host before launch.
+    static void setDesktop(bool desktop);
+    static bool isDesktop();
+    // The player chose to quit; the host ends the run at its next frame.
+    static void requestQuit();
+    static bool isQuitRequested();
 
     bool musicWasPlaying = false;
     float screenScaleRatio = 1;

@@ -9,9 +9,13 @@ namespace {
 constexpr float kFingerBelowCraft = 30;
 // The craft chases its drag point like a critically damped spring of 2.5 Hz.
 constexpr float kCraftOmega = 2.0f * 3.14159265f * 2.5f;
-constexpr float kStep = 1.0f / 60;
-// Enemies' bodies are about as wide as their pictures.
-constexpr float kBodyShare = 0.95f;
+// Steps of the look-ahead; a bullet counts as its picture grown by the way it flies in half a
+// step, so none slips between two steps.
+constexpr float kStep = 1.0f / 30;
+// A jet turns to face where it flies, and its body is as wide as the turned picture shows:
+// up to 1.4 times its half size, at 45 degrees.
+constexpr float kBodyShare = 1.3f;
+constexpr float kSmallestHull = 18;
 constexpr float kHitCost = 1000;
 constexpr float kNearMissCost = 40;
 constexpr float kGoalCostPerPoint = 0.15f;
@@ -32,20 +36,14 @@ constexpr float kStickToTarget = 150;
 constexpr float kPickupReach = 320;
 constexpr float kBombCooldown = 4.5f;
 constexpr float kLowHealth = 0.35f;
+// A weak player sees this late; the views kept for it cover it at up to 160 frames a second.
+constexpr float kLongestDelay = 0.3f;
+constexpr int kKeptViews = 48;
 constexpr int kDirections = 16;
 const float kRadii[] = {35, 70, 120, 190, 280};
 constexpr int kRings = sizeof kRadii / sizeof kRadii[0];
 
 float lerp(float a, float b, double t) { return a + (b - a) * static_cast<float>(t); }
-
-// How far q (from the craft's centre) lies outside the craft's arrowhead, the triangle of its
-// picture: nose at the top, wing tips at the bottom corners. Negative inside; near the corners
-// it errs on the close side.
-float outsideHull(const eng::Vec2& q, const eng::Vec2& half) {
-    const float w = half.x, h = half.y;
-    const float side = (2 * h * std::fabs(q.x) + w * (q.y - h)) / std::sqrt(4 * h * h + w * w);
-    return std::max(side, -q.y - h);
-}
 
 }  // namespace
 
@@ -54,6 +52,7 @@ Autopilot::Autopilot(double skill) : skill_(std::clamp(skill, 0.0, 1.0)) {
     // thinks of short moves.
     const double square = skill_ * skill_;
     replanEvery_ = 0.40f * static_cast<float>(std::pow(1 - skill_, 0.7));
+    delay_ = lerp(kLongestDelay, 0, skill_);
     lookAhead_ = lerp(0.15f, 0.8f, square);
     fingerSpeed_ = lerp(500, 2400, square);
     clearance_ = lerp(2, 16, square);
@@ -67,9 +66,34 @@ Autopilot::Autopilot(double skill) : skill_(std::clamp(skill, 0.0, 1.0)) {
         springA_[k] = (1 + kCraftOmega * t) * decay;
         springB_[k] = t * decay;
     }
-    nearBullets_.reserve(256);
+    threats_.reserve(4096);
+    stepStart_.reserve(springA_.size() + 1);
     candidates_.reserve(3 + kDirections * kRings);
     actions_.reserve(4);
+    if (delay_ > 0) {
+        kept_.resize(kKeptViews);
+        keptAt_.resize(kKeptViews);
+    }
+}
+
+const BattleView& Autopilot::seenLate(const BattleView& view, float dt) {
+    if (kept_.empty()) return view;
+    clock_ += dt;
+    const int n = static_cast<int>(kept_.size());
+    kept_[keptNext_] = view;  // copies into storage kept from before: nothing allocated
+    keptAt_[keptNext_] = clock_;
+    keptNext_ = (keptNext_ + 1) % n;
+    keptCount_ = std::min(keptCount_ + 1, n);
+    // The newest view old enough; the oldest kept while too few are.
+    int at = (keptNext_ - keptCount_ + n) % n;
+    for (int back = 1; back <= keptCount_; ++back) {
+        const int i = (keptNext_ - back + n) % n;
+        if (clock_ - keptAt_[i] + 1e-6 >= delay_) {
+            at = i;
+            break;
+        }
+    }
+    return kept_[at];
 }
 
 void Autopilot::press(FingerAction::Phase phase, int finger, const eng::Vec2& p) {
@@ -108,6 +132,8 @@ const std::vector<FingerAction>& Autopilot::decide(const BattleView& view, float
         finished_ = false;
         havePlan_ = haveCraft_ = aiming_ = false;
         lastLives_ = -1;
+        keptCount_ = 0;
+        clock_ = 0;
         return actions_;
     }
     if (lastLives_ >= 0 && view.lives < lastLives_) livesLost_ += lastLives_ - view.lives;
@@ -119,6 +145,8 @@ const std::vector<FingerAction>& Autopilot::decide(const BattleView& view, float
         return actions_;
     }
     if (view.paused) return actions_;
+    // What moves is seen late; the end of the battle, the pause and its own finger at once.
+    const BattleView& seen = seenLate(view, dt);
 
     bombCooldown_ = std::max(0.0f, bombCooldown_ - dt);
     if (bombFingerDown_) {
@@ -148,8 +176,9 @@ const std::vector<FingerAction>& Autopilot::decide(const BattleView& view, float
     }
 
     sinceDecision_ += dt;
-    if (!havePlan_ || sinceDecision_ + 1e-6f >= replanEvery_) {
-        plan(view);
+    // A craft not yet seen back after a loss: the goal stays as it was.
+    if (seen.craft.present && (!havePlan_ || sinceDecision_ + 1e-6f >= replanEvery_)) {
+        plan(seen);
         sinceDecision_ = 0;
         havePlan_ = true;
     }
@@ -181,7 +210,10 @@ eng::Vec2 Autopilot::intent(const BattleView& view) {
     // A pickup worth the trip: lives and weapons first, repairs when hurt.
     float bestPickup = kPickupReach;
     const BattleView::Pickup* chosen = nullptr;
+    // Above this the craft never goes: waiting there under a pickup is waiting for a rammer.
+    const float reachable = view.screen.getMinY() + view.screen.size.height * kHighestShare + view.craft.halfSize.y;
     for (const BattleView::Pickup& p : view.pickups) {
+        if (p.position.y > reachable) continue;
         float value = 1;
         switch (p.kind) {
         case PickupKind::Life: value = 3; break;
@@ -226,32 +258,28 @@ eng::Vec2 Autopilot::intent(const BattleView& view) {
     return eng::Vec2(target->position.x + target->velocity.x * lead, home);
 }
 
-Autopilot::Plan Autopilot::judge(const BattleView& view, const eng::Vec2& target) const {
+float Autopilot::outsideHull(const eng::Vec2& q) const {
+    const float side = (2 * hull_.y * std::fabs(q.x) + hull_.x * (q.y - hull_.y)) * hullSideScale_;
+    return std::max(side, -q.y - hull_.y);
+}
+
+Autopilot::Plan Autopilot::judge(const eng::Vec2& craft, const eng::Vec2& target) const {
     Plan plan;
     plan.point = target;
-    const eng::Vec2 c = view.craft.position;
-    const eng::Vec2 from = c - target;
-    const eng::Vec2 hull = view.craft.halfSize;
+    const eng::Vec2 from = craft - target;
     const int steps = static_cast<int>(springA_.size());
     for (int k = 0; k < steps; ++k) {
         const float t = (k + 1) * kStep;
         const float weight = 1.0f - 0.5f * t / lookAhead_;
         const eng::Vec2 p = target + from * springA_[k] + craftVelocity_ * springB_[k];
         bool hit = false;
-        for (int i : nearBullets_) {
-            const BattleView::Bullet& b = view.bullets[i];
-            const float d = outsideHull(b.position + b.velocity * t - p, hull);
-            if (d < 0) {
-                hit = true;
-                plan.cost += kHitCost * weight;
-            } else if (d < clearance_) {
-                plan.cost += kNearMissCost * weight * (1 - d / clearance_);
-            }
-        }
-        for (const BattleView::Enemy& e : view.enemies) {
-            if (e.ground) continue;
-            const float radius = std::min(e.halfSize.x, e.halfSize.y) * kBodyShare;
-            const float d = outsideHull(e.position + e.velocity * t - p, hull) - radius;
+        for (int j = stepStart_[k]; j < stepStart_[k + 1]; ++j) {
+            const Threat& threat = threats_[j];
+            const eng::Vec2 q = threat.at - p;
+            const float reach = threat.radius + clearance_;
+            // Most threats are plainly clear of the craft's box.
+            if (std::fabs(q.x) > hull_.x + reach || std::fabs(q.y) > hull_.y + reach) continue;
+            const float d = outsideHull(q) - threat.radius;
             if (d < 0) {
                 hit = true;
                 plan.cost += kHitCost * weight;
@@ -264,18 +292,35 @@ Autopilot::Plan Autopilot::judge(const BattleView& view, const eng::Vec2& target
     return plan;
 }
 
+void Autopilot::gatherThreats(const BattleView& view, float farthestMove) {
+    const eng::Vec2 c = view.craft.position;
+    const float hullReach = hull_.length() + clearance_;
+    const float drift = craftVelocity_.length();
+    threats_.clear();
+    stepStart_.clear();
+    for (size_t k = 0; k < springA_.size(); ++k) {
+        stepStart_.push_back(static_cast<int>(threats_.size()));
+        const float t = (k + 1) * kStep;
+        // Every course weighed keeps the craft within this distance of where it is now.
+        const float range = farthestMove * (1 - springA_[k]) + drift * springB_[k] + hullReach;
+        for (const BattleView::Bullet& b : view.bullets) {
+            const Threat threat{b.position + b.velocity * t, b.radius + 0.5f * kStep * b.velocity.length()};
+            const float r = range + threat.radius;
+            if ((threat.at - c).lengthSquared() < r * r) threats_.push_back(threat);
+        }
+        for (const BattleView::Enemy& e : view.enemies) {
+            if (e.ground) continue;
+            const Threat threat{e.position + e.velocity * t, std::max(e.halfSize.x, e.halfSize.y) * kBodyShare};
+            const float r = range + threat.radius;
+            if ((threat.at - c).lengthSquared() < r * r) threats_.push_back(threat);
+        }
+    }
+    stepStart_.push_back(static_cast<int>(threats_.size()));
+}
+
 void Autopilot::plan(const BattleView& view) {
     const eng::Vec2 c = view.craft.position;
     const eng::Vec2 wish = clampCraft(view, intent(view));
-
-    // Only bullets that could come near the craft within the look-ahead count.
-    nearBullets_.clear();
-    const float reach = kRadii[radii_ - 1] + 60;
-    for (size_t i = 0; i < view.bullets.size(); ++i) {
-        const BattleView::Bullet& b = view.bullets[i];
-        const float r = reach + b.velocity.length() * lookAhead_;
-        if ((b.position - c).lengthSquared() < r * r) nearBullets_.push_back(static_cast<int>(i));
-    }
 
     candidates_.clear();
     candidates_.push_back(clampCraft(view, c));
@@ -289,10 +334,17 @@ void Autopilot::plan(const BattleView& view) {
         }
     }
 
+    // A craft without its picture still has a body.
+    hull_ = eng::Vec2(std::max(view.craft.halfSize.x, kSmallestHull), std::max(view.craft.halfSize.y, kSmallestHull));
+    hullSideScale_ = 1 / std::sqrt(4 * hull_.y * hull_.y + hull_.x * hull_.x);
+    float farthest = 0;
+    for (const eng::Vec2& p : candidates_) farthest = std::max(farthest, p.distance(c));
+    gatherThreats(view, farthest);
+
     Plan best;
     bool first = true;
     for (const eng::Vec2& p : candidates_) {
-        Plan option = judge(view, p);
+        Plan option = judge(c, p);
         option.cost += kGoalCostPerPoint * p.distance(wish) + kWanderCostPerPoint * p.distance(goal_);
         for (const BattleView::Enemy& e : view.enemies) {
             const float d = e.position.distance(p) - std::min(e.halfSize.x, e.halfSize.y);

@@ -19,7 +19,7 @@ struct FingerAction {
 
 class Autopilot {
 public:
-    // skill in [0, 1] (clamped): 1 reacts every frame and looks furthest ahead.
+    // skill in [0, 1] (clamped): 1 sees at once, decides every frame and looks furthest ahead.
     explicit Autopilot(double skill = 1);
 
     // The finger actions for the coming frame, given the view captured after a frame of dt
@@ -37,15 +37,31 @@ public:
     int bombsTapped() const { return bombsTapped_; }
 
 private:
+    // A bullet or a body where it will be at one step of the look-ahead.
+    struct Threat {
+        eng::Vec2 at;
+        float radius;
+    };
     struct Plan {
         eng::Vec2 point;
         float cost = 0;
         float firstHit = -1;  // seconds until the first predicted hit, -1 for none
     };
+    // The view as it was delay_ seconds ago (a weak player sees the battle late); keeps this
+    // frame's view for later. The live view itself at full skill.
+    const BattleView& seenLate(const BattleView& view, float dt);
     // Picks the craft's next goal from the view; sets trapped_ when every choice is hit soon.
     void plan(const BattleView& view);
-    // Cost of steering the craft toward `target` for the look-ahead, hits and near misses.
-    Plan judge(const BattleView& view, const eng::Vec2& target) const;
+    // Cost of steering the craft from `craft` toward `target` for the look-ahead: hits and
+    // near misses of the gathered threats.
+    Plan judge(const eng::Vec2& craft, const eng::Vec2& target) const;
+    // The threats each step of the look-ahead could bring within reach of a course that moves
+    // the craft at most `farthestMove` points.
+    void gatherThreats(const BattleView& view, float farthestMove);
+    // How far q (from the craft's centre) lies outside the craft's arrowhead, the triangle of
+    // its picture: nose at the top, wing tips at the bottom corners. Negative inside; near the
+    // corners it errs on the close side.
+    float outsideHull(const eng::Vec2& q) const;
     // Where it would like to be with no danger: a pickup worth the trip, under a target, home.
     eng::Vec2 intent(const BattleView& view);
     eng::Vec2 clampCraft(const BattleView& view, const eng::Vec2& p) const;
@@ -56,7 +72,8 @@ private:
 
     double skill_;
     // Tunings that follow from the skill.
-    float replanEvery_;  // seconds between decisions (reaction time)
+    float replanEvery_;  // seconds between decisions
+    float delay_;        // seconds from what happens to its being seen (reaction time)
     float lookAhead_;
     float fingerSpeed_;  // points per second
     float clearance_;    // extra distance kept from bullets
@@ -82,8 +99,18 @@ private:
     int livesLost_ = 0;
     int bombsTapped_ = 0;
 
+    // The last views, for the delay: a ring, newest at kept_[(keptNext_ + n - 1) % n].
+    std::vector<BattleView> kept_;
+    std::vector<double> keptAt_;
+    int keptNext_ = 0;
+    int keptCount_ = 0;
+    double clock_ = 0;
+
     // Per-decision scratch, reused.
-    std::vector<int> nearBullets_;
+    eng::Vec2 hull_;
+    float hullSideScale_ = 0;
+    std::vector<Threat> threats_;  // by step: threats_[stepStart_[k] .. stepStart_[k + 1])
+    std::vector<int> stepStart_;
     std::vector<eng::Vec2> candidates_;
     std::vector<float> springA_, springB_;  // craft response to a goal at each step ahead
     std::vector<FingerAction> actions_;

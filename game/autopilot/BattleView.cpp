@@ -8,6 +8,7 @@
 #include "enemies/EnemyAircraft.h"
 #include "engine/core/SceneManager.h"
 #include "engine/scene/GradientLayer.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/MenuItem.h"
 #include "player/DropItem.h"
 #include "player/Fighter.h"
@@ -18,10 +19,18 @@
 
 namespace {
 
-// An enemy further than this from every enemy of the frame before is taken as new.
+// An enemy this close to where one of the frame before would be by its last motion is that one.
 constexpr float kMatchDistance = 24;
-// Faster than this is a wrong match, not a speed.
-constexpr float kFastestEnemy = 900;
+// A jet that turns and dashes at the craft leaves its last motion behind: it is then the
+// nearest one that looks the same, within what the fastest dash covers in a frame.
+constexpr float kFastestEnemy = 3600;
+// About the same picture size (one that grows or shrinks in a frame included): the same kind
+// to the eye.
+constexpr float kSameLook = 0.1f;
+
+bool looksAlike(const eng::Vec2& a, const eng::Vec2& b) {
+    return std::fabs(a.x - b.x) <= 1 + kSameLook * a.x && std::fabs(a.y - b.y) <= 1 + kSameLook * a.y;
+}
 // Things this far past the screen's edge are not seen yet.
 constexpr float kScreenMargin = 8;
 
@@ -89,14 +98,14 @@ void BattleView::clear() {
 void BattleView::capture(float dt) {
     DataModel* model = DataModel::sharedDataModel();
     GameScene* layer = model->getGameLayer();
-    // Until the battle has entered the screen there is nothing to see or touch.
-    if (!layer || !layer->isRunning()) {
+    // Until the battle is on the screen (a fade into it takes no touches) nothing is seen.
+    eng::SceneManager& scenes = eng::SceneManager::instance();
+    if (!layer || !layer->isRunning() || layer->getParent() != static_cast<eng::Node*>(scenes.getRunningScene())) {
         clear();
         return;
     }
     if (!inBattle) time = 0;
     inBattle = true;
-    eng::SceneManager& scenes = eng::SceneManager::instance();
     screen = eng::Rect(scenes.getVisibleOrigin().x, scenes.getVisibleOrigin().y, scenes.getVisibleSize().width,
                        scenes.getVisibleSize().height);
     ended = layer->battleEnd != GameScene::BattleEnd::None;
@@ -160,19 +169,27 @@ void BattleView::capture(float dt) {
 
 void BattleView::inferEnemyVelocities(float dt) {
     if (dt <= 0 || paused) return;
+    const float farthest = kFastestEnemy * dt;
     for (Enemy& e : enemies) {
         const Enemy* best = nullptr;
         float bestDistance = kMatchDistance * kMatchDistance;
+        const Enemy* nearest = nullptr;
+        float nearestDistance = farthest * farthest;
         for (const Enemy& before : previousEnemies_) {
-            if (before.ground != e.ground) continue;
+            if (before.ground != e.ground || !looksAlike(before.halfSize, e.halfSize)) continue;
             const float d = (before.position + before.velocity * dt - e.position).lengthSquared();
             if (d < bestDistance) {
                 bestDistance = d;
                 best = &before;
             }
+            const float moved = (before.position - e.position).lengthSquared();
+            if (moved < nearestDistance) {
+                nearestDistance = moved;
+                nearest = &before;
+            }
         }
+        if (!best) best = nearest;
         if (!best) continue;
         e.velocity = (e.position - best->position) / dt;
-        if (e.velocity.length() > kFastestEnemy) e.velocity = eng::Vec2();
     }
 }

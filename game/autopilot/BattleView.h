@@ -43,7 +43,7 @@ public:
     void clear();
 
     // --- what the screen shows ---
-    bool inBattle = false;  // a battle layer is up
+    bool inBattle = false;  // a battle is on the screen, not fading in or out
     bool ended = false;     // the game-over or mission-complete overlay is up (or coming)
     bool paused = false;    // the pause overlay or the background holds the game
     eng::Rect screen;       // the visible design area

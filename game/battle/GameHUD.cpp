@@ -21,11 +21,6 @@ namespace {
 const eng::Color3B kTint(200, 200, 200);
 const eng::Vec2 kOrigin(0, 0);
 
-eng::Vec2 relative(RelativeType corner, const eng::Vec2& p) {
-    eng::SceneManager& scenes = eng::SceneManager::instance();
-    return GameApp::pointRelative(corner, p, scenes.getFrameSize(), scenes.getWinSize());
-}
-
 eng::Label* makeLabel(const char* text, float fontSize, float boxWidth, eng::TextHAlignment align) {
     eng::Label* label = eng::Label::create(text, gameFonts[2], fontSize, eng::Size(boxWidth, 40), align);
     if (label) {
@@ -78,13 +73,13 @@ void GameHUD::buildLayout() {
     pauseItem = eng::MenuItemImage::create("Images/buttons/pause.png", "Images/buttons/pause.png",
                                            [this](eng::Ref* sender) { pauseButtonTapped(sender); });
     pauseItem->setAnchorPoint(kOrigin);
-    pauseItem->setPosition(relative(RelativeTopLeft, eng::Vec2(0, h - pauseItem->getContentSize().height)));
+    anchors_.place(pauseItem, RelativeTopLeft, eng::Vec2(0, h - pauseItem->getContentSize().height));
 
     bombItem = eng::MenuItemImage::create("Images/buttons/bomb.png", "Images/buttons/bombDisable.png",
                                           "Images/buttons/bombDisable.png",
                                           [this](eng::Ref* sender) { bombButtonTapped(sender); });
     bombItem->setAnchorPoint(kOrigin);
-    bombItem->setPosition(relative(RelativeBottomLeft, eng::Vec2(0, 100)));
+    anchors_.place(bombItem, RelativeBottomLeft, eng::Vec2(0, 100));
 
     hudMenu = eng::Menu::create({pauseItem, bombItem});
     hudMenu->setAnchorPoint(kOrigin);
@@ -93,17 +88,17 @@ void GameHUD::buildLayout() {
 
     bombLabel = makeLabel("x 1", 30, 300, eng::TextHAlignment::Left);
     if (bombLabel) {
-        bombLabel->setPosition(relative(RelativeBottomLeft, eng::Vec2(30, 77)));
+        anchors_.place(bombLabel, RelativeBottomLeft, eng::Vec2(30, 77));
         addChild(bombLabel);
     }
     scoreLabel = makeLabel("SCORE : 0", 26, 300, eng::TextHAlignment::Left);
     if (scoreLabel) {
-        scoreLabel->setPosition(relative(RelativeTopLeft, eng::Vec2(16, h - 50)));
+        anchors_.place(scoreLabel, RelativeTopLeft, eng::Vec2(16, h - 50));
         addChild(scoreLabel);
     }
     lifeLabel = makeLabel("1 x", 26, 60, eng::TextHAlignment::Right);
     if (lifeLabel) {
-        lifeLabel->setPosition(relative(RelativeTopRight, eng::Vec2(w - 300, h - 50)));
+        anchors_.place(lifeLabel, RelativeTopRight, eng::Vec2(w - 300, h - 50));
         addChild(lifeLabel);
     }
 
@@ -111,7 +106,7 @@ void GameHUD::buildLayout() {
         icon->setScale(0.45f);
         icon->setAnchorPoint(kOrigin);
         icon->setColor(kTint);
-        icon->setPosition(relative(RelativeTopRight, eng::Vec2(w - 330, h - 44)));
+        anchors_.place(icon, RelativeTopRight, eng::Vec2(w - 330, h - 44));
         addChild(icon);
     }
 
@@ -120,13 +115,18 @@ void GameHUD::buildLayout() {
                                                            eng::Color4B(180, 180, 180, 255), eng::Vec2(0, 1));
     frame->setAnchorPoint(kOrigin);
     frame->setContentSize(bar);
-    frame->setPosition(relative(RelativeTopRight, eng::Vec2(w - 220, h - bar.height - 18)));
+    anchors_.place(frame, RelativeTopRight, eng::Vec2(w - 220, h - bar.height - 18));
     healthBar = eng::GradientLayer::create(eng::Color4B(0, 100, 0, 255), eng::Color4B(0, 255, 0, 255), eng::Vec2(0, 1));
     healthBar->setAnchorPoint(kOrigin);
     healthBar->setContentSize(bar);
     healthBar->setPosition(kOrigin);
     frame->addChild(healthBar);
     addChild(frame);
+}
+
+void GameHUD::layoutForVisibleArea() {
+    anchors_.apply();
+    eng::Layer::layoutForVisibleArea();
 }
 
 void GameHUD::updateLife(int n) { setNumber(lifeLabel, "%d x", n); }
@@ -166,6 +166,9 @@ void GameHUD::schedulePause() {
 }
 
 void GameHUD::pauseButtonTapped(eng::Ref* sender) {
+    // Game over and mission complete stay alone on top: no pause menu over them.
+    if (GameScene* layer = DataModel::sharedDataModel()->getGameLayer())
+        if (layer->battleEnd != GameScene::BattleEnd::None) return;
     eng::SceneManager::instance().pause();
     if (getChildByTag(kPauseOverlayTag)) return;
     if (sender && sender == pauseItem) eng::AudioPlayer::instance().playEffect("Sounds/buttonClick.wav");

@@ -1,6 +1,7 @@
 #pragma once
 // The display over the battle: score, lives, bombs, the craft's health bar, and the pause and
 // bomb buttons.
+#include "app/EdgeAnchors.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Layer.h"
 
@@ -22,6 +23,9 @@ public:
     ~GameHUD() override;
     // Builds the display and shows the game state's live lives, bombs and score.
     bool init() override;
+
+    // Buttons, labels and the bar follow the visible corners when the window changes shape.
+    void layoutForVisibleArea() override;
 
     void updateLife(int n);
     // Also enables the bomb button only while bombs are left.
@@ -52,4 +56,5 @@ public:
 
 private:
     void buildLayout();
+    EdgeAnchors anchors_;
 };

@@ -275,6 +275,7 @@ void GameScene::startSound() {
 
 void GameScene::unlockMission() {
     const DataModel* model = DataModel::sharedDataModel();
+    if (model->demoBattle) return;  // a demo opens nothing
     eng::KeyValueStore& store = eng::KeyValueStore::instance();
     const std::string key = DataModel::continueKey(model->gameDifficulty);
     // Never lowered: replaying an early mission keeps the later ones open.

@@ -70,6 +70,8 @@ public:
     void missionCompleteFunc();
     void nextMission();
     // The overlays that end a battle (z 20 on this layer).
+    // Lifts the battle layer above the display so an end overlay draws alone on top.
+    void raiseAboveDisplay();
     void showGameOver();
     void showMissionComplete(bool allCompleted);
     // How the battle ended, once it has.

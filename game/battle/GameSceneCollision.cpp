@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "app/DataModel.h"
+#include "app/PlayerOptions.h"
 #include "battle/GameHUD.h"
 #include "battle/GameOverLayer.h"
 #include "battle/MissionCompleteLayer.h"
@@ -33,6 +34,10 @@ constexpr float kRespawnDelay = 3.0f;
 constexpr float kRespawnY = 200;
 constexpr int kFighterZ = 10;
 constexpr int kOverlayZ = 20;
+// Share of the bomb's shake left with calm effects on.
+constexpr float kCalmShakeShare = 0.25f;
+// Above the display's z-order 2 in the battle scene.
+constexpr int kAboveDisplayZ = 3;
 constexpr float kExitFlightSeconds = 1.0f;
 constexpr float kExitPause = 0.5f;
 constexpr float kMusicFadeSeconds = 1.4f;
@@ -157,10 +162,13 @@ void GameScene::bombTrigger() {
     BattleLog::instance().note("bomb", "left=%d", DataModel::sharedDataModel()->fighterBomb);
     spawnHoldTime = kBombSeconds;
     bombEffect(0);
-    schedule([this](float dt) { bombEffect(dt); }, kBombEffectKey, kBombSecondBlast, 0);
+    // A calmer screen, for players who need it: one burst instead of two, a quarter of the shake.
+    const bool calm = player_options::calmEffects();
+    if (!calm) schedule([this](float dt) { bombEffect(dt); }, kBombEffectKey, kBombSecondBlast, 0);
     schedule([this](float dt) { bombUpdate(dt); }, kBombUpdateKey, 0);
     eng::AudioPlayer::instance().playEffect("Sounds/bomb.wav");
-    if (Shake* shake = Shake::actionWithDuration(kBombSeconds, kBombShakeStrength)) runAction(shake);
+    const float strength = calm ? kBombShakeStrength * kCalmShakeShare : kBombShakeStrength;
+    if (Shake* shake = Shake::actionWithDuration(kBombSeconds, strength)) runAction(shake);
 }
 
 void GameScene::bombEffect(float) {
@@ -280,14 +288,22 @@ void GameScene::nextMission() {
     showMissionComplete(allCompleted);
 }
 
+// The end overlays live in the battle layer, which otherwise draws under the display: lift it
+// above so the overlay is alone on top.
+void GameScene::raiseAboveDisplay() {
+    if (getParent()) setZOrder(kAboveDisplayZ);
+}
+
 void GameScene::showGameOver() {
     battleEnd = BattleEnd::GameOver;
+    raiseAboveDisplay();
     BattleLog::instance().battleEnded("game_over", BattleLog::instance().finalScore());
     if (GameOverLayer* overlay = GameOverLayer::gameOver()) addChild(overlay, kOverlayZ);
 }
 
 void GameScene::showMissionComplete(bool allCompleted) {
     battleEnd = BattleEnd::MissionComplete;
+    raiseAboveDisplay();
     BattleLog::instance().battleEnded("mission_complete", DataModel::sharedDataModel()->totalScore);
     if (MissionCompleteLayer* overlay = MissionCompleteLayer::allMissionCompleted(allCompleted))
         addChild(overlay, kOverlayZ);

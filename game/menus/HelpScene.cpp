@@ -33,6 +33,21 @@ struct PagePicture {
 
 const eng::Color3B kWhite(255, 255, 255);
 
+// The desktop's keys and pad buttons, at the end of the page.
+const PageText kDesktopTexts[] = {
+    {"KEYS AND BUTTONS", 0, 40, 60, 0, -660},
+    {"Arrows, WASD, stick, d-pad: steer", 1, 30, 50, 0, -730},
+    {"Shift: steer slowly", 1, 30, 50, 0, -780},
+    {"Space, X, pad A: bomb", 1, 30, 50, 0, -830},
+    {"P, Escape, pad Start: pause", 1, 30, 50, 0, -880},
+    {"Escape, pad B: back", 1, 30, 50, 0, -930},
+    {"Enter, pad A: press the lit button", 1, 30, 50, 0, -980},
+    {"F11, Alt+Enter: fullscreen", 1, 30, 50, 0, -1030},
+    {"F12: screenshot", 1, 30, 50, 0, -1080},
+};
+// Page height with the desktop's lines.
+constexpr int kDesktopScrollLimit = 2240;
+
 const PageText kTexts[] = {
     {"CONTROL", 0, 40, 60, 0, 860},
     {"Touch the fighter on screen with your finger to control it", 1, 36, 100, 0, 780},
@@ -90,7 +105,7 @@ bool HelpScene::init() {
     isTouching = false;
     lastContentY = 0;
     velocity = 0;
-    scrollLimit = 1700;
+    scrollLimit = GameApp::isDesktop() ? kDesktopScrollLimit : 1700;
 
     const eng::Size win = menu_parts::winSize();
     // Laid out for 640 x 960 and kept against the top edge of a taller window.
@@ -105,7 +120,8 @@ bool HelpScene::init() {
 
     eng::Menu* back = eng::Menu::create(
         {menu_parts::makeClickButton("Images/buttons/backButton2.png", [this](eng::Ref* s) { onBack(s); })});
-    back->setPosition(win.width * 0.5f, menu_parts::pointRelative(RelativeBottomLeft, eng::Vec2(0, 40)).y);
+    back->setPositionX(win.width * 0.5f);
+    anchors_.place(back, RelativeBottomLeft, eng::Vec2(0, 40), true);
     addChild(back, 1);
 
     buildPage();
@@ -121,6 +137,15 @@ void HelpScene::buildPage() {
         label->setPosition(centre + t.x, t.y);
         contentLayer->addChild(label);
     }
+    if (GameApp::isDesktop()) {
+        for (const PageText& t : kDesktopTexts) {
+            eng::Label* label = menu_parts::makeLabel(t.text, t.font, t.size, eng::Size(640, t.boxHeight),
+                                                      eng::TextHAlignment::Center);
+            if (!label) continue;
+            label->setPosition(centre + t.x, t.y);
+            contentLayer->addChild(label);
+        }
+    }
     for (const PagePicture& p : kPictures) {
         eng::Sprite* sprite = eng::Sprite::create(p.file);
         if (!sprite) continue;
@@ -132,6 +157,12 @@ void HelpScene::buildPage() {
 }
 
 float HelpScene::maxOffset() const { return static_cast<float>(scrollLimit) - menu_parts::winSize().height; }
+
+void HelpScene::scrollBy(float points) {
+    velocity = 0;
+    lastContentY = limitOffset(contentLayer->getPositionY() + points);
+    contentLayer->setPosition(contentLayer->getPositionX(), lastContentY);
+}
 
 float HelpScene::limitOffset(float y) const {
     if (y <= 0) y = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The help page: control, pickups and add-ons explained on one long page that the player drags
 // up and down; it glides on after the finger lifts, losing 1 % of its speed every 0.02 s.
+#include "app/EdgeAnchors.h"
 #include "engine/scene/Layer.h"
 
 namespace eng {
@@ -30,6 +31,9 @@ public:
 
     // Highest offset of the page: scrollLimit - window height.
     float maxOffset() const;
+    // Moves the page by `points` (> 0 on towards its end), within its ends, stopping any glide:
+    // the mouse wheel and the arrow keys scroll it.
+    void scrollBy(float points);
 
     eng::ColorLayer* contentLayer = nullptr;
     bool isTouching = false;
@@ -37,7 +41,14 @@ public:
     float velocity = 0;
     int scrollLimit = 1700;
 
+    // BACK follows the bottom edge when the window changes shape.
+    void layoutForVisibleArea() override {
+        anchors_.apply();
+        eng::Layer::layoutForVisibleArea();
+    }
+
 private:
+    EdgeAnchors anchors_;
     // y kept between 0 and maxOffset().
     float limitOffset(float y) const;
     void buildPage();

@@ -21,6 +21,7 @@
 namespace {
 
 constexpr int kConfirmTag = 10;
+constexpr int kQuitQuestionTag = 11;
 
 void pushFaded(eng::Scene* scene) {
     eng::SceneManager::instance().pushScene(eng::FadeTransition::create(0.3f, scene));
@@ -57,7 +58,11 @@ bool MainMenuScene::init() {
     menuItems[kHelp] = makeClickButton("Images/buttons/helpButton.png", [this](eng::Ref* s) { onHelp(s); });
     menuItems[kHighScores] =
         makeClickButton("Images/buttons/highScoresButton.png", [this](eng::Ref* s) { onHighScores(s); });
-    menuItems[kMoreApps] = makeClickButton("Images/buttons/moreAppsButton.png", [this](eng::Ref* s) { onMoreApps(s); });
+    if (GameApp::isDesktop())
+        menuItems[kMoreApps] = makeClickButton("Images/buttons/quitButton.png", [this](eng::Ref*) { askToQuit(); });
+    else
+        menuItems[kMoreApps] =
+            makeClickButton("Images/buttons/moreAppsButton.png", [this](eng::Ref* s) { onMoreApps(s); });
 
     if (model->gameMission != 0) {
         mainMenu = eng::Menu::create({menuItems[kContinue], menuItems[kNewGame], menuItems[kHelp],
@@ -81,7 +86,7 @@ bool MainMenuScene::init() {
     }
 
     eng::MenuItem* settings = makeClickButton("Images/buttons/settingsButton2.png", [this](eng::Ref* s) { onSettings(s); });
-    settings->setPosition(menu_parts::pointRelative(RelativeBottomRight, eng::Vec2(win.width - 60, 0)));
+    anchors_.place(settings, RelativeBottomRight, eng::Vec2(win.width - 60, 0));
     settingsMenu = eng::Menu::create({settings});
     settingsMenu->setPosition(0, 60);
     addChild(settingsMenu);
@@ -90,6 +95,11 @@ bool MainMenuScene::init() {
     PlayerNote::showPending(this);
     PlayerNote::showIfSaveFailed(this);
     return true;
+}
+
+void MainMenuScene::layoutForVisibleArea() {
+    anchors_.apply();
+    ScrollBackground::layoutForVisibleArea();
 }
 
 double MainMenuScene::offscreenX() const {
@@ -162,5 +172,31 @@ void MainMenuScene::onNewGame(eng::Ref*) { menuItemTransition(kToNewGame); }
 void MainMenuScene::onHelp(eng::Ref*) { menuItemTransition(kToHelp); }
 void MainMenuScene::onHighScores(eng::Ref*) { menuItemTransition(kToHighScores); }
 void MainMenuScene::onSettings(eng::Ref*) { menuItemTransition(kToSettings); }
+void MainMenuScene::askToQuit() {
+    if (auto* open = dynamic_cast<ConfirmLayer*>(getChildByTag(kQuitQuestionTag))) {
+        open->onNo(nullptr);
+        return;
+    }
+    if (getChildByTag(kConfirmTag)) return;  // the continue question is still up
+    ConfirmLayer* question =
+        ConfirmLayer::createWithText("QUIT ZORVANTH?", this, &MainMenuScene::quitQuestionAnswered);
+    if (!question) return;
+    mainMenu->setTouchEnabled(false);
+    settingsMenu->setTouchEnabled(false);
+    addChild(question, ConfirmLayer::kZOrder, kQuitQuestionTag);
+}
+
+void MainMenuScene::quitQuestionAnswered(eng::Ref* sender) {
+    auto* question = dynamic_cast<ConfirmLayer*>(sender);
+    if (!question) return;
+    if (question->getConfirm()) {
+        GameApp::requestQuit();
+        return;
+    }
+    mainMenu->setTouchEnabled(true);
+    settingsMenu->setTouchEnabled(true);
+    question->removeFromParent(true);
+}
+
 // Only clicks: nothing opens a browser.
 void MainMenuScene::onMoreApps(eng::Ref*) {}

@@ -1,6 +1,7 @@
 #pragma once
 // The main menu: title, continue (with a saved game), new game, help, high scores, more apps
-// and settings, over the scrolling floor; it offers once per launch to continue a saved game.
+// (quit on the desktop) and settings, over the scrolling floor; it offers once per launch to continue a saved game.
+#include "app/EdgeAnchors.h"
 #include "menus/ScrollBackground.h"
 
 namespace eng {
@@ -37,11 +38,18 @@ public:
     void onHighScores(eng::Ref* sender);
     void onSettings(eng::Ref* sender);
     void onMoreApps(eng::Ref* sender);
+    // Desktop: "QUIT ZORVANTH?"; yes asks the host to end the run. A second call answers no.
+    void askToQuit();
+    void quitQuestionAnswered(eng::Ref* sender);
 
     eng::Menu* mainMenu = nullptr;
     eng::Menu* settingsMenu = nullptr;
 
+    // The gear follows the bottom-right corner when the window changes shape.
+    void layoutForVisibleArea() override;
+
 private:
     // Half the window plus half a button: just beyond either edge.
     double offscreenX() const;
+    EdgeAnchors anchors_;
 };

@@ -47,8 +47,7 @@ eng::Sprite* makeGridBackground() {
 eng::Size winSize() { return eng::SceneManager::instance().getWinSize(); }
 
 eng::Vec2 pointRelative(int corner, const eng::Vec2& p) {
-    const eng::SceneManager& scenes = eng::SceneManager::instance();
-    return GameApp::pointRelative(static_cast<RelativeType>(corner), p, scenes.getFrameSize(), scenes.getWinSize());
+    return GameApp::pointRelativeOnScreen(static_cast<RelativeType>(corner), p);
 }
 
 eng::FiniteTimeAction* slideTo(eng::Node* node, float x) {

@@ -48,6 +48,7 @@ class PriorityMenu : public eng::Menu {
 public:
     static PriorityMenu* create(int priority, std::initializer_list<eng::MenuItem*> items);
     void registerWithTouchDispatcher() override;
+    int handlerPriority() const override { return priority_; }
 
 private:
     int priority_ = eng::kMenuHandlerPriority;

@@ -60,7 +60,8 @@ bool MissionScene::init() {
 
     eng::MenuItem* back = menu_parts::makeClickButton("Images/buttons/backButton.png", [this](eng::Ref* s) { onBack(s); });
     eng::Menu* backMenu = eng::Menu::create({back});
-    backMenu->setPosition(win.width * 0.5f, menu_parts::pointRelative(RelativeBottomLeft, eng::Vec2(0, 80)).y);
+    backMenu->setPositionX(win.width * 0.5f);
+    anchors_.place(backMenu, RelativeBottomLeft, eng::Vec2(0, 80), true);
     addChild(backMenu, 1);
 
     loadData();

@@ -3,6 +3,7 @@
 // the one before it in this difficulty.
 #include <string>
 
+#include "app/EdgeAnchors.h"
 #include "menus/ScrollBackground.h"
 
 namespace eng {
@@ -37,8 +38,15 @@ public:
 
     eng::Menu* missionMenu = nullptr;
 
+    // BACK follows the bottom edge when the window changes shape.
+    void layoutForVisibleArea() override {
+        anchors_.apply();
+        ScrollBackground::layoutForVisibleArea();
+    }
+
 private:
     float offscreenX() const;
+    EdgeAnchors anchors_;
 
     eng::Label* titleLabel_ = nullptr;
 };

@@ -1,6 +1,8 @@
 #include "menus/SettingScene.h"
 
 #include "app/DataModel.h"
+#include "app/GameApp.h"
+#include "app/PlayerOptions.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/AudioPlayer.h"
 #include "engine/scene/Label.h"
@@ -20,6 +22,29 @@ void addLabel(eng::Node* parent, const char* text, float size, const eng::Size& 
         label->setPosition(p);
         parent->addChild(label);
     }
+}
+
+// Comfort rows below the panel: points between rows, and from the panel to the first.
+constexpr float kRowHeight = 62;
+constexpr float kFirstRowBelowPanel = 45;
+
+struct ComfortRow {
+    const char* label;
+    bool (*get)();
+    void (*set)(bool);
+    bool desktopOnly;
+};
+const ComfortRow kComfortRows[] = {
+    {"FULLSCREEN", player_options::fullscreen, player_options::setFullscreen, true},
+    {"VSYNC", player_options::vsync, player_options::setVsync, true},
+    {"RUMBLE", player_options::rumble, player_options::setRumble, true},
+    {"CALM SCREEN", player_options::calmEffects, player_options::setCalmEffects, false},
+};
+
+void showSwitch(eng::MenuItemImage* item, bool on) {
+    if (!item) return;
+    item->setNormalImage(eng::Sprite::create(on ? "Images/buttons/onButton.png" : "Images/buttons/offButton_s.png"));
+    item->setSelectedImage(eng::Sprite::create(on ? "Images/buttons/onButton_s.png" : "Images/buttons/offButton.png"));
 }
 
 Slider* addSlider(eng::Node* parent, const eng::Vec2& p, float value) {
@@ -50,10 +75,14 @@ bool SettingScene::init() {
     DataModel* model = DataModel::sharedDataModel();
 
     if (eng::Sprite* grid = menu_parts::makeGridBackground()) addChild(grid, 0);
+    int rows = 0;
+    for (const ComfortRow& row : kComfortRows) rows += !row.desktopOnly || GameApp::isDesktop() ? 1 : 0;
+    // The panel moves up by half the rows, so panel and rows stay centred together.
+    const float panelY = win.height * 0.5f + rows * kRowHeight * 0.5f;
     panel_ = eng::Sprite::create("Images/buttons/settingsBg.png");
-    float panelTop = win.height * 0.5f, panelBottom = win.height * 0.5f;
+    float panelTop = panelY, panelBottom = panelY;
     if (panel_) {
-        panel_->setPosition(win.width * 0.5f, win.height * 0.5f);
+        panel_->setPosition(win.width * 0.5f, panelY);
         addChild(panel_);
         panelTop = panel_->boundingBox().getMaxY();
         panelBottom = panel_->boundingBox().getMinY();
@@ -79,9 +108,26 @@ bool SettingScene::init() {
     else addChild(modes);
     showControlMode(model->relativeControl);
 
+    float rowY = panelBottom - kFirstRowBelowPanel;
+    for (const ComfortRow& row : kComfortRows) {
+        if (row.desktopOnly && !GameApp::isDesktop()) continue;
+        addLabel(this, row.label, 30, eng::Size(300, 60), eng::TextHAlignment::Left, eng::Vec2(win.width * 0.5f - 110, rowY));
+        eng::MenuItemImage* toggle = menu_parts::makeClickButton("Images/buttons/offButton_s.png", [row](eng::Ref* sender) {
+            row.set(!row.get());
+            showSwitch(dynamic_cast<eng::MenuItemImage*>(sender), row.get());
+        });
+        showSwitch(toggle, row.get());
+        eng::Menu* switchMenu = eng::Menu::create({toggle});
+        switchMenu->setPosition(win.width * 0.5f + 170, rowY);
+        addChild(switchMenu, 1);
+        comfortSwitches.push_back(toggle);
+        rowY -= kRowHeight;
+    }
+
     eng::Menu* back = eng::Menu::create({menu_parts::makeButton("Images/buttons/backButton.png",
                                                                 [this](eng::Ref* s) { onBack(s); })});
-    back->setPosition(win.width * 0.5f, panelBottom - 80);
+    // Below the last row (or the panel when there is none).
+    back->setPosition(win.width * 0.5f, rows ? rowY + kRowHeight - 95 : panelBottom - 80);
     addChild(back, 1);
     return true;
 }

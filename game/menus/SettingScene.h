@@ -1,7 +1,10 @@
 #pragma once
 // The settings screen: music and sound volumes on two sliders, and the control mode (the craft
 // follows the finger, or moves by the finger's motion). The volumes take effect and are saved
-// only when the player leaves by the back button; the control mode changes at once.
+// only when the player leaves by the back button; the control mode and the comfort switches
+// below the panel change at once.
+#include <vector>
+
 #include "engine/scene/ColorLayer.h"
 
 namespace eng {
@@ -28,6 +31,9 @@ public:
     Slider* soundSlider = nullptr;
     eng::MenuItemImage* touchItem = nullptr;
     eng::MenuItemImage* relativeItem = nullptr;
+    // ON / OFF of the comfort rows (fullscreen, vsync and rumble on the desktop; calm screen),
+    // top to bottom.
+    std::vector<eng::MenuItemImage*> comfortSwitches;
 
 private:
     // The chosen mode's button keeps its pressed picture.

@@ -5,11 +5,14 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/Touch.h"
+#include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
 
 constexpr float kTrackHeight = 45;
+// How much larger the knob is drawn while the focus is on the slider.
+constexpr float kFocusedKnobScale = 1.35f;
 
 }  // namespace
 
@@ -95,6 +98,24 @@ bool Slider::visibleUpToRoot() const {
     for (const eng::Node* n = this; n; n = n->getParent())
         if (!n->isVisible()) return false;
     return true;
+}
+
+bool Slider::acceptsFocus() const { return enabled && isRunning() && visibleUpToRoot(); }
+
+// The slider sits among its screen's buttons, so it takes the focus with them.
+int Slider::focusPriority() const { return eng::kMenuHandlerPriority; }
+
+void Slider::showFocus(bool on) {
+    if (knob) knob->setScale(on ? kFocusedKnobScale : 1.0f);
+}
+
+// Onto the next tenth, so a knob dragged between marks steps onto one.
+void Slider::adjustByFocus(int step) {
+    const float tenth = (maxValue - minValue) / kFocusSteps;
+    if (!(tenth > 0)) return;
+    const float at = (value - minValue) / tenth;
+    const float next = step > 0 ? std::floor(at + 0.01f) + step : std::ceil(at - 0.01f) + step;
+    SetValue(minValue + next * tenth);
 }
 
 void Slider::onEnter() {

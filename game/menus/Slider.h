@@ -1,17 +1,19 @@
 #pragma once
 // A horizontal slider: a track picture and a knob the player drags along it, mapping the
 // knob's place linearly to a value between minValue and maxValue. The slider's origin is the
-// track's centre; it answers touches in a band trackHeight high over the track.
+// track's centre; it answers touches in a band trackHeight high over the track. The keyboard
+// and pad focus can rest on it: the knob grows, and left and right move it a tenth of the range.
 #include <functional>
 
 #include "engine/core/TouchDispatcher.h"
+#include "engine/scene/FocusTarget.h"
 #include "engine/scene/Node.h"
 
 namespace eng {
 class Sprite;
 }  // namespace eng
 
-class Slider : public eng::Node, public eng::TargetedTouchDelegate {
+class Slider : public eng::Node, public eng::TargetedTouchDelegate, public eng::FocusTarget {
 public:
     // Receives the slider as sender after each change of value.
     using Handler = std::function<void(eng::Ref* sender)>;
@@ -45,6 +47,14 @@ public:
     void touchMoved(eng::Touch* touch) override;
     void touchEnded(eng::Touch* touch) override;
     void touchCancelled(eng::Touch* touch) override;
+
+    // A tenth of the range per step.
+    static constexpr int kFocusSteps = 10;
+    bool acceptsFocus() const override;
+    int focusPriority() const override;
+    eng::Node* focusNode() override { return this; }
+    void showFocus(bool on) override;
+    void adjustByFocus(int step) override;
 
     eng::Sprite* getKnob() const { return knob; }
     eng::Sprite* getTrack() const { return track; }

@@ -31,8 +31,9 @@ void designToPixels(const eng::Vec2& p, float& px, float& py) {
 
 }  // namespace
 
-AutopilotDriver::AutopilotDriver(double skill) : pilot_(skill) {
+AutopilotDriver::AutopilotDriver(double skill, bool reportFacts) : pilot_(skill) {
     lifts_.reserve(2);
+    if (!reportFacts) return;
     static bool factsAdded = false;
     if (!factsAdded) {
         factsAdded = true;
@@ -63,6 +64,9 @@ void AutopilotDriver::release(HostRunner& runner) {
         lifts_.push_back(lift);
     }
     for (const FingerAction& lift : lifts_) send(runner, lift);
+    pilot_ = Autopilot(pilot_.skill());
+    view_.clear();
+    lastFrameTime_ = 0;
 }
 
 void AutopilotDriver::send(HostRunner& runner, const FingerAction& action) {

@@ -11,19 +11,21 @@ class HostRunner;
 
 class AutopilotDriver {
 public:
-    // Touch ids of the autopilot's two fingers, apart from the mouse's and real fingers'.
-    static constexpr int kSteeringTouchId = 20;
-    static constexpr int kBombTouchId = 21;
+    // Touch ids of the autopilot's two fingers, apart from the mouse's (0), real fingers' (1 to
+    // 10) and the keys' virtual finger (20).
+    static constexpr int kSteeringTouchId = 30;
+    static constexpr int kBombTouchId = 31;
 
-    // While it lives, the facts line gains autopilot=SKILL, lives_lost=N and bombs_tapped=N.
-    explicit AutopilotDriver(double skill);
+    // With `reportFacts`, while it lives the facts line gains autopilot=SKILL, lives_lost=N and
+    // bombs_tapped=N.
+    explicit AutopilotDriver(double skill, bool reportFacts = true);
     ~AutopilotDriver();
     AutopilotDriver(const AutopilotDriver&) = delete;
     AutopilotDriver& operator=(const AutopilotDriver&) = delete;
 
     // Call right before runner.frame(dt).
     void beforeFrame(HostRunner& runner, float dt);
-    // Lifts any finger still down (the host stops the autopilot).
+    // Lifts any finger still down and starts the autopilot afresh (the host stops it).
     void release(HostRunner& runner);
 
     const Autopilot& pilot() const { return pilot_; }

@@ -24,6 +24,12 @@ bool startBattle(const HostOptions& options) {
     return true;
 }
 
+void prepareReplayBattle(bool relativeControl) {
+    DataModel* model = DataModel::sharedDataModel();
+    model->relativeControl = relativeControl;
+    model->demoBattle = true;
+}
+
 const char* battleState() {
     GameScene* layer = DataModel::sharedDataModel()->getGameLayer();
     if (!layer) return "none";

@@ -8,6 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/platform/FileUtils.h"
+#include "hosts/common/GameStart.h"
+
+#ifndef ZV_VERSION
+#define ZV_VERSION "0"
+#endif
+
 namespace {
 
 HostOptions g_options;
@@ -36,6 +43,27 @@ bool parseLong(const char* text, long min, long max, long& out) {
     if (errno || end == text || *end != '\0' || v < min || v > max) return false;
     out = v;
     return true;
+}
+
+// A value that is the next option: the option before it was given none.
+bool looksLikeOption(const char* text) { return text[0] == '-' && text[1] == '-'; }
+
+std::string programName(const char* argv0) {
+    const char* slash = std::strrchr(argv0, '/');
+    return slash ? slash + 1 : argv0;
+}
+
+// Where a battle may start: campaigns 1 to 6, the endless mode only at 0.
+std::string battleStartError(const HostOptions& o) {
+    const bool difficultyGiven = !o.difficulty.empty(), missionGiven = o.mission >= 0;
+    if (!difficultyGiven && !missionGiven) return "";
+    if (!difficultyGiven || !missionGiven) return "--difficulty and --mission go together";
+    if (!isDifficultyName(o.difficulty))
+        return "unknown difficulty " + o.difficulty + " (easy, normal, hard or infinity)";
+    if (o.difficulty == "infinity" && o.mission != 0) return "infinity has only mission 0";
+    if (o.difficulty != "infinity" && (o.mission < 1 || o.mission > 6))
+        return o.difficulty + " has missions 1 to 6, not " + std::to_string(o.mission);
+    return "";
 }
 
 bool parseSeconds(const char* text, double& out) {
@@ -72,7 +100,9 @@ std::string hostUsage(HostKind kind, const char* program) {
     std::string text = std::string("Usage: ") + program + " [options]\n\nOptions:\n";
     if (kind == HostKind::Desktop) {
         text +=
-            "  --window WxH        window size in pixels (default 640x960, shrunk to fit the screen)\n"
+            "  --window WxH        window size in pixels (default 640x960, or the last one; shrunk to\n"
+            "                      fit the screen)\n"
+            "  --fullscreen        start in fullscreen (F11 or Alt+Enter switches)\n"
             "  --touch-log FILE    append every touch that begins, in design points, to FILE\n";
     } else {
         text +=
@@ -96,19 +126,24 @@ std::string hostUsage(HostKind kind, const char* program) {
         "  --mission N         with --difficulty: start a battle at this mission (0 endless)\n"
         "  --autopilot [SKILL] the autopilot plays the battles by touch; SKILL from 0 (weak) to 1\n"
         "                      (strong, the default)\n"
+        "  --version           show the version\n"
         "  --help              show this text\n"
         "\nEnvironment: ZORVANTH_ASSETS (asset folder), ZORVANTH_DATA_DIR (settings folder).\n";
+    text += "Assets in use: " + eng::FileUtils::instance().getAssetRoot() + "\n";
     return text;
 }
 
+std::string hostVersion(const char* program) { return programName(program) + " " ZV_VERSION "\n"; }
+
 ParseResult parseHostOptions(HostKind kind, int argc, char** argv, HostOptions& options, std::string& message) {
     const bool desktop = kind == HostKind::Desktop;
+    const std::string name = programName(argc > 0 ? argv[0] : "zorvanth");
     const long framesBefore = options.frames;
     options.frames = -1;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         auto value = [&](const char** out) {
-            if (i + 1 >= argc) return false;
+            if (i + 1 >= argc || looksLikeOption(argv[i + 1])) return false;
             *out = argv[++i];
             return true;
         };
@@ -117,6 +152,11 @@ ParseResult parseHostOptions(HostKind kind, int argc, char** argv, HostOptions& 
         if (!std::strcmp(arg, "--help") || !std::strcmp(arg, "-h")) {
             message = hostUsage(kind, argv[0]);
             return ParseResult::Help;
+        } else if (!std::strcmp(arg, "--version")) {
+            message = hostVersion(argv[0]);
+            return ParseResult::Version;
+        } else if (desktop && !std::strcmp(arg, "--fullscreen")) {
+            options.fullscreen = true;
         } else if (desktop && !std::strcmp(arg, "--window")) {
             if (!value(&v) || !parseSize(v, options.width, options.height)) goto bad;
         } else if (desktop && !std::strcmp(arg, "--touch-log")) {
@@ -169,23 +209,33 @@ ParseResult parseHostOptions(HostKind kind, int argc, char** argv, HostOptions& 
                 }
             }
         } else {
-            message = std::string("unknown option: ") + arg + "\n" + hostUsage(kind, argv[0]);
+            message = name + ": unknown option " + arg + " (see --help)\n";
             return ParseResult::Error;
         }
         continue;
     bad:
-        message = std::string("bad or missing value for ") + arg + "\n" + hostUsage(kind, argv[0]);
+        message = name + ": bad or missing value for " + arg + (v ? std::string(": ") + v : std::string()) +
+                  " (see --help)\n";
+        return ParseResult::Error;
+    }
+    std::string battle = battleStartError(options);
+    if (!battle.empty()) {
+        message = name + ": " + battle + "\n";
+        return ParseResult::Error;
+    }
+    if (options.nullRenderer && !options.screenshot.empty()) {
+        message = name + ": --screenshot needs pictures, which --null-renderer does not draw\n";
         return ParseResult::Error;
     }
     // An hour of play caps a run that waits for the battle's end.
     if (!desktop && options.frames < 0) options.frames = framesBefore >= 0 ? framesBefore : options.untilEnd ? 216000 : 600;
     if (!options.replayFile.empty() &&
         (!options.recordFile.empty() || !options.touchScript.empty() || !options.difficulty.empty() || options.mission >= 0)) {
-        message = "--replay brings its own battle and input: no --record, --touches, --difficulty or --mission with it\n";
+        message = name + ": --replay brings its own battle and input: no --record, --touches, --difficulty or --mission with it\n";
         return ParseResult::Error;
     }
     if (!options.recordFile.empty() && options.difficulty.empty()) {
-        message = "--record needs the battle to record: --difficulty and --mission\n";
+        message = name + ": --record needs the battle to record: --difficulty and --mission\n";
         return ParseResult::Error;
     }
     if (!desktop && options.width == 0) {

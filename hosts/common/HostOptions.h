@@ -25,6 +25,8 @@ struct HostOptions {
     int mission = -1;
     // Headless: timed touches `SECONDS PHASE X Y` (design points) to play back.
     std::string touchScript;
+    // Desktop: start in desktop fullscreen.
+    bool fullscreen = false;
     // The battle is written to this replay file.
     std::string recordFile;
     // A replay to play: verified on the headless host, shown on the desktop.
@@ -38,11 +40,14 @@ struct HostOptions {
     double autopilotSkill = 1;
 };
 
-enum class ParseResult { Run, Help, Error };
+// Help and Version leave their text in `message`; Error leaves one line saying what is wrong.
+enum class ParseResult { Run, Help, Error, Version };
 
 // Parses argv into `options`; `message` gets the help text or the error.
 ParseResult parseHostOptions(HostKind kind, int argc, char** argv, HostOptions& options, std::string& message);
 std::string hostUsage(HostKind kind, const char* program);
+// "zorvanth 1.0.0" (the program's name as given).
+std::string hostVersion(const char* program);
 
 // The options of this run (defaults until a host sets them).
 const HostOptions& hostOptions();

@@ -1,7 +1,10 @@
 // The game in an SDL2 window with an OpenGL ES 2.0 context. The mouse is one finger; the
-// touchscreen's fingers are touches. Minimising sends the game to the background and back;
-// closing the window saves (through the background hook) and quits.
+// touchscreen's fingers are touches; keys and game controllers steer through a virtual finger
+// and press the game's buttons. Minimising sends the game to the background and back; losing
+// the focus pauses a battle; closing the window saves (through the background hook) and quits.
 #include <SDL.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <climits>
@@ -9,30 +12,50 @@
 #include <cstdio>
 #include <ctime>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "app/DataModel.h"
+#include "app/GameApp.h"
+#include "app/PlayerOptions.h"
+#include "autopilot/DemoMode.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TouchDispatcher.h"
 #include "engine/platform/AudioBackend.h"
 #include "engine/platform/AudioPlayer.h"
 #include "engine/render/GLES2RenderDevice.h"
+#include "engine/scene/MenuFocus.h"
+#include "engine/scene/Scene.h"
+#include "hosts/common/AutopilotDriver.h"
+#include "hosts/common/BattleRecording.h"
+#include "hosts/common/GameCommands.h"
 #include "hosts/common/GameStart.h"
 #include "hosts/common/HostFacts.h"
 #include "hosts/common/HostOptions.h"
 #include "hosts/common/HostRunner.h"
-#include "hosts/common/BattleRecording.h"
 #include "hosts/common/ReplayFile.h"
 #include "hosts/common/ReplayPlayer.h"
+#include "hosts/common/VirtualFinger.h"
+#include "hosts/desktop/DesktopControls.h"
+#include "hosts/desktop/DesktopWindow.h"
+#include "menus/PlayerNote.h"
 #include "player/Fighter.h"
 
 namespace {
 
 constexpr int kDefaultWidth = 640, kDefaultHeight = 960;
 constexpr int kMouseTouchId = 0;
+// Design points the help page moves per wheel notch or arrow key.
+constexpr float kWheelStepPoints = 80;
+constexpr float kKeyScrollPoints = 120;
 // A long stall (a dragged window, a debugger) counts as this much game time at most.
 constexpr double kMaxFrameTime = 0.1;
 constexpr long kFramesShownAfterReplay = 180;
+
+// SIGUSR1 asks for the facts line now, so tests can watch a running game from outside.
+volatile std::sig_atomic_t g_factsAsked = 0;
+void askForFacts(int) { g_factsAsked = 1; }
 
 // Writes the design point of every touch that begins: sees each touch first and never claims it.
 class TouchLogger : public eng::TargetedTouchDelegate {
@@ -54,23 +77,30 @@ private:
     FILE* file_;
 };
 
-// Window size: as asked, or the default shrunk (keeping its shape) to fit the usable screen.
+// Window size: as asked, else as the player left it, else the default; shrunk (keeping its
+// shape) to fit the usable screen.
 void chooseWindowSize(const HostOptions& options, int& w, int& h) {
+    w = kDefaultWidth;
+    h = kDefaultHeight;
     if (options.width > 0) {
         w = options.width;
         h = options.height;
-        return;
+    } else {
+        rememberedWindowSize(w, h);
     }
-    w = kDefaultWidth;
-    h = kDefaultHeight;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
-    // Leave room for the title bar.
-    double scale = std::min({1.0, usable.w / double(w), (usable.h - 40) / double(h)});
-    if (scale < 1.0 && scale > 0) {
-        w = std::max(160, static_cast<int>(w * scale));
-        h = std::max(240, static_cast<int>(h * scale));
-    }
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
+    fitWindowToScreen(w, h, usable.w, usable.h);
+}
+
+// SDL falls back to drivers that draw nowhere (offscreen, dummy) when no display answers; a
+// player would see nothing at all. Those run only when asked for by name.
+bool showsOnAScreen() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    const bool invisible = !std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy");
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return !invisible || (asked && !std::strcmp(asked, driver));
 }
 
 class DesktopHost {
@@ -80,6 +110,12 @@ public:
 
 private:
     void handleEvent(const SDL_Event& e);
+    void handleCommand(ControlCommand command);
+    void focusLost();
+    void toggleFullscreen();
+    void writeScreenshot();
+    void applyPlayerOptions();
+    void rumbleOnHits();
     void updateDrawableSize();
     void toPixels(int wx, int wy, float& px, float& py) const;
     int touchIdFor(SDL_FingerID finger, bool create);
@@ -88,10 +124,25 @@ private:
     SDL_Window* window_ = nullptr;
     std::unique_ptr<eng::GLES2RenderDevice> device_;
     HostRunner runner_;
+    DesktopControls controls_;
+    VirtualFinger finger_;
+    eng::MenuFocus focus_;
+    std::vector<ControlCommand> commands_;
+    bool fullscreen_ = false;
+    bool watching_ = false;
+    bool screenshotDue_ = false;
+    unsigned optionsSeen_ = 0;
+    float craftHp_ = 0;
     int drawableW_ = 0, drawableH_ = 0;
     bool quit_ = false;
     bool mouseDown_ = false;
     bool minimized_ = false;
+    // The main menu's demo; the touch that ends it, and the rest of that touch, stay out of the game.
+    DemoMode demo_;
+    std::unique_ptr<AutopilotDriver> autopilot_;  // --autopilot: plays every battle
+    std::unique_ptr<AutopilotDriver> demoPilot_;
+    bool demoWasRunning_ = false;
+    bool swallowMouse_ = false;
     static constexpr int kMaxFingers = 10;
     SDL_FingerID fingers_[kMaxFingers] = {};
     bool fingerUsed_[kMaxFingers] = {};
@@ -138,9 +189,15 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
         break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED: updateDrawableSize(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            updateDrawableSize();
+            if (!fullscreen_ && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED))
+                rememberWindowSize(e.window.data1, e.window.data2);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: focusLost(); break;
         case SDL_WINDOWEVENT_MINIMIZED:
             minimized_ = true;
+            demo_.stop();
             runner_.enterBackground();
             break;
         case SDL_WINDOWEVENT_RESTORED:
@@ -155,12 +212,20 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
         default: break;
         }
         break;
+    case SDL_MOUSEWHEEL: {
+        // Turned towards the player (y < 0) the page moves on, wherever the pointer rests.
+        if (mouseDown_ || watching_) break;
+        const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        scrollPage(-notches * kWheelStepPoints);
+        break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
     case SDL_MOUSEMOTION: {
         // Touchscreens also send mouse events; their fingers arrive below.
         Uint32 which = e.type == SDL_MOUSEMOTION ? e.motion.which : e.button.which;
         if (which == SDL_TOUCH_MOUSEID) break;
+        focus_.clear();
         int id = kMouseTouchId;
         float x, y;
         if (e.type == SDL_MOUSEMOTION) {
@@ -169,7 +234,11 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
             runner_.touchesMove(1, &id, &x, &y);
         } else if (e.button.button == SDL_BUTTON_LEFT) {
             toPixels(e.button.x, e.button.y, x, y);
-            if (e.type == SDL_MOUSEBUTTONDOWN && !mouseDown_) {
+            if (swallowMouse_) {
+                if (e.type == SDL_MOUSEBUTTONUP) swallowMouse_ = false;
+            } else if (e.type == SDL_MOUSEBUTTONDOWN && !mouseDown_ && demo_.playerTouched()) {
+                swallowMouse_ = true;
+            } else if (e.type == SDL_MOUSEBUTTONDOWN && !mouseDown_) {
                 mouseDown_ = true;
                 runner_.touchesBegin(1, &id, &x, &y);
             } else if (e.type == SDL_MOUSEBUTTONUP && mouseDown_) {
@@ -184,6 +253,8 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
     case SDL_FINGERUP: {
         // Finger coordinates are normalised to the window.
         float x = e.tfinger.x * drawableW_, y = e.tfinger.y * drawableH_;
+        // A finger that ends the demo gets no id, so its moves and lift go nowhere.
+        if (e.type == SDL_FINGERDOWN && demo_.playerTouched()) break;
         int id = touchIdFor(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
         if (id < 0) break;
         if (e.type == SDL_FINGERDOWN) runner_.touchesBegin(1, &id, &x, &y);
@@ -194,17 +265,135 @@ void DesktopHost::handleEvent(const SDL_Event& e) {
         }
         break;
     }
-    default: break;
+    default: {
+        commands_.clear();
+        if (!controls_.handle(e, commands_)) break;
+        // A key or a pad button of the player's is a touch to the demo: it ends one and goes no
+        // further (the keys held then are forgotten, so nothing steers on from them).
+        const bool pressed = e.type == SDL_KEYDOWN || e.type == SDL_CONTROLLERBUTTONDOWN || !commands_.empty();
+        if (pressed && demo_.playerTouched()) {
+            controls_.releaseAll();
+            break;
+        }
+        for (ControlCommand command : commands_) handleCommand(command);
+        break;
+    }
     }
 }
 
+void DesktopHost::handleCommand(ControlCommand command) {
+    // A replay being watched takes no input of ours: the window's keys still work, Escape closes.
+    if (watching_) {
+        if (command == ControlCommand::ToggleFullscreen) toggleFullscreen();
+        else if (command == ControlCommand::Screenshot) screenshotDue_ = true;
+        else if (command == ControlCommand::Back) quit_ = true;
+        return;
+    }
+    const bool inPlay = battleInPlay();
+    switch (command) {
+    case ControlCommand::Bomb:
+        if (inPlay) {
+            if (dropBomb() && rumbleOn()) controls_.rumble(0.8f, 400);
+        } else {
+            focus_.activate();
+        }
+        break;
+    case ControlCommand::Activate:
+        if (!inPlay) focus_.activate();
+        break;
+    case ControlCommand::Pause:
+        finger_.lift(runner_);
+        toggleBattlePause();
+        break;
+    case ControlCommand::Back:
+        finger_.lift(runner_);
+        focus_.clear();
+        goBack();
+        break;
+    // On the help page up and down scroll it (BACK is Escape's); left and right step a
+    // focused slider.
+    case ControlCommand::FocusPrevious:
+        if (!inPlay && !scrollPage(-kKeyScrollPoints)) focus_.move(-1);
+        break;
+    case ControlCommand::FocusNext:
+        if (!inPlay && !scrollPage(kKeyScrollPoints)) focus_.move(1);
+        break;
+    case ControlCommand::FocusLeft:
+        if (!inPlay && !focus_.adjust(-1)) focus_.move(-1);
+        break;
+    case ControlCommand::FocusRight:
+        if (!inPlay && !focus_.adjust(1)) focus_.move(1);
+        break;
+    case ControlCommand::ToggleFullscreen: toggleFullscreen(); break;
+    case ControlCommand::Screenshot: screenshotDue_ = true; break;
+    }
+}
+
+// Keys released in another window never come back: forget them, lift the finger, pause.
+void DesktopHost::focusLost() {
+    controls_.releaseAll();
+    finger_.lift(runner_);
+    if (!watching_) pauseBattle();
+}
+
+void DesktopHost::toggleFullscreen() {
+    const bool on = !fullscreen_;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        std::fprintf(stderr, "zorvanth: fullscreen not available: %s\n", SDL_GetError());
+        return;
+    }
+    fullscreen_ = on;
+    rememberFullscreen(on);
+    updateDrawableSize();
+}
+
+// The settings page changed a comfort setting: fullscreen and vsync follow at once.
+void DesktopHost::applyPlayerOptions() {
+    if (optionsSeen_ == player_options::generation()) return;
+    optionsSeen_ = player_options::generation();
+    if (player_options::fullscreen() != fullscreen_) toggleFullscreen();
+    SDL_GL_SetSwapInterval(vsyncOn() ? 1 : 0);
+}
+
+// A hit on the craft shakes the pad a little (where it can and the player wants it).
+void DesktopHost::rumbleOnHits() {
+    const Fighter* craft = DataModel::sharedDataModel()->getFighter();
+    const float hp = craft ? craft->hp : 0;
+    if (craft && hp < craftHp_ && rumbleOn() && controls_.controllerCount() > 0) controls_.rumble(0.5f, 150);
+    craftHp_ = hp;
+}
+
+void DesktopHost::writeScreenshot() {
+    std::string path, error;
+    const bool saved = saveScreenshot(drawableW_, drawableH_, path, error);
+    if (saved)
+        std::printf("zorvanth: screenshot saved to %s\n", path.c_str());
+    else
+        std::fprintf(stderr, "zorvanth: no screenshot: %s\n", error.c_str());
+    std::fflush(stdout);
+    // Said on the screen too: a player started from the desktop sees no terminal.
+    PlayerNote::show(eng::SceneManager::instance().getRunningScene(), saved ? "SCREENSHOT SAVED" : "NO SCREENSHOT");
+}
+
 int DesktopHost::run(const HostOptions& options, const Replay* replay) {
+    watching_ = replay != nullptr;
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "zorvanth: cannot open a display: %s\n", SDL_GetError());
         return 1;
+    }
+    if (!showsOnAScreen()) {
+        std::fputs("zorvanth: cannot open a display (no X11 or Wayland display; zorvanth-headless runs without one)\n",
+                   stderr);
+        SDL_Quit();
+        return 1;
+    }
+    // Pads are a bonus: without the subsystem the keyboard and mouse still play.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        addControllerMappings();
+        controls_.openControllers();
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
@@ -215,8 +404,10 @@ int DesktopHost::run(const HostOptions& options, const Replay* replay) {
 
     int w, h;
     chooseWindowSize(options, w, h);
-    window_ = SDL_CreateWindow("ZORVANTH", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    fullscreen_ = options.fullscreen || rememberedFullscreen();
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("ZORVANTH", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
         std::fprintf(stderr, "zorvanth: cannot create the window: %s\n", SDL_GetError());
         SDL_Quit();
@@ -229,20 +420,25 @@ int DesktopHost::run(const HostOptions& options, const Replay* replay) {
         SDL_Quit();
         return 1;
     }
-    SDL_GL_SetSwapInterval(1);
+    setWindowIcon(window_);
+    SDL_GL_SetSwapInterval(vsyncOn() ? 1 : 0);
     SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
     device_ = std::make_unique<eng::GLES2RenderDevice>(0, drawableW_, drawableH_);
     eng::AudioPlayer::instance().setBackend(eng::createDefaultAudioBackend());
+    // Any window shape shows the whole design area, with bars where it does not fill it.
+    eng::SceneManager::instance().setLetterboxing(true);
+    GameApp::setDesktop(true);
 
     int status = 0;
     if (!runner_.launch(device_.get(), drawableW_, drawableH_)) status = 1;
+    optionsSeen_ = player_options::generation();
     BattleRecording records;
     std::string error;
     if (status == 0 && !records.openEvents(options, error)) {
         std::fprintf(stderr, "zorvanth: %s\n", error.c_str());
         status = 1;
     }
-    if (status == 0 && replay) DataModel::sharedDataModel()->relativeControl = replay->header.relativeControl;
+    if (status == 0 && replay) prepareReplayBattle(replay->header.relativeControl);
     if (status == 0 && !options.difficulty.empty() && !startBattle(options)) {
         std::fputs("zorvanth: the battle could not be set up\n", stderr);
         status = 1;
@@ -269,10 +465,14 @@ int DesktopHost::run(const HostOptions& options, const Replay* replay) {
             std::fprintf(stderr, "zorvanth: cannot write %s\n", options.touchLog.c_str());
     }
 
+    if (options.autopilot) autopilot_ = std::make_unique<AutopilotDriver>(options.autopilotSkill);
+    demoPilot_ = std::make_unique<AutopilotDriver>(1.0, false);
+
+    std::signal(SIGUSR1, askForFacts);
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     double nextFrame = last / ticks;
-    while (!quit_ && status == 0) {
+    while (!quit_ && status == 0 && !quitRequested()) {
         SDL_Event e;
         if (minimized_ || !eng::SceneManager::instance().isAnimating()) {
             // Nothing to draw: sleep until something happens.
@@ -281,12 +481,28 @@ int DesktopHost::run(const HostOptions& options, const Replay* replay) {
             nextFrame = last / ticks;
         }
         while (SDL_PollEvent(&e)) handleEvent(e);
+        if (g_factsAsked) {
+            g_factsAsked = 0;
+            std::printf("%s\n", runner_.facts().c_str());
+            std::fflush(stdout);
+        }
         if (quit_ || minimized_ || !eng::SceneManager::instance().isAnimating()) continue;
 
         Uint64 now = SDL_GetPerformanceCounter();
         double dt = std::min(kMaxFrameTime, std::max(0.0, (now - last) / ticks));
         last = now;
+        applyPlayerOptions();
         if (!player) {
+            demo_.update(static_cast<float>(dt));
+            if (demo_.running()) {
+                demoPilot_->beforeFrame(runner_, static_cast<float>(dt));
+            } else if (demoWasRunning_) {
+                demoPilot_->release(runner_);
+            } else {
+                if (autopilot_) autopilot_->beforeFrame(runner_, static_cast<float>(dt));
+                finger_.steer(runner_, controls_.steering(), controls_.slow(), static_cast<float>(dt));
+            }
+            demoWasRunning_ = demo_.running();
             runner_.frame(static_cast<float>(dt));
         } else if (!player->playFrame(runner_)) {
             // The replay is over: its last picture stays a few seconds, then the window closes.
@@ -294,6 +510,11 @@ int DesktopHost::run(const HostOptions& options, const Replay* replay) {
             if (++framesAfterReplay > kFramesShownAfterReplay) quit_ = true;
         }
         records.frameDone(runner_);
+        rumbleOnHits();
+        if (screenshotDue_) {
+            screenshotDue_ = false;
+            writeScreenshot();  // before the swap: the back buffer still holds this frame
+        }
         SDL_GL_SwapWindow(window_);
 
         // Keep the game's frame interval even where swapping does not wait for the screen.
@@ -308,7 +529,8 @@ int DesktopHost::run(const HostOptions& options, const Replay* replay) {
     std::printf("%s\n", runner_.facts().c_str());
     std::fflush(stdout);
     if (!records.finish(runner_)) status = 1;
-    // Closing counts as leaving: the game saves in its background hook.
+    // Closing counts as leaving: the game saves in its background hook (never a demo's state).
+    demo_.stop();
     runner_.enterBackground();
     if (logger) eng::SceneManager::instance().getTouchDispatcher().removeDelegate(logger.get());
     return status;
@@ -320,7 +542,8 @@ int main(int argc, char** argv) {
     HostOptions options;
     std::string message;
     switch (parseHostOptions(HostKind::Desktop, argc, argv, options, message)) {
-    case ParseResult::Help: std::fputs(message.c_str(), stdout); return 0;
+    case ParseResult::Help:
+    case ParseResult::Version: std::fputs(message.c_str(), stdout); return 0;
     case ParseResult::Error: std::fputs(message.c_str(), stderr); return 2;
     case ParseResult::Run: break;
     }
@@ -355,6 +578,10 @@ int main(int argc, char** argv) {
             std::snprintf(at, sizeof at, "%.0f,%.0f", craft->getPositionX(), craft->getPositionY());
             appendFact(line, "fighter", at);
         }
+        appendFact(line, "paused", eng::SceneManager::instance().isPaused() ? "yes" : "no");
+        appendFact(line, "pause_menu", battlePauseMenuUp() ? "yes" : "no");
+        float page = 0;
+        if (pageOffset(page)) appendFact(line, "page", std::to_string(static_cast<int>(page)));
     });
     int status;
     {

@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
     HostOptions options;
     std::string message;
     switch (parseHostOptions(HostKind::Headless, argc, argv, options, message)) {
-    case ParseResult::Help: std::fputs(message.c_str(), stdout); return 0;
+    case ParseResult::Help:
+    case ParseResult::Version: std::fputs(message.c_str(), stdout); return 0;
     case ParseResult::Error: std::fputs(message.c_str(), stderr); return 2;
     case ParseResult::Run: break;
     }
@@ -131,7 +132,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "zorvanth-headless: %s\n", error.c_str());
             status = 1;
         }
-        if (status == 0 && replaying) DataModel::sharedDataModel()->relativeControl = replay.header.relativeControl;
+        if (status == 0 && replaying) prepareReplayBattle(replay.header.relativeControl);
         if (status == 0 && battle && !startBattle(options)) {
             std::fputs("zorvanth-headless: the battle could not be set up\n", stderr);
             status = 1;

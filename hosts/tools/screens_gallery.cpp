@@ -198,6 +198,7 @@ bool tour(ScreenTour& t) {
         {"14_mission_complete", [] { return MissionCompleteLayer::allMissionCompleted(false); }},
         {"15_all_missions_completed", [] { return MissionCompleteLayer::allMissionCompleted(true); }},
     };
+    battle->raiseAboveDisplay();  // as the battle's end does
     for (const auto& o : overlays) {
         eng::Node* layer = o.make();
         if (!layer) continue;
@@ -206,6 +207,7 @@ bool tour(ScreenTour& t) {
         t.shoot(o.name);
         layer->removeFromParent(true);
     }
+    battle->setZOrder(1);
 
     // Quit from the pause menu, then a new launch's question.
     hud->pauseButtonTapped(hud->pauseItem);
@@ -226,12 +228,16 @@ bool tour(ScreenTour& t) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // --desktop: the frame is a desktop window (bars instead of cropping, QUIT on the menu).
+    const bool desktop = argc >= 3 && std::string(argv[argc - 1]) == "--desktop";
+    if (desktop) --argc;
     const bool help = argc >= 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h");
     if (argc < 2 || argc > 3 || help || argv[1][0] == '-') {
         std::fprintf(help ? stdout : stderr,
-                     "Usage: %s OUT_DIR [WIDTHxHEIGHT]\n"
+                     "Usage: %s OUT_DIR [WIDTHxHEIGHT] [--desktop]\n"
                      "Walks through every screen of the game and writes one PNG of each into OUT_DIR\n"
-                     "(default size 640x960).\n",
+                     "(default size 640x960). With --desktop the frame is shown as the desktop window\n"
+                     "shows it: the whole design area, with bars where its shape differs.\n",
                      argv[0]);
         return help ? 0 : 2;
     }
@@ -246,6 +252,8 @@ int main(int argc, char** argv) {
     if (!mkdtemp(scratch)) return 1;
     eng::KeyValueStore::instance().setDirectory(scratch);
 
+    eng::SceneManager::instance().setLetterboxing(desktop);
+    GameApp::setDesktop(desktop);
     ScreenTour t(argv[1], width, height);
     bool ok = t.start() && tour(t);
     t.stop();

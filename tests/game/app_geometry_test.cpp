@@ -13,7 +13,8 @@ TEST(AppGeometry, DesignResolutionFollowsTheRoundedAspect) {
     const Case cases[] = {
         {720, 1280, 1136}, {1080, 1920, 1136}, {480, 854, 1136}, {640, 1136, 1136},  // ~1.8
         {800, 1280, 960},  {480, 800, 960},    {768, 1024, 960}, {640, 960, 960},
-        {400, 740, 960},   // exactly 1.85 rounds to 1.9
+        {400, 740, 1184},  // exactly 1.85 rounds to 1.9: taller than the rule, fitted
+        {1080, 2400, 1422}, {720, 2000, 1600},  // 20:9 fitted; beyond 2.5 held at 2.5
         {400, 700, 1136},  // exactly 1.75 rounds to 1.8
         {1280, 720, 960},  // landscape
         {0, 0, 960},       // no surface yet

@@ -114,6 +114,27 @@ TEST_F(HudTest, ElementsSitAtTheirCornersOfTheVisibleScreen) {
     }
 }
 
+TEST_F(HudTest, ElementsFollowTheCornersWhenTheWindowChangesShape) {
+    eng::SceneManager& scenes = eng::SceneManager::instance();
+    struct Case { const char* name; float frameW, frameH; bool bars; float cropY; };
+    const Case cases[] = {
+        {"cropped top and bottom", 768, 1024, false, 160.0f / 3},
+        {"back to the design aspect", 640, 960, false, 0},
+        {"landscape desktop window with bars", 1280, 720, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scenes.setLetterboxing(c.bars);
+        scenes.setFrameSize(c.frameW, c.frameH);
+        expectNear(hud_->pauseItem->getPosition(), Vec2(0, kHeight - 60 - c.cropY));
+        expectNear(hud_->bombItem->getPosition(), Vec2(0, 100 + c.cropY));
+        expectNear(hud_->scoreLabel->getPosition(), Vec2(16, kHeight - 50 - c.cropY));
+        expectNear(hud_->healthBar->getParent()->getPosition(), Vec2(kWidth - 220, kHeight - 34 - c.cropY));
+    }
+    scenes.setLetterboxing(false);
+    scenes.setFrameSize(kWidth, kHeight);
+}
+
 TEST_F(HudTest, PauseButtonClicksAutomaticPauseIsSilentAndAnOpenOverlayOnlyPausesAgain) {
     layer()->setTouchEnabled(true);
     hud_->pauseButtonTapped(hud_->pauseItem);

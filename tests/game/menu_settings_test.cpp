@@ -1,5 +1,5 @@
-// The slider control and the settings screen: dragging, its limits, and volumes that take
-// effect and are saved only through the back button.
+// The slider control and the settings screen: dragging, focus steps, its limits, and volumes
+// that take effect and are saved only through the back button.
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "menu_fixture.h"
@@ -75,6 +75,34 @@ TEST_F(SliderTest, ADisabledSliderIgnoresTouchesAndSetValueButNotSetValueByX) {
     slider_->setValueByX(half_);
     EXPECT_FLOAT_EQ(slider_->getValue(), 1.0f);
     EXPECT_EQ(changes_, 1);
+}
+
+TEST_F(SliderTest, FocusStepsLandOnTenthsWithinTheEndsAndTheKnobShowsTheFocus) {
+    struct Case { float from; int step; float expected; };
+    const Case cases[] = {
+        {0.5f, 1, 0.6f}, {0.5f, -1, 0.4f},
+        {0.43f, 1, 0.5f}, {0.43f, -1, 0.4f},  // from between marks onto the next one
+        {0.95f, 1, 1.0f}, {0.02f, -1, 0.0f}, {1.0f, 1, 1.0f}, {0.0f, -1, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        slider_->SetValue(c.from);
+        slider_->adjustByFocus(c.step);
+        EXPECT_NEAR(slider_->getValue(), c.expected, 1e-5);
+    }
+    slider_->SetValue(1);
+    changes_ = 0;
+    slider_->adjustByFocus(-3);
+    EXPECT_NEAR(slider_->getValue(), 0.7f, 1e-5);
+    EXPECT_EQ(changes_, 1);  // the screen hears of it as of a drag
+
+    EXPECT_TRUE(slider_->acceptsFocus());
+    slider_->showFocus(true);
+    EXPECT_GT(slider_->getKnob()->getScale(), 1.0f);
+    slider_->showFocus(false);
+    EXPECT_FLOAT_EQ(slider_->getKnob()->getScale(), 1.0f);
+    slider_->enabled = false;
+    EXPECT_FALSE(slider_->acceptsFocus());
 }
 
 TEST_F(SliderTest, WithoutATargetNothingIsNotified) {

@@ -155,6 +155,31 @@ TEST_F(OverlayTest, ReturningFromTheBackgroundDuringABattlePausesItOnce) {
     }
 }
 
+TEST_F(OverlayTest, AnEndOfBattleOverlayStaysAloneOnTopThroughPausesAndReturns) {
+    struct Case { const char* name; std::function<void(GameScene*)> end; };
+    const Case cases[] = {
+        {"game over", [](GameScene* l) { l->showGameOver(); }},
+        {"mission complete", [](GameScene* l) { l->showMissionComplete(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startBattle(1);
+        GameScene* layer = model()->getGameLayer();
+        ASSERT_TRUE(layer);
+        c.end(layer);
+        run(0.05f);
+        EXPECT_GT(layer->getZOrder(), hud()->getZOrder());  // the overlay draws above the display
+        // Minimised and restored, the focus lost, the pause key: no pause menu over it.
+        app_->applicationDidEnterBackground();
+        app_->applicationWillEnterForeground();
+        run(0.05f);
+        hud()->pauseButtonTapped(nullptr);
+        run(0.05f);
+        EXPECT_EQ(overlaysOn(hud()), 0);
+        EXPECT_FALSE(eng::SceneManager::instance().isPaused());
+    }
+}
+
 TEST_F(OverlayTest, RetryRestoresTheCheckPointsCraftWithAScoreOfZero) {
     startBattle(2);
     GameOverLayer* over = addOverlay(GameOverLayer::gameOver());

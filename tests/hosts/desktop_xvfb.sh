@@ -1,8 +1,9 @@
 #!/bin/bash
 # The desktop host under Xvfb: the window opens, a click arrives as a touch at the right
-# design point under the no-border scaling at two window sizes of different aspect (the
-# second reached by resizing the running window), a screenshot shows the game, and closing
-# saves and quits cleanly.
+# design point under the desktop's letterboxed scaling (the whole design area shown, bars
+# where the window's shape differs) at two window sizes of different aspect (the
+# second reached by resizing the running window), a screenshot shows the game, closing
+# saves and quits cleanly, and the next start opens the window at the size it was left at.
 # Usage: desktop_xvfb.sh BUILD_DIR SOURCE_DIR
 set -u
 build="$1"
@@ -17,11 +18,14 @@ xvfb_start 1280x1024x24
 log="$work/touches.log"
 game_start --window 480x960 --touch-log "$log"
 
-# Design point expected for a click at window pixel (x, y) in a W x H frame, 640 x 960 design.
+# The design area is chosen at launch: 480 x 960 is taller than the 1.8 rule, so it gets a
+# 640 x 1280 design that fits it; the resize to 800 x 600 keeps it, with bars beside it.
+DH=1280
+# Design point expected for a click at window pixel (x, y) in a W x H frame.
 expect() {
-    awk -v W="$1" -v H="$2" -v x="$3" -v y="$4" 'BEGIN {
-        s = W / 640; if (H / 960 > s) s = H / 960;
-        printf "%.2f %.2f\n", (x - (W - 640 * s) / 2) / s, ((H - y) - (H - 960 * s) / 2) / s }'
+    awk -v W="$1" -v H="$2" -v x="$3" -v y="$4" -v D="$DH" 'BEGIN {
+        s = W / 640; if (H / D < s) s = H / D;
+        printf "%.2f %.2f\n", (x - (W - 640 * s) / 2) / s, ((H - y) - (H - D * s) / 2) / s }'
 }
 
 # Clicks at (x, y) and waits until the log has one more touch; prints its design point.
@@ -68,4 +72,11 @@ require_bright "$shot" 0.002 "the screen"
 
 game_stop
 [ -f "$ZORVANTH_DATA_DIR/settings.txt" ] || fail "closing did not save the settings"
+
+# Started again without --window, the window comes back at the size it was left at.
+game_start
+sleep 0.5
+size="$(xdotool getwindowgeometry "$wid" | awk '/Geometry/ {print $2}')"
+game_stop
+[ "$size" = 800x600 ] || fail "the window came back at $size, not the 800x600 it was left at"
 echo "PASS"

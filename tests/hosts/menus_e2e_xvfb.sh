@@ -100,12 +100,15 @@ click "$(awk -v w="$pw_" 'BEGIN { print w / 2 }')" "$(awk -v h="$ph_" 'BEGIN { p
 shot pause
 click 320 "$(column_y 4 2 "$bh" 480)" 0.6           # settings
 shot settings
+# The desktop's four comfort rows (62 points each) lift the panel by half their height; BACK
+# sits below the last row.
+panel_y=$((480 + 4 * 62 / 2))
 knob_x=$(awk -v t="$tw" 'BEGIN { print 320 - 600 / 2 + 370 + t / 2 }')
-music_y=$(awk -v h="$ph" 'BEGIN { print 480 - h / 2 + 190 }')
+music_y=$(awk -v h="$ph" -v c="$panel_y" 'BEGIN { print c - h / 2 + 190 }')
 low_x=$(awk -v t="$tw" 'BEGIN { print 320 - 300 + 370 - t / 2 + t * 0.3 }')
 drag "$knob_x" "$music_y" "$low_x" "$music_y"
 shot settings_music_lowered
-click 320 "$(awk -v h="$ph" 'BEGIN { print 480 - h / 2 - 80 }')" 0.6   # back
+click 320 "$(awk -v h="$ph" -v c="$panel_y" 'BEGIN { print c - h / 2 - 45 - 3 * 62 - 95 }')" 0.6   # back
 shot pause_again
 grep -q 'musicVolume' "$settings" || fail "back did not save the settings"
 click 320 "$(column_y 4 0 "$bh" 480)" 1.0           # resume

@@ -1,13 +1,16 @@
 # Sourced by the desktop host tests under Xvfb: a scratch folder cleaned up on exit, a private
 # X server, the game's window, screenshots and a clean stop. Set $bin (the game) before use.
-# Gives: $work, fail, xvfb_start, game_start, game_window, game_stop, screen_mean, require_bright.
+# Gives: $work, fail, xvfb_start, wm_start, game_start, game_window, game_stop, screen_mean,
+# require_bright.
 work="$(mktemp -d)"
 export ZORVANTH_DATA_DIR="$work/data"
 export SDL_AUDIODRIVER=dummy
 xvfb_pid=""
 game_pid=""
+wm_pid=""
 xvfb_cleanup() {
     [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
 }
@@ -26,6 +29,15 @@ xvfb_start() {
     [ -s "$work/display" ] || fail "Xvfb did not start"
     display=":$(head -1 "$work/display")"
     export DISPLAY="$display"
+}
+
+# A window manager on the server (maximise, fullscreen and focus as a player has them).
+wm_start() {
+    command -v openbox >/dev/null || fail "openbox is not installed (scripts/deps.txt)"
+    HOME="$work" openbox --sm-disable >/dev/null 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && return; sleep 0.1; done
+    fail "the window manager did not start"
 }
 
 # Waits for the game's window; sets $wid.
