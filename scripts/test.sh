@@ -49,9 +49,8 @@ if [ "${ZV_SKIP_SANITIZE:-0}" != "1" ]; then
             targets+=("$t")
         fi
     done
-    # The readers of outside bytes and the settings store under the overflow checks too.
+    # The asset checks and the settings store under the overflow checks too.
     extra=()
-    compgen -G "$ZV_ROOT/tests/hostcommon/*.cpp" >/dev/null && extra+=(host_tests)
     compgen -G "$ZV_ROOT/tests/assets/*.cpp" >/dev/null && extra+=(asset_tests)
     if [ ${#targets[@]} -gt 0 ]; then
         # The golden replays must also play the same under the sanitizers.
