@@ -2,7 +2,8 @@
 # Installs what is missing, builds, and runs every test; then runs the unit
 # tests again under AddressSanitizer + UndefinedBehaviorSanitizer (skip with ZV_SKIP_SANITIZE=1),
 # and, where clang is installed, fuzzes the data loaders for ZV_FUZZ_SECONDS each (default 20;
-# skip with ZV_SKIP_FUZZ=1). The output ends with the ctest totals of every pass.
+# skip with ZV_SKIP_FUZZ=1), and plays the browser build in chromium (skip with ZV_SKIP_WEB=1).
+# The output ends with the ctest totals of every pass.
 set -uo pipefail
 set -e
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
@@ -87,6 +88,26 @@ if [ "${ZV_SKIP_FUZZ:-0}" != "1" ]; then
     else
         summary+=("fuzz: skipped (clang++ not installed)")
     fi
+fi
+
+# The browser build played in headless chromium (skip with ZV_SKIP_WEB=1).
+if [ "${ZV_SKIP_WEB:-0}" != "1" ]; then
+    echo "test: the browser build in chromium (scripts/web-test.sh)"
+    start=$(date +%s)
+    ZV_JOBS="$ZV_JOBS" bash "$ZV_ROOT/scripts/web-test.sh"
+    rc=$?
+    if [ "$rc" -eq 0 ]; then
+        summary+=("web: passed (browser build played in chromium, $(($(date +%s) - start))s)")
+        total_tests=$((total_tests + 1))
+    elif [ "$rc" -eq 77 ]; then
+        summary+=("web: skipped (chromium cannot be installed on this machine)")
+    else
+        summary+=("web: FAILED (see the output above and build-web/shots)")
+        status=1
+        total_failed=$((total_failed + 1))
+        total_tests=$((total_tests + 1))
+    fi
+    total_time="$(awk -v a="$total_time" -v b="$(($(date +%s) - start))" 'BEGIN { printf "%.2f", a + b }')"
 fi
 
 echo

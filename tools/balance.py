@@ -14,6 +14,7 @@ they never fail the run.
 
     /usr/bin/python3 tools/balance.py                # full report (about a minute on 15 cores)
     /usr/bin/python3 tools/balance.py --seeds 2 --endless-minutes 2   # a quick look
+    /usr/bin/python3 tools/balance.py --blocks easy,hard6 --strategies sweep --out /tmp/b   # a subset
 """
 import argparse
 import concurrent.futures
@@ -40,7 +41,7 @@ FRESH_START = 480.0
 
 def role_of(kind):
     """Boss, mid-boss or other, by the kind's name (as the game's event log marks them)."""
-    if "MID_BOSS" in kind or "BATTLESHIP" in kind:
+    if "MID_BOSS" in kind or "BATTLESHIP" in kind or kind == "ET_SNOW_BOSS_03":
         return "midboss"
     if "BOSS" in kind:
         return "boss"
@@ -140,16 +141,23 @@ class Run:
     score: int = 0
     lives_lost: list = field(default_factory=list)  # (seconds, cause, kind)
     boss_seconds: float = None  # time to kill the boss, None when it lived
+    boss_at: float = None  # when the boss came, None when it never did
     bullets_before: list = field(default_factory=list)
     bullets_during: list = field(default_factory=list)
     score_by_source: dict = field(default_factory=dict)
     error: str = ""
 
 
-def sweep_touches(path, seconds):
-    """A blind left-right sweep with the finger held down, for `seconds`."""
+def sweep_touches(path, seconds, seed=0):
+    """A blind left-right sweep with the finger held down, for `seconds`. Each seed starts the
+    sweep at its own place and way, so the seeds are separate tries and not one path again."""
     lines = ["0.30 began 320 170"]
     t, x, step = 0.3, 320.0, 18.0
+    if seed:
+        x = 40.0 + (seed * 137) % 560
+        step = step if seed % 2 else -step
+        lines.append(f"0.40 moved {x:.0f} 170")
+        t = 0.4
     while t < seconds:
         t += 0.1
         x += step
@@ -187,6 +195,7 @@ def parse_events(run, text):
             run.score = int(fields.get("score", 0))
     if run.outcome == "error":
         run.outcome = "timed out"
+    run.boss_at = boss_at
     if boss_at is not None and boss_killed_at is not None and run.outcome == "cleared":
         run.boss_seconds = boss_killed_at - boss_at
     kills = sum(run.score_by_source.values())
@@ -194,13 +203,13 @@ def parse_events(run, text):
         run.score_by_source["pickups"] = run.score - kills
 
 
-def play(binary, assets, run, frames, sweep_file):
+def play(binary, assets, run, frames, sweep_files):
     with tempfile.TemporaryDirectory(prefix="zv-balance-") as scratch:
         events = Path(scratch) / "events.txt"
         args = [str(binary), "--null-renderer", "--difficulty", run.difficulty, "--mission", str(run.mission),
                 "--seed", str(run.seed), "--until-end", "--frames", str(frames), "--events", str(events)]
         if run.strategy == "sweep":
-            args += ["--touches", str(sweep_file)]
+            args += ["--touches", str(sweep_files[run.seed])]
         elif run.strategy.startswith("autopilot"):
             args += ["--autopilot", run.strategy.split("-", 1)[1]]
         env = dict(os.environ, ZORVANTH_ASSETS=str(assets), ZORVANTH_DATA_DIR=str(Path(scratch) / "data"))
@@ -230,6 +239,15 @@ def mean(values):
     return statistics.fmean(values) if values else 0.0
 
 
+def picked(key, wanted):
+    """Whether block `key` is in a --blocks list such as "easy,hard6,endless" (empty: all)."""
+    if not wanted:
+        return True
+    d, m = key
+    names = {d, "endless" if d == "infinity" else f"{d}{m}"}
+    return any(w.strip() in names for w in wanted.split(","))
+
+
 def block_name(difficulty, mission):
     return "endless" if difficulty == "infinity" else f"{difficulty} {mission}"
 
@@ -244,6 +262,7 @@ def summarise(runs):
         "clear_rate": len(cleared) / len(ok) if ok else 0.0,
         "seconds": statistics.median([r.seconds for r in ok]) if ok else 0.0,
         "lives_lost": mean([len(r.lives_lost) for r in ok]),
+        "lost_in_boss": mean([sum(1 for t, _, _ in r.lives_lost if r.boss_at is not None and t >= r.boss_at) for r in ok]),
         "boss": statistics.median(boss) if boss else None,
         "before_mean": mean([mean(r.bullets_before) for r in ok]),
         "before_peak": max([max(r.bullets_before, default=0) for r in ok], default=0),
@@ -296,7 +315,7 @@ def warnings_for(statics, played):
         windows = block.profile()
         if len(windows) > 1 and windows.index(max(windows)) == 0:
             found.append(f"{name}: the densest 30 s of the script is the first")
-        boss = played[(d, m)]["autopilot-1"]["boss"]
+        boss = played[(d, m)].get("autopilot-1", {}).get("boss")
         if boss is not None and not (BOSS_BAND[0] <= boss <= BOSS_BAND[1]):
             found.append(f"{name}: the boss dies in {boss:.0f} s at full skill, outside {BOSS_BAND[0]:.0f}-{BOSS_BAND[1]:.0f} s")
         for strategy, s in played[(d, m)].items():
@@ -304,17 +323,20 @@ def warnings_for(statics, played):
                 found.append(f"{name}: {s['errors']} {strategy} run(s) failed ({s['error']})")
     for d in CAMPAIGNS:
         for m in range(2, 7):
+            if (d, m - 1) not in played or (d, m) not in played or len(played[(d, m)]) < len(STRATEGIES):
+                continue  # a subset run measures no curve
             before, now = hardness(played[(d, m - 1)]), hardness(played[(d, m)])
             if now < before - 0.1:
                 found.append(f"{d} {m} measures easier than {d} {m - 1} ({now:.2f} < {before:.2f})")
     return found
 
 
-def write_markdown(path, statics, played, runs, seeds, endless_minutes, warnings, chart_name):
+def write_markdown(path, statics, played, runs, seeds, endless_minutes, warnings, chart_name, strategies=STRATEGIES):
     out = ["# Balance report", "",
-           f"Made by `/usr/bin/python3 tools/balance.py`: every mission block played headless with {seeds} seeds "
-           f"per strategy (the endless mode for {endless_minutes} minutes at most). Strategies: idle (no touch), "
-           "a blind left-right sweep, the autopilot at skill 1 and 0.5.", "",
+           f"Made by `/usr/bin/python3 tools/balance.py --seeds {seeds}`: every mission block played headless with "
+           f"{seeds} seeds per strategy (the endless mode for {endless_minutes:g} minutes at most). Strategies: idle "
+           "(no touch), a blind left-right sweep (each seed starting at its own place), the autopilot at skill 1 "
+           "and 0.5. Lives lost in brackets: those lost once the boss was on screen.", "",
            f"![Clear rates and script density]({chart_name})", "", "## Warnings", ""]
     out += [f"- {w}" for w in warnings] or ["- none"]
     out += ["", "## The missions as scripted", "",
@@ -325,9 +347,9 @@ def write_markdown(path, statics, played, runs, seeds, endless_minutes, warnings
         profile = " ".join(f"{w / 1000:.0f}k" for w in b.profile())
         out.append(f"| {block_name(d, m)} | {b.seconds:.0f} | {b.jets_per_second():.2f} | {b.hit_points_per_second():.0f} "
                    f"| {len(b.kinds())} | {pickups} | {profile} |")
-    for strategy in STRATEGIES:
+    for strategy in strategies:
         out += ["", f"## Played: {strategy}", "",
-                "| block | cleared | time s | lives lost | where | boss s | bullets before (mean/peak) "
+                "| block | cleared | time s | lives lost (in boss) | where | boss s | bullets before (mean/peak) "
                 "| bullets in boss (mean/peak) | score | score by source |",
                 "|---|---|---|---|---|---|---|---|---|---|"]
         for (d, m) in statics:
@@ -335,13 +357,13 @@ def write_markdown(path, statics, played, runs, seeds, endless_minutes, warnings
             mine = [r for r in runs if (r.difficulty, r.mission, r.strategy) == (d, m, strategy) and not r.error]
             boss = "-" if s["boss"] is None else f"{s['boss']:.0f}"
             cleared = "n/a" if d == "infinity" else f"{100 * s['clear_rate']:.0f}%"
-            out.append(f"| {block_name(d, m)} | {cleared} | {s['seconds']:.0f} | {s['lives_lost']:.1f} | {where_lost(mine)} "
+            out.append(f"| {block_name(d, m)} | {cleared} | {s['seconds']:.0f} | {s['lives_lost']:.1f} ({s['lost_in_boss']:.1f}) | {where_lost(mine)} "
                        f"| {boss} | {s['before_mean']:.1f} / {s['before_peak']} | {s['during_mean']:.1f} / {s['during_peak']} "
                        f"| {s['score']:.0f} | {score_sources(mine)} |")
     path.write_text("\n".join(out) + "\n")
 
 
-def write_chart(path, statics, played):
+def write_chart(path, statics, played, strategies=STRATEGIES):
     import cairo  # Debian's python3-cairo
 
     blocks = list(statics)
@@ -358,7 +380,7 @@ def write_chart(path, statics, played):
     ctx.set_font_size(11)
     for i, key in enumerate(blocks):
         x0 = left + i * slot
-        for j, strategy in enumerate(STRATEGIES):
+        for j, strategy in enumerate(strategies):
             s = played[key][strategy]
             value = s["clear_rate"] if key[0] != "infinity" else min(1.0, s["seconds"] / 600)
             ctx.set_source_rgb(*colours[strategy])
@@ -391,17 +413,25 @@ def main():
     parser.add_argument("--seeds", type=int, default=8)
     parser.add_argument("--endless-minutes", type=float, default=10)
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    parser.add_argument("--blocks", default="", help="only these, e.g. easy,hard6,endless (default: all)")
+    parser.add_argument("--strategies", default=",".join(STRATEGIES), help="only these, comma-separated")
     args = parser.parse_args()
+    blocks = [key for key in BLOCKS if picked(key, args.blocks)]
+    strategies = [s for s in args.strategies.split(",") if s]
+    if not blocks or any(s not in STRATEGIES for s in strategies) or not strategies:
+        sys.exit(f"balance: no such blocks or strategies (strategies: {', '.join(STRATEGIES)})")
     if not args.bin.is_file():
         sys.exit(f"balance: build the headless host first ({args.bin})")
 
-    statics = {key: read_static(args.assets, *key) for key in BLOCKS}
-    runs = [Run(d, m, strategy, seed) for (d, m) in BLOCKS for strategy in STRATEGIES
+    statics = {key: read_static(args.assets, *key) for key in blocks}
+    runs = [Run(d, m, strategy, seed) for (d, m) in blocks for strategy in strategies
             for seed in range(1, args.seeds + 1)]
     longest = max(b.seconds for b in statics.values())
     with tempfile.TemporaryDirectory(prefix="zv-balance-") as scratch:
-        sweep_file = Path(scratch) / "sweep.txt"
-        sweep_touches(sweep_file, max(longest + 300, args.endless_minutes * 60 + 10))
+        sweep_files = {}
+        for seed in range(1, args.seeds + 1):
+            sweep_files[seed] = Path(scratch) / f"sweep-{seed}.txt"
+            sweep_touches(sweep_files[seed], max(longest + 300, args.endless_minutes * 60 + 10), seed)
 
         def frames_for(run):
             if run.difficulty == "infinity":
@@ -413,7 +443,7 @@ def main():
         # The endless runs are the longest: they start first.
         order = sorted(runs, key=lambda r: r.difficulty != "infinity")
         with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-            futures = [pool.submit(play, args.bin, args.assets, r, frames_for(r), sweep_file) for r in order]
+            futures = [pool.submit(play, args.bin, args.assets, r, frames_for(r), sweep_files) for r in order]
             live = sys.stderr.isatty()
             for _ in concurrent.futures.as_completed(futures):
                 done += 1
@@ -425,12 +455,13 @@ def main():
             print(file=sys.stderr)
 
     played = {key: {s: summarise([r for r in runs if (r.difficulty, r.mission, r.strategy) == (*key, s)])
-                    for s in STRATEGIES} for key in BLOCKS}
+                    for s in strategies} for key in blocks}
     warnings = warnings_for(statics, played)
     args.out.mkdir(parents=True, exist_ok=True)
     chart = args.out / "balance.png"
-    write_chart(chart, statics, played)
-    write_markdown(args.out / "balance.md", statics, played, runs, args.seeds, args.endless_minutes, warnings, chart.name)
+    write_chart(chart, statics, played, strategies)
+    write_markdown(args.out / "balance.md", statics, played, runs, args.seeds, args.endless_minutes, warnings, chart.name,
+                   strategies)
     print(f"balance: wrote {args.out / 'balance.md'} and {chart} ({len(warnings)} warnings)")
 
 

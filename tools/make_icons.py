@@ -3,7 +3,6 @@
 for, into assets/icons/zorvanth-<size>.png. The window shows the 64-pixel one; installing puts
 each into the hicolor icon theme."""
 import argparse
-import math
 import os
 import sys
 

@@ -8,13 +8,14 @@ craft and bullets face up. Sizes are in design points (one pixel per point).
 import math
 import os
 import random
+import re
 import sys
 
-import cairo
 import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from neon import *  # noqa: E402,F401,F403
+from neon import (AMBER, CYAN, LIME, MAGENTA, ORANGE, VIOLET, WHITE, Layer, Sprite,  # noqa: E402
+                  fill_grad, glow_dot, mirror, poly, radial, rounded_rect, stroke, text_centered)
 
 OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "assets")
 FRAMES = sys.argv[2] if len(sys.argv) > 2 else os.path.join(OUT, "..", "build", "sheet-frames")
@@ -35,15 +36,15 @@ def save_frame(layer, sheet, name):
 def save_alpha(alpha, name, rgb=(1.0, 1.0, 1.0)):
     """A white (or `rgb`) picture whose alpha is the given float array (rows, columns)."""
     h, w = alpha.shape
-    l = Layer(w, h)
-    px = l.pixels()
+    pic = Layer(w, h)
+    px = pic.pixels()
     a = np.clip(alpha, 0.0, 1.0)
     # cairo keeps BGRA, premultiplied.
     for k, ch in enumerate((2, 1, 0)):
         px[:, :, ch] = np.round(a * rgb[k] * 255).astype(np.uint8)
     px[:, :, 3] = np.round(a * 255).astype(np.uint8)
-    l.surface.mark_dirty()
-    save(l, name)
+    pic.surface.mark_dirty()
+    save(pic, name)
 
 
 def particles():
@@ -69,8 +70,8 @@ def particles():
     # Homing-laser trail: head cap, body and tail cap across the width; glow profile across
     # the height.
     w, h = 64, 32
-    l = Layer(w, h)
-    c = l.ctx
+    pic = Layer(w, h)
+    c = pic.ctx
     for x in range(w):
         u = (x + 0.5) / w
         if u < 0.25:
@@ -84,15 +85,15 @@ def particles():
                                   (1, (0.3, 0.6, 1.0, 0))])
         c.rectangle(x, 0, 1, h)
         c.fill()
-    save(l, "streak1.png")
+    save(pic, "streak1.png")
 
     # Fighter exhaust trail: a soft band across the stroke, even along it.
-    l = Layer(64, 64)
-    fill_grad(l.ctx, 0, 0, 64, 0, [(0, (0.2, 0.5, 1.0, 0)), (0.3, (0.3, 0.75, 1.0, 0.35)),
-                                   (0.5, (0.85, 0.97, 1.0, 0.8)), (0.7, (0.3, 0.75, 1.0, 0.35)),
-                                   (1, (0.2, 0.5, 1.0, 0))])
-    l.ctx.paint()
-    save(l, "shipTrail.png")
+    pic = Layer(64, 64)
+    fill_grad(pic.ctx, 0, 0, 64, 0, [(0, (0.2, 0.5, 1.0, 0)), (0.3, (0.3, 0.75, 1.0, 0.35)),
+                                     (0.5, (0.85, 0.97, 1.0, 0.8)), (0.7, (0.3, 0.75, 1.0, 0.35)),
+                                     (1, (0.2, 0.5, 1.0, 0))])
+    pic.ctx.paint()
+    save(pic, "shipTrail.png")
 
 
 # --- floor tiles ---------------------------------------------------------------------------
@@ -136,7 +137,8 @@ def hexa(c, w, h):
             for k, yoff in ((0, 0), (1, dy / 2)):
                 x0 = cx + k * 1.5 * s
                 y0 = cy + yoff
-                pts = [(x0 + s * math.cos(a * math.pi / 3), y0 + dy / 2 * math.sin(a * math.pi / 3) / math.sin(math.pi / 3))
+                pts = [(x0 + s * math.cos(a * math.pi / 3),
+                        y0 + dy / 2 * math.sin(a * math.pi / 3) / math.sin(math.pi / 3))
                        for a in range(6)]
                 poly(c, pts)
 
@@ -301,6 +303,7 @@ def fighter_sprite(w=80, h=80, cx=40, top=3, k=1.0):
 def wingman_sprite():
     w = h = 40
     half = [(20, 3), (15, 14), (4, 30), (6, 36), (14, 32), (17, 37)]
+
     def det(s):
         glow_dot(s.top, 20, 17, 4, LIME)
         glow_dot(s.top, 20, 34, 3.5, CYAN)
@@ -330,6 +333,7 @@ def orbiter_sprite():
 def drone_sprite():
     w = h = 40
     outline = [(20, 3), (31, 12), (31, 28), (20, 37), (9, 28), (9, 12)]
+
     def det(s):
         c = s.lines.ctx
         for sgn in (-1, 1):
@@ -375,18 +379,18 @@ def samples():
     w, h = 260, 104
     fighter = fighter_sprite()
     # Wingmen fire angled bullets beside the fighter.
-    l = Layer(w, h)
+    pic = Layer(w, h)
     for sgn in (-1, 1):
         for k in range(3):
-            bullet_line(l, 130 + sgn * (50 + k * 22), 40 - k * 12, 130 + sgn * (58 + k * 22), 26 - k * 12, LIME, 2)
-    bullet_line(l, 130, 30, 130, 6, CYAN, 3)
-    paste(l, fighter, 130, 66, 0.62)
+            bullet_line(pic, 130 + sgn * (50 + k * 22), 40 - k * 12, 130 + sgn * (58 + k * 22), 26 - k * 12, LIME, 2)
+    bullet_line(pic, 130, 30, 130, 6, CYAN, 3)
+    paste(pic, fighter, 130, 66, 0.62)
     for sgn in (-1, 1):
-        paste(l, wingman_sprite(), 130 + sgn * 48, 78, 0.9)
-    save(l, "wingmanSample.png")
+        paste(pic, wingman_sprite(), 130 + sgn * 48, 78, 0.9)
+    save(pic, "wingmanSample.png")
     # Orbiters circle the fighter beside its laser beam.
-    l = Layer(w, h)
-    c = l.ctx
+    pic = Layer(w, h)
+    c = pic.ctx
     fill_grad(c, 118, 0, 142, 0, [(0, (0.3, 0.6, 1, 0)), (0.5, (0.85, 0.95, 1, 0.95)), (1, (0.3, 0.6, 1, 0))])
     c.rectangle(118, 0, 24, 50)
     c.fill()
@@ -395,13 +399,13 @@ def samples():
     c.set_dash([4, 6])
     stroke(c, VIOLET, 1.2, 0.6)
     c.set_dash([])
-    paste(l, fighter, 130, 66, 0.62)
-    paste(l, orbiter_sprite(), 86, 66, 0.8)
-    paste(l, orbiter_sprite(), 174, 66, 0.8)
-    save(l, "orbiterSample.png")
+    paste(pic, fighter, 130, 66, 0.62)
+    paste(pic, orbiter_sprite(), 86, 66, 0.8)
+    paste(pic, orbiter_sprite(), 174, 66, 0.8)
+    save(pic, "orbiterSample.png")
     # Drones trail the fighter and launch homing lasers.
-    l = Layer(w, h)
-    c = l.ctx
+    pic = Layer(w, h)
+    c = pic.ctx
     for sgn in (-1, 1):
         c.move_to(130 + sgn * 40, 70)
         c.curve_to(130 + sgn * 80, 40, 130 + sgn * 100, 20, 130 + sgn * 70, 6)
@@ -409,29 +413,29 @@ def samples():
         c.move_to(130 + sgn * 40, 70)
         c.curve_to(130 + sgn * 80, 40, 130 + sgn * 100, 20, 130 + sgn * 70, 6)
         stroke(c, WHITE, 2)
-    paste(l, fighter, 130, 54, 0.62)
-    paste(l, drone_sprite(), 96, 86, 0.8)
-    paste(l, drone_sprite(), 164, 86, 0.8)
-    save(l, "droneSample.png")
+    paste(pic, fighter, 130, 54, 0.62)
+    paste(pic, drone_sprite(), 96, 86, 0.8)
+    paste(pic, drone_sprite(), 164, 86, 0.8)
+    save(pic, "droneSample.png")
 
 
 # --- bullets -------------------------------------------------------------------------------
 
 def capsule_bullet(w, h, col, core_w):
-    l = Layer(w, h)
-    c = l.ctx
+    pic = Layer(w, h)
+    c = pic.ctx
     cx = w / 2
     for width, a, colr in ((w - 1, 0.25, col), (w * 0.6, 0.6, col), (core_w, 1.0, WHITE)):
         c.move_to(cx, width / 2 + 0.5)
         c.line_to(cx, h - width / 2 - 0.5)
         stroke(c, colr, width, a)
-    return l
+    return pic
 
 
 def orb_bullet(d, col, ring=True, spokes=0):
-    l = Layer(d, d)
+    pic = Layer(d, d)
     r = d / 2
-    c = l.ctx
+    c = pic.ctx
     radial(c, r, r, 0, r, [(0, (1, 1, 1, 1)), (0.35, (1, 1, 1, 1)), (0.5, (*col, 1)),
                            (0.75, (*col, 0.55)), (1, (*col, 0))])
     c.arc(r, r, r, 0, TAU)
@@ -444,7 +448,7 @@ def orb_bullet(d, col, ring=True, spokes=0):
         c.move_to(r + r * 0.3 * math.cos(a), r + r * 0.3 * math.sin(a))
         c.line_to(r + r * 0.85 * math.cos(a), r + r * 0.85 * math.sin(a))
         stroke(c, (1, 0.95, 0.8), 1.6)
-    return l
+    return pic
 
 
 def bullets():
@@ -455,13 +459,13 @@ def bullets():
     save(orb_bullet(26, ORANGE, ring=True, spokes=4), "enemyBullet.png")
     save(orb_bullet(22, MAGENTA, ring=True), "enemyBullet2.png")
     # A violet lance pointing up.
-    l = Layer(18, 36)
-    c = l.ctx
+    pic = Layer(18, 36)
+    c = pic.ctx
     for wdt, a, col in ((16, 0.35, VIOLET), (10, 0.85, VIOLET), (4.5, 1.0, WHITE)):
         poly(c, [(9, 1), (9 + wdt / 2, 20), (9, 35), (9 - wdt / 2, 20)])
         c.set_source_rgba(*col, a)
         c.fill()
-    save(l, "enemyBullet3.png")
+    save(pic, "enemyBullet3.png")
 
 
 # --- jets (sheet frames) -------------------------------------------------------------------
@@ -517,6 +521,7 @@ def jets():
                                        (18, 6), (24, 6), (26, 18)], 32),
                                lambda s: (canopy(s, 32, 40, 4, 6), engines(s, [(21, 9), (43, 9)]),
                                           lines_(s, [(21, 8, 21, 24), (43, 8, 43, 24)])))
+
     # 3: saucer with three prongs.
     def d3(s):
         c = s.lines.ctx
@@ -547,6 +552,7 @@ def jets():
     frames["enemy7.png"] = jet(mirror([(32, 62), (29, 42), (18, 46), (18, 40), (28, 30), (28, 16),
                                        (14, 8), (14, 4), (30, 4)], 32), w=64,
                                details=lambda s: (canopy(s, 32, 36, 3, 8), engines(s, [(32, 7)], 4)))
+
     # 8 (kind 07B): twin-hull catamaran.
     def d8(s):
         canopy(s, 32, 30, 4, 5)
@@ -559,6 +565,7 @@ def jets():
     frames["enemy9.png"] = jet(mirror([(32, 54), (4, 30), (2, 16), (10, 14), (30, 30), (30, 8)], 32),
                                lambda s: (canopy(s, 32, 40, 4, 5), engines(s, [(32, 12)], 4),
                                           lines_(s, [(8, 20, 30, 38), (56, 20, 34, 38)])))
+
     # 10 (kind 08): heavy gunship with two gun pods.
     def d10(s):
         canopy(s, 32, 34, 6, 8)
@@ -584,6 +591,7 @@ def jets():
         a = k * TAU / 16
         r = 30 if k % 2 == 0 else 19
         pts12.append((32 + r * math.cos(a), 32 + r * math.sin(a)))
+
     def d12(s):
         c = s.lines.ctx
         c.arc(32, 32, 12, 0, TAU)
@@ -595,6 +603,7 @@ def jets():
     for k in range(6):
         a = k * TAU / 6 + math.pi / 6
         pts13.append((32 + 24 * math.cos(a), 32 + 24 * math.sin(a)))
+
     def d13(s):
         c = s.lines.ctx
         for k in range(4):
@@ -611,6 +620,23 @@ def jets():
 
 
 # --- ground units, mid-bosses, battleship and bosses ---------------------------------------
+
+def read_hit_outlines():
+    """The large enemies' hit outlines by name, from the file the game and the asset test read."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "game", "enemies",
+                        "HitOutlines.def")
+    with open(path) as f:
+        text = "\n".join(line.split("//")[0] for line in f)
+    number = r"(-?[0-9.]+)"
+    outlines = {}
+    for name, body in re.findall(r"HIT_OUTLINE\(\s*(\w+)\s*,\s*\"[^\"]*\"\s*,(.*?)\)", text, re.S):
+        points = re.findall(r"\{\s*" + number + r"\s*,\s*" + number + r"\s*\}", body)
+        outlines[name] = [(float(x), float(y)) for (x, y) in points]
+    return outlines
+
+
+HIT = read_hit_outlines()
+
 
 def to_img(w, h, pts):
     """Hit-shape points (y up, around the centre) in image pixels (y down)."""
@@ -662,6 +688,7 @@ def object_sprite():
     w = h = 64
     pts = [(32 + 29 * math.cos(k * TAU / 6), 32 + 29 * math.sin(k * TAU / 6)) for k in range(6)]
     inner = [(32 + 17 * math.cos(k * TAU / 6), 32 + 17 * math.sin(k * TAU / 6)) for k in range(6)]
+
     def det(s):
         dark(s, inner)
         panel(s, inner, 0.9)
@@ -697,9 +724,10 @@ def turret_sprite():
 
 def midboss_sprite():
     w, h = 208, 120
-    hit = to_img(w, h, [(-97.2, 38.2), (-97.6, 3.6), (0.8, -53.2), (98.2, 1.0), (98.2, 36.6)])
+    hit = to_img(w, h, HIT["MidBoss"])
     outline = [(4, 18), (34, 10), (60, 18), (86, 6), (122, 6), (148, 18), (174, 10), (204, 18),
                (204, 62), (150, 88), (118, 116), (90, 116), (58, 88), (4, 62)]
+
     def det(s):
         for x in (30, 178):
             rounded_rect(s.body.ctx, x - 12, 22, 24, 40, 8)
@@ -724,6 +752,7 @@ def battleship_sprite():
         a = k * TAU / 16
         r = 56 if k % 2 == 0 else 48
         pts.append((60 + r * math.cos(a), 60 + r * math.sin(a)))
+
     def det(s):
         ring(s, 60, 60, 36, 1.4, 0.7)
         ring(s, 60, 60, 20, 1.8, 0.9, fill=(0.18, 0.19, 0.23))
@@ -739,7 +768,7 @@ def battleship_sprite():
 def boss1_sprite():
     # A heavy tank seen from above, gun pointing down; drawn on a 200 x 240 plan, scaled so the
     # picture carries the 140-point hit circle it has while turning.
-    w, h = 200, 240
+    h = 240
     s = Sprite(288, 288)
     for layer in (s.body, s.lines, s.top):
         layer.ctx.translate(24, 0)
@@ -781,9 +810,10 @@ def boss1_sprite():
 
 def boss3_sprite():
     w, h = 360, 160
-    hit = to_img(w, h, [(-172, 64), (-172, -4), (0, -76), (172, -4), (172, 64)])
+    hit = to_img(w, h, HIT["Boss3"])
     outline = mirror([(180, 158), (150, 142), (60, 102), (4, 90), (2, 30), (10, 10), (40, 18),
                       (70, 8), (110, 18), (150, 4)], 180)
+
     def det(s):
         panel(s, [(40, 34), (150, 28), (150, 100), (70, 86)], 0.55)
         panel(s, [(320, 34), (210, 28), (210, 100), (290, 86)], 0.55)
@@ -803,10 +833,10 @@ def boss3_sprite():
 
 def boss4_sprite():
     w, h = 200, 304
-    hit = to_img(w, h, [(-69.2, 144), (-67, -75.6), (-23.6, -147.6), (25.2, -147), (67.6, -75),
-                        (65.2, 144.2)])
+    hit = to_img(w, h, HIT["Boss4"])
     outline = mirror([(100, 302), (72, 302), (30, 232), (28, 180), (4, 150), (2, 60), (26, 40),
                       (26, 4), (60, 2), (74, 14)], 100)
+
     def det(s):
         dark(s, [(80, 40), (120, 40), (124, 200), (76, 200)])
         panel(s, [(80, 40), (120, 40), (124, 200), (76, 200)], 0.8)
@@ -826,10 +856,10 @@ def boss4_sprite():
 
 def boss5_sprite():
     w, h = 300, 260
-    hit = to_img(w, h, [(-57, 121.4), (-57.4, 31), (-17.2, -11.2), (20.8, -11.4), (61.2, 33),
-                        (60.6, 120.8)])
+    hit = to_img(w, h, HIT["Boss5"])
     outline = mirror([(150, 150), (128, 150), (120, 200), (108, 244), (96, 244), (88, 160),
                       (50, 150), (4, 120), (8, 70), (40, 40), (88, 30), (90, 4), (150, 4)], 150)
+
     def det(s):
         panel(s, [(96, 16), (204, 16), (204, 96), (170, 136), (130, 136), (96, 96)], 0.7)
         ring(s, 150, 34, 26, 2.0, 0.8, fill=(0.2, 0.21, 0.25))  # turret seat
@@ -847,9 +877,9 @@ def boss5_sprite():
 def boss2_sprites():
     # Head: a horned skull facing down.
     w = h = 64
-    hit = to_img(w, h, [(0.6, 27.8), (-21, 26.4), (-29.6, 11.6), (-19.2, -12.6), (2, -29),
-                        (22.6, -8.6), (29.8, 15.2), (19, 26)])
+    hit = to_img(w, h, HIT["Boss2Head"])
     outline = mirror([(32, 62), (24, 54), (14, 60), (8, 44), (2, 22), (10, 4), (22, 2), (32, 8)], 32)
+
     def dh(s):
         for x in (22, 42):
             glow_dot(s.top, x, 34, 5, WHITE)
@@ -860,6 +890,7 @@ def boss2_sprites():
     w = h = 48
     pts = [(24 + 22 * math.cos(k * TAU / 8 + math.pi / 8), 24 + 22 * math.sin(k * TAU / 8 + math.pi / 8))
            for k in range(8)]
+
     def db(s):
         ring(s, 24, 24, 12, 1.6, 0.9, fill=(0.2, 0.2, 0.24))
         glow_dot(s.top, 24, 24, 6, WHITE)
@@ -871,6 +902,7 @@ def boss2_sprites():
     # Tail: a spike trailing up from its pivot a quarter up from the bottom.
     w, h = 40, 72
     outline = mirror([(20, 2), (14, 30), (6, 52), (10, 66), (20, 70)], 20)
+
     def dt(s):
         panel(s, [(20, 14), (20, 60)], 0.7, close=False)
         glow_dot(s.top, 20, 54, 6, WHITE)
@@ -878,16 +910,12 @@ def boss2_sprites():
     return head, body, tail
 
 
-def octagon_hit():
-    return [(-27, 64.6), (-67, 27.4), (-67, -28), (-28.4, -64.8), (27.2, -66.2), (63.6, -27.8),
-            (65, 26.6), (28.6, 64.6)]
-
-
 def boss6_sprites():
     w = h = 150
-    hit = to_img(w, h, octagon_hit())
+    hit = to_img(w, h, HIT["Boss6"])
     outline = [(75 + 72 * math.cos(k * TAU / 8 + math.pi / 8), 75 + 72 * math.sin(k * TAU / 8 + math.pi / 8))
                for k in range(8)]
+
     def dc(s):
         ring(s, 75, 75, 44, 1.6, 0.6)
         ring(s, 75, 75, 28, 2.2, 1.0, fill=(0.14, 0.15, 0.19))
@@ -900,9 +928,10 @@ def boss6_sprites():
     core = heavy(w, h, outline, dc)
     # Side pod: at rotation 0 it sits at the core's lower-left corner and points away from it.
     w = h = 136
-    hit = to_img(w, h, octagon_hit())
+    hit = to_img(w, h, HIT["Boss6"])
     outline = [(68 + 66 * math.cos(k * TAU / 8 + math.pi / 8), 68 + 66 * math.sin(k * TAU / 8 + math.pi / 8))
                for k in range(8)]
+
     def ds(s):
         # Gun pointing to the lower-left corner.
         c = s.body.ctx
@@ -1032,18 +1061,18 @@ def laser():
         r = np.clip(0.35 + 0.65 * white, 0, 1)
         g = np.clip(0.75 + 0.25 * white, 0, 1)
         b = np.ones_like(white)
-        l = Layer(w, h)
-        px = l.pixels()
+        pic = Layer(w, h)
+        px = pic.pixels()
         # cairo pixels are premultiplied BGRA.
         px[..., 0] = (b * a * 255).astype(np.uint8)
         px[..., 1] = (g * a * 255).astype(np.uint8)
         px[..., 2] = (r * a * 255).astype(np.uint8)
         px[..., 3] = (a * 255).astype(np.uint8)
-        l.surface.mark_dirty()
-        save_frame(l, "laserSprite", "laser%d.png" % (f + 1))
+        pic.surface.mark_dirty()
+        save_frame(pic, "laserSprite", "laser%d.png" % (f + 1))
     # Header: the flare at the tip, standing on its lower edge.
-    l = Layer(128, 64)
-    c = l.ctx
+    pic = Layer(128, 64)
+    c = pic.ctx
     radial(c, 64, 40, 0, 60, [(0, (1, 1, 1, 1)), (0.2, (0.7, 0.95, 1, 0.9)), (0.5, (0.35, 0.75, 1, 0.4)),
                               (1, (0.3, 0.6, 1, 0))])
     c.save()
@@ -1056,10 +1085,10 @@ def laser():
         c.move_to(64, 40)
         c.line_to(64 + k * 22, 4 if k == 0 else 14)
     stroke(c, WHITE, 2, 0.7)
-    save(l, "laserHeader.png")
+    save(pic, "laserHeader.png")
     # Tail: the muzzle glow at the foot of the beam.
-    l = Layer(128, 96)
-    c = l.ctx
+    pic = Layer(128, 96)
+    c = pic.ctx
     radial(c, 64, 48, 0, 48, [(0, (1, 1, 1, 1)), (0.25, (0.75, 0.95, 1, 0.9)), (0.6, (0.35, 0.75, 1, 0.35)),
                               (1, (0.3, 0.6, 1, 0))])
     c.save()
@@ -1068,7 +1097,7 @@ def laser():
     c.arc(0, 0, 48, 0, TAU)
     c.restore()
     c.fill()
-    save(l, "laserTail.png")
+    save(pic, "laserTail.png")
 
 
 # --- interface -----------------------------------------------------------------------------
@@ -1190,13 +1219,13 @@ def slider():
 def touch_picture():
     """Help page: a finger on the fighter, with touch ripples."""
     w, h = 220, 150
-    l = Layer(w, h)
-    c = l.ctx
+    pic = Layer(w, h)
+    c = pic.ctx
     for k, r in enumerate((20, 34, 48)):
         c.new_sub_path()
         c.arc(110, 70, r, 0, TAU)
         stroke(c, CYAN, 2, 0.7 - 0.2 * k)
-    paste(l, fighter_sprite(), 110, 70, 0.7)
+    paste(pic, fighter_sprite(), 110, 70, 0.7)
     # A fingertip coming from below right.
     s = Sprite(w, h)
     fing = [(112, 78), (104, 90), (108, 140), (150, 148), (152, 96), (132, 74)]
@@ -1224,8 +1253,8 @@ def touch_picture():
     fade = np.clip((h - 4 - np.arange(h)) / 34.0, 0, 1)[:, None, None]
     px[...] = np.round(px * fade).astype(np.uint8)
     finger.surface.mark_dirty()
-    finger.paint_onto(l)
-    save(l, "touch.png")
+    finger.paint_onto(pic)
+    save(pic, "touch.png")
 
 
 def interface():

@@ -2,9 +2,11 @@
 """Writes the mission data: assets/Path/<difficulty>/ with GameSettings.xml, the level scripts
 and the enemy path files, for the three campaigns (six missions each) and the endless mode.
 
-Deterministic: every choice comes from a random generator seeded by the mission's name.
-The first easy mission is hand-made and kept as it stands (its block below is its copy, and
-its two level scripts are never rewritten).
+Each mission number has one beat sheet, tools/missions/<n>.toml (0 is the endless mode): its
+sections in order, each with a length, an intensity, the kinds it may send, its set piece and
+its pickups. The sheet is the layout; the three difficulties scale it (squadron sizes, hit
+points, speeds). Randomness only fills a section with its squadrons, from a generator seeded by
+the mission and the section, so the output is the same on every run.
 
     /usr/bin/python3 tools/make_missions.py [ASSET_ROOT]     default: assets/ next to tools/
     /usr/bin/python3 tools/make_missions.py --summary         also print each mission's timing
@@ -12,6 +14,7 @@ its two level scripts are never rewritten).
 import os
 import random
 import sys
+import tomllib
 
 CAMPAIGNS = ("easy", "normal", "hard")
 ENDLESS = "infinity"
@@ -46,20 +49,17 @@ PATHS = [
     ("hook_mid.xml", False, [(0, -40), (15, 80), (35, 170), (50, 220), (60, 250), (60, 260)]),
     ("line_slant_right.xml", False, [(0, -40), (80, 520)]),
     ("line_slant_left.xml", False, [(0, -40), (-80, 520)]),
-    # Battleships: a slow sweep across the screen that ends below it.
-    ("ship_sweep.xml", False, [(40, -60), (160, 110), (270, 240), (200, 380), (60, 540), (50, 600), (48, 610)]),
-    ("ship_sweep_back.xml", False, [(280, -60), (160, 110), (50, 240), (120, 380), (260, 540), (270, 600), (272, 610)]),
+    # Battleships: a slow pass across the upper half that leaves by the far side, so a ship is
+    # fought, not rammed.
+    ("ship_sweep.xml", False, [(-60, -40), (60, 90), (160, 150), (260, 130), (340, 70), (420, 20), (430, 15)]),
+    ("ship_sweep_back.xml", False, [(380, -40), (260, 90), (160, 150), (60, 130), (-20, 70), (-100, 20), (-110, 15)]),
 ]
 PATH_ORDER = [name for name, _, _ in PATHS]
 
-# The hand-made first easy mission: its block, as shipped.
-EASY_MISSION1 = {
-    "bullet": 110, "jet": 50, "tile": 25,
-    "scripts": ["mission1_a", "mission1_b"],
-    "splines": PATH_ORDER[:11],
-}
 
-# Jet kinds: hit points, score and squadron size of the gentlest mission; "speed" only for
+SHEETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "missions")
+
+# Jet kinds: hit points, score and squadron size in the first mission on easy; "speed" only for
 # the kinds that fly their own manoeuvre.
 JETS = {
     "ET_JET_01": dict(hp=60, score=100, num=5),
@@ -76,103 +76,106 @@ JETS = {
     "ET_JET_DMR_S": dict(hp=40, score=300, num=1, speed=150),
     "ET_JET_HOX": dict(hp=50, score=400, num=2, speed=250),
 }
-JET_ORDER = list(JETS)
-# Kinds whose squadrons stay small: each of them fights on screen for a long time.
+# Kinds that fight on screen for a long time: their squadrons stay small.
 SMALL_SQUADRONS = {"ET_JET_HE343", "ET_JET_DMR_S", "ET_JET_HOX"}
 
 PICKUPS = ["PI_GUN_FLUSH", "PI_GUN_STRAIGHT", "PI_ASSIST", "PI_SCORE_01", "PI_SCORE_02",
            "PI_SCORE_03", "PI_BOMB", "PI_LIFE"]
+MEDALS = ["PI_SCORE_01", "PI_SCORE_02", "PI_SCORE_03"]
 
-# Floor units: (entry name, e_type) with base hit points and score. Tanks are combination
-# entries, their hit points and score given as children.
-GROUND = [
-    ("obj_att", None, 40, 150),
-    ("trt_att", "ET_TURRET_SMALL", 60, 200),
-    ("trt_att", "ET_TURRET_TINY", 50, 200),
-    ("trt_att", "ET_TURRET_MID", 80, 250),
-    ("trt_att", "ET_TURRET_HEAVY", 100, 300),
-    ("combo_att", "ET_TANK_SNOW", 120, 300),
-    ("combo_att", "ET_TANK_TINY", 100, 300),
-    ("combo_att", "ET_TANK_NORMAL", 160, 400),
-]
-# The mid-boss or battleship in the middle of each campaign mission, and a second one from the
-# harder missions on.
-MID_BOSSES = ["ET_FIGHTER_MID_BOSS", "ET_TINY_BATTLESHIP", "ET_MID_BOSS_03", "ET_BATTLESHIP_STANDARD",
-              "ET_MID_BOSS_02", "ET_MID_BOSS_06"]
-SECOND_MID_BOSSES = ["ET_SMALL_BATTLESHIP", "ET_SNOWFIGHTER_MID_BOSS", "ET_SUBMARINE_STANDARD",
-                     "ET_SNOW_BOSS_03", "ET_TINY_BATTLESHIP", "ET_MID_BOSS_02"]
+# Floor units: e_type -> (entry name, hit points, score) in the first mission on easy. Tanks are
+# composite entries: their hit points and score go into children.
+GROUND = {
+    "ET_OBJECT": ("obj_att", 40, 150),
+    "ET_TURRET_SMALL": ("trt_att", 60, 200),
+    "ET_TURRET_TINY": ("trt_att", 50, 200),
+    "ET_TURRET_MID": ("trt_att", 80, 250),
+    "ET_TURRET_SNOW": ("trt_att", 70, 250),
+    "ET_TURRET_HEAVY": ("trt_att", 100, 300),
+    "ET_TURRET_TANK_SMOKE": ("trt_att", 110, 300),
+    "ET_TANK_TINY": ("combo_att", 100, 300),
+    "ET_TANK_SNOW": ("combo_att", 120, 300),
+    "ET_TANK_NORMAL": ("combo_att", 160, 400),
+}
 BATTLESHIPS = {"ET_TINY_BATTLESHIP", "ET_SMALL_BATTLESHIP", "ET_BATTLESHIP_STANDARD", "ET_SUBMARINE_STANDARD"}
+FLOOR_COLUMNS = [40, 70, 100, 130, 190, 220, 250, 280]
 
-# The boss that closes each campaign mission.
-BOSSES = ["ET_BATTLE_TANK_BOSS", "ET_FIGHTER_BOSS", "ET_AIRCRAFT_BOSS", "ET_BOSS_05",
-          "ET_FIGHTER_BOSS_LV7", "ET_FIGHTER_BOSS_LV8"]
-
-
-def level_of(difficulty, mission):
-    """0 for the first easy mission up to 3 for the last hard one."""
-    if difficulty == ENDLESS:
-        return 0.8
-    return CAMPAIGNS.index(difficulty) + (mission - 1) / 5.0
+# How each difficulty scales one layout: squadron sizes, hit points of the rank and file and of
+# the bosses, the three speeds of the settings block (the floor's as a step, so that a harder
+# campaign scrolls a little faster and its script keeps its length in seconds).
+SCALES = {
+    "easy": dict(jets=0.8, hp=0.5, boss=1.0, bullet=1.0, jet=1.0, tile=0),
+    "normal": dict(jets=1.0, hp=0.6, boss=1.3, bullet=1.05, jet=1.1, tile=1),
+    "hard": dict(jets=1.1, hp=0.8, boss=1.8, bullet=1.1, jet=1.2, tile=2),
+    ENDLESS: dict(jets=1.0, hp=1.4, boss=1.0, bullet=1.0, jet=1.0, tile=0),
+}
+# Lives: about one per mission on easy, one per two missions on the harder campaigns. A sheet's
+# "PI_LIFE" pickup or boss marked `every_other` keeps its life out of the odd missions there.
+THIN_LIVES = {"normal", "hard"}
 
 
 def round_to(value, step):
-    return int(round(value / step)) * step
+    return max(step, int(round(value / step)) * step)
+
+
+def load_sheet(number):
+    with open(os.path.join(SHEETS, "%d.toml" % number), "rb") as f:
+        return tomllib.load(f)
 
 
 class Mission:
-    """One mission block and the level scripts it names."""
+    """One mission block built from its sheet for one difficulty."""
 
-    def __init__(self, difficulty, mission):
+    def __init__(self, difficulty, number, sheet):
         self.difficulty = difficulty
-        self.mission = mission
-        self.level = level_of(difficulty, mission)
-        lv = self.level
-        self.bullet = int(round(110 + 20 * lv))
-        self.jet = int(round(50 + 12 * lv))
-        self.tile = int(round(25 + 2.5 * lv))
+        self.number = number
+        self.sheet = sheet
+        self.scale = SCALES[difficulty]
+        speeds = sheet["speeds"]
+        self.bullet = int(round(speeds["bullet"] * self.scale["bullet"]))
+        self.jet = int(round(speeds["jet"] * self.scale["jet"]))
+        self.tile = speeds["tile"] + self.scale["tile"]
         # Script units per second, as the spawner advances them.
         self.rate = int(self.tile * 2.4) * 0.5
-        self.rng = random.Random("%s-%d" % (difficulty, mission))
-        # Floor units and mid-bosses draw from their own generator: the jet waves stay as chosen.
-        self.ground_rng = random.Random("%s-%d-ground" % (difficulty, mission))
-        if difficulty == ENDLESS:
-            self.prefix = "infinity"
-            self.duration = 150.0
-            self.shares = [0.55, 0.45]
-        else:
-            self.prefix = "mission%d" % mission
-            self.duration = 170.0 + 10.0 * (mission - 1)
-            self.shares = [0.4, 0.35, 0.25]
-        self.gap = 8.5 - 0.8 * lv
-        self.scripts = []      # (name, [entry]) ; entry = (time, element name, attrs, children)
+        # Later missions field tougher jets of the same kinds.
+        self.growth = 1.0 + 0.12 * (max(number, 1) - 1)
+        self.prefix = "infinity" if difficulty == ENDLESS else "mission%d" % number
+        self.scripts = []      # (name, [entry]) ; entry = (pos_y, element name, attrs, children[, comment])
         self.used_paths = set()
+        self.seconds = 0.0
 
-    # Stats of one squadron of `kind`, grown with the mission's level.
+    # --- one squadron ---------------------------------------------------------------------
+
     def squadron(self, kind, path=None, pos_x=0, extra=0):
         base = JETS[kind]
-        lv = self.level
-        num = base["num"] + (int(lv * 0.35) if kind in SMALL_SQUADRONS else int(lv * 0.5)) + extra
+        num = base["num"] + extra
+        if kind not in SMALL_SQUADRONS:
+            num = int(round(num * self.scale["jets"]))
+        elif self.scale["jets"] > 1.1:
+            num += 1
         attrs = [("pos_x", pos_x), ("e_type", kind), ("num", max(1, num))]
         if path:
             attrs.append(("path", path))
             self.used_paths.add(path)
         if "speed" in base:
-            attrs.append(("speed", round_to(base["speed"] * (1 + 0.12 * lv), 5)))
-        attrs.append(("hit_point", round_to(base["hp"] * (1 + 0.35 * lv), 10)))
-        attrs.append(("score", round_to(base["score"] * (1 + 0.25 * lv), 10)))
+            attrs.append(("speed", round_to(base["speed"] * (1 + 0.04 * (self.number - 1)), 5)))
+        attrs.append(("hit_point", round_to(base["hp"] * self.growth * self.scale["hp"], 10)))
+        attrs.append(("score", round_to(base["score"] * self.growth, 10)))
         return attrs
 
-    def pair_chance(self):
-        return 0.1 + 0.12 * self.level
-
-    # One wave of `kind`: a list of (seconds after the wave's start, attrs).
-    def wave(self, kind):
-        rng = self.rng
-        pair = rng.random() < self.pair_chance()
+    # One wave of `kind`: a list of (seconds after the wave's start, attrs). `readable` keeps to
+    # the plainest formations, for a kind's first showing.
+    def wave(self, rng, kind, pair_chance, readable=False):
+        pair = rng.random() < pair_chance
         out = []
         if kind in ("ET_JET_01", "ET_JET_02", "ET_JET_03", "ET_JET_04", "ET_JET_05", "ET_JET_06"):
-            shape = rng.choice(["single", "single", "pair", "columns", "slants"] if kind != "ET_JET_06"
-                               else ["columns", "columns", "single", "slants"])
+            if readable:
+                shapes = ["pair", "columns"]
+            elif kind == "ET_JET_06":
+                shapes = ["columns", "columns", "single", "slants"]
+            else:
+                shapes = ["single", "single", "pair", "columns", "slants"]
+            shape = rng.choice(shapes)
             if shape == "single":
                 path = rng.choice(["dive_left.xml", "dive_right.xml", "swoop.xml", "cross.xml",
                                    "cross_back.xml", "snake.xml", "weave.xml", "arc_left.xml",
@@ -186,165 +189,208 @@ class Mission:
                 out.append((0.0, self.squadron(kind, a, extra=-1)))
                 out.append((0.8 if pair else 2.5, self.squadron(kind, b, extra=-1)))
             elif shape == "columns":
-                xs = [60, 160, 260] if pair else rng.choice([[80, 240], [100, 220]])
+                xs = [60, 160, 260] if pair and not readable else rng.choice([[80, 240], [100, 220]])
                 for i, x in enumerate(xs):
                     out.append((0.3 * i, self.squadron(kind, "line_down.xml", x, extra=-2 if kind != "ET_JET_06" else 0)))
             else:
                 out.append((0.0, self.squadron(kind, "line_slant_right.xml", 60, extra=-2)))
                 out.append((0.6, self.squadron(kind, "line_slant_left.xml", 260, extra=-2)))
         elif kind == "ET_JET_07":
-            if pair:
+            if pair and not readable:
                 out.append((0.0, self.squadron(kind, "hover_left.xml")))
                 out.append((0.5, self.squadron(kind, "hover_right.xml")))
             else:
                 out.append((0.0, self.squadron(kind, rng.choice(["hover.xml", "hover_left.xml", "hover_right.xml"]))))
         elif kind == "ET_JET_08":
-            xs = [60, 160, 260] if pair else rng.choice([[100, 220], [80, 240], [160]])
+            xs = [60, 160, 260] if pair and not readable else rng.choice([[100, 220], [80, 240], [160]])
             for i, x in enumerate(xs):
                 out.append((0.5 * i, self.squadron(kind, "fall.xml", x, extra=-1 if len(xs) > 2 else 0)))
         elif kind == "ET_JET_07V":
             out.append((0.0, self.squadron(kind, rng.choice(["hook_low.xml", "hook_mid.xml"]), rng.choice([40, 60, 80]))))
-            if pair:
+            if pair and not readable:
                 out.append((0.5, self.squadron(kind, rng.choice(["hook_high.xml", "hook_mid.xml"]), rng.choice([180, 200]))))
         elif kind == "ET_JET_07B":
-            if pair:
+            if pair and not readable:
                 out.append((0.0, self.squadron(kind, "hook_drop.xml", 40, extra=-1)))
                 out.append((0.4, self.squadron(kind, "hook_drop.xml", 220, extra=-1)))
             else:
                 out.append((0.0, self.squadron(kind, "hook_drop.xml", rng.choice([80, 120, 160]))))
         else:  # the kinds with their own manoeuvres
-            xs = [110, 220] if pair else [rng.choice([120, 160, 200])]
+            xs = [110, 220] if pair and not readable else [rng.choice([120, 160, 200])]
             for i, x in enumerate(xs):
                 out.append((1.0 * i, self.squadron(kind, None, x)))
         return out
 
-    def kinds(self, count):
-        """The mission's waves: every jet kind once, the rest weighted by the level."""
-        lv = self.level
-        weights = {k: max(1.0, 3.0 - 0.5 * lv) for k in JET_ORDER[:5]}
-        weights.update({"ET_JET_06": 2.0 + 0.3 * lv, "ET_JET_07": 1.5 + 0.3 * lv, "ET_JET_08": 1.0 + 0.6 * lv,
-                        "ET_JET_07V": 1.2 + 0.3 * lv, "ET_JET_07B": 1.2 + 0.3 * lv,
-                        "ET_JET_HE343": 0.6 + 0.5 * lv, "ET_JET_DMR_S": 0.5 + 0.4 * lv,
-                        "ET_JET_HOX": 0.4 + 0.5 * lv})
-        names = list(JET_ORDER)
-        extra = self.rng.choices(JET_ORDER, [weights[k] for k in JET_ORDER], k=max(0, count - len(names)))
-        names += extra
-        self.rng.shuffle(names)
-        # Open gently: the first waves are of the plain path-followers.
-        plain = set(JET_ORDER[:5])
-        for i in range(3):
-            if names[i] not in plain:
-                j = next((j for j in range(3, len(names)) if names[j] in plain), None)
-                if j is not None:
-                    names[i], names[j] = names[j], names[i]
-        return names
+    # --- floor units, carriers, mid-bosses, the boss --------------------------------------
 
-    def items(self, count):
-        """A drop item (or None) per squadron: each kind at least once."""
-        lv = self.level
-        weights = [1.2, 1.2, 1.2, 4.0, 3.0, 2.0, 1.0, max(0.15, 0.5 - 0.1 * lv)]
-        chance = 0.95 - 0.1 * lv
-        out = [self.rng.choices(PICKUPS, weights)[0] if self.rng.random() < chance else None for _ in range(count)]
-        slots = self.rng.sample(range(count), len(PICKUPS))
-        for slot, item in zip(slots, PICKUPS):
-            out[slot] = item
+    def floor_unit(self, kind, pos_x, rng, item=None):
+        name, hp, score = GROUND[kind]
+        hp = round_to(hp * self.growth * self.scale["hp"], 10)
+        score = round_to(score * self.growth, 10)
+        attrs = [("pos_x", pos_x)]
+        if kind != "ET_OBJECT":
+            attrs.append(("e_type", kind))
+        children = []
+        if name == "combo_att":
+            children = [("hp", [("a", hp)]), ("score", [("a", score)])]
+        else:
+            attrs += [("hit_point", hp), ("score", score)]
+        if name == "obj_att":
+            attrs.append(("angle", rng.choice([0, 15, 30, 45, 60, 90])))
+        if item:
+            attrs.append(("item", item))
+        return name, attrs, children
+
+    def carrier(self, item, rng):
+        """A lone floating object in the middle of the floor that carries a pickup: easy to
+        shoot, so the pickup is as good as promised."""
+        name, attrs, children = self.floor_unit("ET_OBJECT", rng.choice([130, 160, 190]), rng, item)
+        return name, attrs, children, "Carries %s." % item
+
+    def mid_boss(self, kind, rng, item=None):
+        attrs = [("pos_x", rng.choice([80, 240]) if kind not in BATTLESHIPS else 0), ("e_type", kind)]
+        if kind in BATTLESHIPS:
+            path = rng.choice(["ship_sweep.xml", "ship_sweep_back.xml"])
+            attrs += [("path", path), ("speed", round_to(40 * (1 + 0.05 * (self.number - 1)), 5))]
+            self.used_paths.add(path)
+            hp = 900
+        else:
+            hp = 500  # mid-bosses take twice this
+        hp = round_to(hp * self.growth * self.scale["hp"], 50)
+        if item:
+            attrs.append(("item", item))
+        children = [("hp", [("a", hp)]), ("score", [("a", round_to(3000 * self.growth, 100))])]
+        return "combo_att", attrs, children, "A battleship." if kind in BATTLESHIPS else "A mid-boss."
+
+    def thin_life(self, spec):
+        """Whether this life is left out: `every_other` on a harder campaign's odd mission."""
+        return bool(spec.get("every_other")) and self.difficulty in THIN_LIVES and self.number % 2 == 1
+
+    def boss(self, spec):
+        attrs = [("pos_x", 160), ("e_type", spec["kind"])]
+        if spec.get("item") and not self.thin_life(spec):
+            attrs.append(("item", spec["item"]))
+        hp = round_to(spec["hp"] * self.scale["boss"], 100)
+        children = [("hp", [("a", hp)]), ("score", [("a", spec["score"])])]
+        return "combo_att", attrs, children, "The mission's boss."
+
+    # --- set pieces -----------------------------------------------------------------------
+
+    def set_piece(self, name, kinds, rng):
+        """A named stretch of the densest section: (seconds from its start, name, attrs,
+        children, comment)."""
+        out = []
+        note = "Set piece: %s." % name
+        if name == "crossfire":
+            # Squadrons cross from both sides at once, three times, closer each time.
+            for i, t in enumerate([0.0, 3.5, 6.5]):
+                kind = kinds[i % len(kinds)]
+                out.append((t, "jet_att", self.squadron(kind, "cross.xml"), [], note))
+                out.append((t + 0.3, "jet_att", self.squadron(kind, "cross_back.xml"), [], note))
+        elif name == "pincer":
+            for i, t in enumerate([0.0, 3.0, 6.0]):
+                kind = kinds[i % len(kinds)]
+                out.append((t, "jet_att", self.squadron(kind, "arc_left.xml"), [], note))
+                out.append((t + 0.2, "jet_att", self.squadron(kind, "arc_right.xml"), [], note))
+        elif name == "rain":
+            # Heavy jets drop straight down across the whole width, left to right and back.
+            for i, x in enumerate([40, 100, 160, 220, 280, 220, 160, 100]):
+                out.append((0.9 * i, "jet_att", self.squadron("ET_JET_08", "fall.xml", x, extra=-2), [], note))
+        elif name == "gun line":
+            # A row of guns rides in across the floor under a screen of hovering jets.
+            for i, x in enumerate([40, 100, 160, 220, 280]):
+                out.append((0.4 * i, *self.floor_unit(kinds[-1] if kinds[-1] in GROUND else "ET_TURRET_MID", x, rng), note))
+            out.append((3.0, "jet_att", self.squadron("ET_JET_07", "hover_left.xml"), [], note))
+            out.append((3.5, "jet_att", self.squadron("ET_JET_07", "hover_right.xml"), [], note))
+        elif name == "hunters":
+            # The free-flying kinds all at once.
+            for i, kind in enumerate(k for k in kinds if k in SMALL_SQUADRONS):
+                out.append((1.5 * i, "jet_att", self.squadron(kind, None, [110, 210, 160][i % 3]), [], note))
+            out.append((5.0, "jet_att", self.squadron("ET_JET_07V", "hook_low.xml", 60), [], note))
+            out.append((5.5, "jet_att", self.squadron("ET_JET_07V", "hook_high.xml", 200), [], note))
+        elif name == "convoy" or name == "armada":
+            # Battleships sweep across with their escorts; the armada adds a second ship.
+            ships = kinds if name == "armada" else kinds[:1]
+            for i, ship in enumerate(ships):
+                out.append((8.0 * i, *self.mid_boss(ship, rng)[:3], note))
+                out.append((8.0 * i + 2.0, "jet_att", self.squadron("ET_JET_07B", "hook_drop.xml", 80), [], note))
+                out.append((8.0 * i + 3.0, "jet_att", self.squadron("ET_JET_06", "line_down.xml", 240), [], note))
+        else:
+            sys.exit("make_missions: mission %d has an unknown set piece '%s'" % (self.number, name))
+        return out
+
+    # --- the whole mission ----------------------------------------------------------------
+
+    def section_entries(self, index, section, start):
+        """Entries of one section as (global seconds, name, attrs, children[, comment])."""
+        rng = random.Random("%s-%d-%d-%s" % (self.difficulty, self.number, index, section["name"]))
+        seconds = section["seconds"]
+        kinds = section.get("kinds", [])
+        out = []
+        body_start = start
+        if section.get("mid_boss"):
+            out.append((start + 0.5, *self.mid_boss(section["mid_boss"], rng)))
+            body_start = start + 8.0  # its entrance is left to it alone
+        if section.get("set_piece"):
+            piece = self.set_piece(section["set_piece"], section.get("set_kinds", kinds), rng)
+            at = start + seconds * 0.4
+            out += [(at + e[0],) + e[1:] for e in piece]
+        intensity = section.get("intensity", 0.0)
+        count = int(round((start + seconds - body_start) * intensity / 10.0))
+        gap = (start + seconds - body_start) / max(1, count)
+        pair_chance = section.get("pairs", 0.2)
+        medals = section.get("medals", 0.0)
+        if section.get("formation") == "roll" and kinds:
+            # Each kind alone, in the order given, once or more.
+            order = [k for k in kinds for _ in range(max(1, count // len(kinds)))]
+            readable = True
+        else:
+            order = [rng.choice(kinds) for _ in range(count)] if kinds else []
+            readable = False
+        gap = (start + seconds - body_start) / max(1, len(order))
+        for i, kind in enumerate(order):
+            t = body_start + gap * (i + (0.3 if readable else rng.uniform(0.1, 0.6)))
+            for offset, attrs in self.wave(rng, kind, pair_chance, readable):
+                if rng.random() < medals:
+                    attrs = attrs + [("item", rng.choice(MEDALS))]
+                out.append((t + offset, "jet_att", attrs, []))
+        ground = section.get("ground", [])
+        every = section.get("ground_every", 0)
+        if ground and every:
+            for i in range(int(seconds // every)):
+                t = start + every * (i + rng.uniform(0.2, 0.8))
+                out.append((t, *self.floor_unit(rng.choice(ground), rng.choice(FLOOR_COLUMNS), rng,
+                                                rng.choice(MEDALS) if rng.random() < medals else None)))
+        for pickup in section.get("pickups", []):
+            if self.thin_life(pickup):
+                continue
+            out.append((start + pickup["at"], *self.carrier(pickup["item"], rng)))
         return out
 
     def build(self):
-        count = max(len(JET_ORDER), int(self.duration / self.gap))
-        waves = [self.wave(kind) for kind in self.kinds(count)]
-        squadrons = sum(len(w) for w in waves)
-        items = iter(self.items(squadrons))
-        bounds, start = [], 0
-        for share in self.shares[:-1]:
-            start += int(round(share * count))
-            bounds.append(start)
-        split = [waves[a:b] for a, b in zip([0] + bounds, bounds + [count])]
-        names = "abc"
-        for index, part in enumerate(split):
-            # The first script starts where the screen's worth of script has gone by; each
-            # later one starts from 0 after a short lull.
+        sections = self.sheet["section"]
+        timed = []           # (script letter, global seconds, entry...)
+        t = 0.0
+        for index, section in enumerate(sections):
+            for e in self.section_entries(index, section, t):
+                timed.append((section["script"],) + e)
+            if section is sections[-1] and "boss" in self.sheet and self.difficulty != ENDLESS:
+                timed.append((section["script"], t + section["seconds"], *self.boss(self.sheet["boss"])))
+            t += section["seconds"]
+        if self.difficulty == ENDLESS:
+            # The spawner keeps one of these per boss pass.
+            for i, spec in enumerate(self.sheet.get("bosses", [])):
+                timed.append((sections[-1]["script"], t + 0.1 * i, *self.boss(spec)))
+        letters = sorted({e[0] for e in timed})
+        end = 0.0          # global time at which the script before has been spent
+        for index, letter in enumerate(letters):
+            entries = sorted((e[1:] for e in timed if e[0] == letter), key=lambda e: e[0])
             origin = 480 if index == 0 else 0
-            t = 0.7 if index == 0 else 4.0
-            entries = []
-            for w in part:
-                for offset, attrs in w:
-                    item = next(items)
-                    if item:
-                        attrs = attrs + [("item", item)]
-                    entries.append((t + offset, "jet_att", attrs, []))
-                t += self.gap * self.rng.uniform(0.8, 1.2)
-            entries += self.ground_units(0.7 if index == 0 else 4.0, t)
-            if index == 1:
-                middle = (4.0 + t) / 2
-                if self.difficulty == ENDLESS:
-                    entries.append(self.mid_boss(middle - 20, "ET_FIGHTER_MID_BOSS"))
-                    entries.append(self.mid_boss(middle + 20, "ET_BATTLESHIP_STANDARD"))
-                else:
-                    entries.append(self.mid_boss(middle, MID_BOSSES[self.mission - 1]))
-                    if self.level >= 1.4:
-                        entries.append(self.mid_boss(middle + 25, SECOND_MID_BOSSES[self.mission - 1]))
-            if index == len(split) - 1 and self.difficulty != ENDLESS:
-                entries.append((t + 3.0, "combo_att", self.boss(), [
-                    ("hp", [("a", round_to(3000 * (1 + 0.5 * self.level) * (1 + 0.2 * (self.mission - 1)), 100))]),
-                    ("score", [("a", 10000 * self.mission)])], "The mission's boss."))
-            entries.sort(key=lambda e: e[0])
-            placed = [(origin + int(round(e[0] * self.rate)),) + tuple(e[1:]) for e in entries]
-            self.scripts.append(("%s_%s" % (self.prefix, names[index]), placed))
+            placed = [(origin + max(0, int(round((e[0] - end) * self.rate))),) + tuple(e[1:]) for e in entries]
+            self.scripts.append(("%s_%s" % (self.prefix, letter), placed))
+            end = entries[-1][0]
+        self.seconds = end
         return self
-
-    def ground_units(self, start, end):
-        """Floor units spread between `start` and `end` seconds: (time, name, attrs, children)."""
-        rng, lv = self.ground_rng, self.level
-        count = int(round((end - start) / (14.0 - 2.5 * lv)))
-        out = []
-        for i in range(count):
-            t = start + (i + rng.uniform(0.2, 0.8)) * (end - start) / max(1, count)
-            # Tanks and the heavier guns come in as the missions get harder.
-            choices = GROUND[:3] + (GROUND[3:6] if lv >= 0.4 else []) + (GROUND[6:] if lv >= 1.0 else [])
-            name, kind, hp, score = rng.choice(choices)
-            hp = round_to(hp * (1 + 0.4 * lv), 10)
-            score = round_to(score * (1 + 0.25 * lv), 10)
-            attrs = [("pos_x", rng.choice([40, 70, 100, 130, 190, 220, 250, 280]))]
-            if kind:
-                attrs.append(("e_type", kind))
-            children = []
-            if name == "combo_att":
-                children = [("hp", [("a", hp)]), ("score", [("a", score)])]
-            else:
-                attrs += [("hit_point", hp), ("score", score)]
-            if name == "obj_att":
-                attrs.append(("angle", rng.choice([0, 15, 30, 45, 60, 90])))
-            if rng.random() < 0.3:
-                attrs.append(("item", rng.choice(["PI_SCORE_01", "PI_SCORE_02", "PI_SCORE_03", "PI_BOMB"])))
-            out.append((t, name, attrs, children))
-        return out
-
-    def mid_boss(self, t, kind):
-        """A mid-boss or battleship entry at `t` seconds."""
-        lv = self.level
-        attrs = [("pos_x", self.ground_rng.choice([80, 240]) if kind not in BATTLESHIPS else 0),
-                 ("e_type", kind)]
-        if kind in BATTLESHIPS:
-            path = self.ground_rng.choice(["ship_sweep.xml", "ship_sweep_back.xml"])
-            attrs += [("path", path), ("speed", round_to(40 * (1 + 0.1 * lv), 5))]
-            self.used_paths.add(path)
-            hp = round_to(900 * (1 + 0.5 * lv), 50)
-        else:
-            hp = round_to(500 * (1 + 0.5 * lv), 50)  # mid-bosses take twice this
-        children = [("hp", [("a", hp)]), ("score", [("a", round_to(3000 * (1 + 0.5 * lv), 100))])]
-        return (t, "combo_att", attrs, children, "A mid-boss." if kind not in BATTLESHIPS else "A battleship.")
-
-    def boss(self):
-        return [("pos_x", 160), ("e_type", BOSSES[self.mission - 1])]
-
-    def timing(self):
-        """Seconds of script, from the start to the last entry."""
-        total = 0.0
-        for index, (_, entries) in enumerate(self.scripts):
-            origin = 480 if index == 0 else 0
-            total += (entries[-1][0] - origin) / self.rate
-        return total
 
 
 def path_xml(stretched, points):
@@ -398,19 +444,18 @@ def write(path, text):
         f.write(text)
 
 
-def make_difficulty(root, difficulty, summary):
+def make_difficulty(root, difficulty, sheets, summary):
     folder = os.path.join(root, "Path", difficulty)
     os.makedirs(folder, exist_ok=True)
+    for name in os.listdir(folder):
+        if name.endswith(".xml"):  # scripts of an older layout must not linger
+            os.remove(os.path.join(folder, name))
     for name, stretched, points in PATHS:
         write(os.path.join(folder, name), path_xml(stretched, points))
     blocks = []
     numbers = [0] if difficulty == ENDLESS else range(1, 7)
     for number in numbers:
-        if difficulty == "easy" and number == 1:
-            m = EASY_MISSION1
-            blocks.append(block_xml(0, m["bullet"], m["jet"], m["tile"], m["scripts"], m["splines"]))
-            continue
-        mission = Mission(difficulty, number).build()
+        mission = Mission(difficulty, number, sheets[number]).build()
         for name, entries in mission.scripts:
             write(os.path.join(folder, name + ".xml"), script_xml(entries))
         splines = [p for p in PATH_ORDER if p in mission.used_paths]
@@ -421,7 +466,7 @@ def make_difficulty(root, difficulty, summary):
             jets = sum(s["num"] for s in squadrons)
             print("%-8s %d  speeds bullet %3d jet %2d floor %2d  %2d squadrons %3d jets  %5.1f s of script"
                   % (difficulty, number, mission.bullet, mission.jet, mission.tile, len(squadrons), jets,
-                     mission.timing()))
+                     mission.seconds))
     write(os.path.join(folder, "GameSettings.xml"), settings_xml(blocks))
 
 
@@ -429,12 +474,9 @@ def main(argv):
     summary = "--summary" in argv
     args = [a for a in argv if a != "--summary"]
     root = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+    sheets = {number: load_sheet(number) for number in range(0, 7)}
     for difficulty in CAMPAIGNS + (ENDLESS,):
-        make_difficulty(root, difficulty, summary)
-    # The hand-made first easy mission must be there to copy from.
-    for name in EASY_MISSION1["scripts"]:
-        if not os.path.exists(os.path.join(root, "Path", "easy", name + ".xml")):
-            sys.exit("make_missions: Path/easy/%s.xml (hand-made) is missing" % name)
+        make_difficulty(root, difficulty, sheets, summary)
 
 
 if __name__ == "__main__":

@@ -130,14 +130,16 @@ def pad_chord(freqs, dur, kind):
 
 def pluck(freq, dur):
     t = t_axis(dur + 0.1)
-    return (saw(freq, t, 8, 0.5) * 0.7 + square(freq * 2, t, 4, 0.4) * 0.2) * decay(t, 0.09) * env(t, 0.002, 0.01, 1.0, 0.05, hold=dur)
+    return ((saw(freq, t, 8, 0.5) * 0.7 + square(freq * 2, t, 4, 0.4) * 0.2) * decay(t, 0.09)
+            * env(t, 0.002, 0.01, 1.0, 0.05, hold=dur))
 
 
 def lead_note(freq, dur, kind):
     t = t_axis(dur + 0.08)
     vib = 1 + 0.004 * np.sin(2 * np.pi * 5.5 * t) * np.clip(t / 0.3, 0, 1)
     if kind == "bell":
-        tone = sine(freq * vib, t) + 0.5 * sine(2 * freq * vib, t) * decay(t, 0.3) + 0.25 * sine(3.5 * freq, t) * decay(t, 0.1)
+        tone = (sine(freq * vib, t) + 0.5 * sine(2 * freq * vib, t) * decay(t, 0.3)
+                + 0.25 * sine(3.5 * freq, t) * decay(t, 0.1))
         return tone * decay(t, 0.6) * env(t, 0.003, 0.05, 1.0, 0.06, hold=dur)
     if kind == "saw":
         tone = saw(freq * vib, t, 14, 0.8) + saw(freq * vib * 1.005, t, 14, 0.8)

@@ -21,10 +21,18 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
+    return initWithActions(actions.data(), actions.size());
+}
+
+bool Sequence::initWithActions(FiniteTimeAction* const* actions, size_t count) {
     actions_.clear();
     ends_.clear();
+    // One allocation each for a new sequence, none for one that is set up again.
+    actions_.reserve(count);
+    ends_.reserve(count);
     double end = 0;
-    for (FiniteTimeAction* a : actions) {
+    for (size_t i = 0; i < count; ++i) {
+        FiniteTimeAction* a = actions[i];
         if (!a) continue;
         actions_.emplace_back(a);
         end += a->getDuration();

@@ -157,6 +157,9 @@ public:
         return create(std::vector<FiniteTimeAction*>{first, static_cast<FiniteTimeAction*>(rest)...});
     }
     bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
+    // The same from a plain array: re-initialising a stopped sequence this way allocates nothing
+    // once it has held as many actions.
+    bool initWithActions(FiniteTimeAction* const* actions, size_t count);
     void startWithTarget(Node* target) override;
     void stop() override;
     // Steps in double precision so call-backs between actions land on the exact frame.

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/actions/Action.h"
+#include "engine/base/FindFromBothEnds.h"
 #include "engine/scene/Node.h"
 
 namespace eng {
@@ -19,6 +20,26 @@ ActionManager::ActionManager() {
 ActionManager::~ActionManager() {
     removeAllActions();
     for (Record* r : freeRecords_) delete r;
+}
+
+void ActionManager::reserveTargets(size_t targets) {
+    constexpr size_t kActionsPerTarget = 4;
+    const size_t known = records_.size() + freeRecords_.size();
+    if (targets <= known) return;
+    records_.reserve(targets);
+    freeRecords_.reserve(targets);
+    index_.reserve(targets);
+    freeIndexNodes_.reserve(targets);
+    for (size_t i = known; i < targets; ++i) {
+        auto* r = new Record();
+        r->slots.reserve(kActionsPerTarget);
+        freeRecords_.push_back(r);
+        // An index entry made ahead under a key no node has (the record's own address), taken
+        // out again to wait for a target.
+        auto* key = reinterpret_cast<Node*>(r);
+        index_[key] = r;
+        freeIndexNodes_.push_back(index_.extract(key));
+    }
 }
 
 ActionManager::Record* ActionManager::find(Node* target) const {
@@ -94,7 +115,8 @@ void ActionManager::dropRecord(Record* record) {
         return;
     }
     Node* target = record->target;
-    records_.erase(std::find(records_.begin(), records_.end(), record));
+    // Shots end oldest first, or all at once from the newest (a bomb): both ends are quick.
+    records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(findFromBothEnds(records_, record)));
     recycle(record);
     target->release();
 }

@@ -37,6 +37,9 @@ public:
 
     // Steps every action of every unpaused target by dt.
     void update(float dt);
+    // Makes room for `targets` targets with actions at once, each with room for a few actions,
+    // so that a busy battle reaching its crowd allocates nothing (at load time).
+    void reserveTargets(size_t targets);
 
 private:
     struct Slot {

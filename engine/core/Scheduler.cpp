@@ -1,5 +1,7 @@
 #include "engine/core/Scheduler.h"
 
+#include "engine/base/FindFromBothEnds.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -19,7 +21,59 @@ Scheduler::Scheduler() {
     releaseLater_.reserve(16);
 }
 
-Scheduler::~Scheduler() { unscheduleAll(); }
+Scheduler::~Scheduler() {
+    unscheduleAll();
+    for (Record* r : freeRecords_) delete r;
+    for (Timer* t : freeTimers_) delete t;
+    for (Update* u : freeUpdates_) delete u;
+}
+
+// Records, timers and updates that ended wait in free lists, so that targets coming and going
+// in steady play (shots, explosions, enemies) allocate nothing once warmed up.
+Scheduler::Record* Scheduler::newRecord() {
+    if (freeRecords_.empty()) return new Record();
+    Record* r = freeRecords_.back();
+    freeRecords_.pop_back();
+    return r;
+}
+
+void Scheduler::freeRecord(Record* r) {
+    for (Timer* t : r->timers) freeTimer(t);
+    r->timers.clear();
+    r->target = nullptr;
+    r->update = nullptr;
+    r->paused = false;
+    r->dead = false;
+    freeRecords_.push_back(r);
+}
+
+Scheduler::Timer* Scheduler::newTimer() {
+    if (freeTimers_.empty()) return new Timer();
+    Timer* t = freeTimers_.back();
+    freeTimers_.pop_back();
+    return t;
+}
+
+void Scheduler::freeTimer(Timer* t) {
+    std::string key;
+    key.swap(t->key);
+    *t = Timer();
+    t->key.swap(key);  // its capacity serves the next key
+    t->key.clear();
+    freeTimers_.push_back(t);
+}
+
+Scheduler::Update* Scheduler::newUpdate() {
+    if (freeUpdates_.empty()) return new Update();
+    Update* u = freeUpdates_.back();
+    freeUpdates_.pop_back();
+    return u;
+}
+
+void Scheduler::freeUpdate(Update* u) {
+    *u = Update();
+    freeUpdates_.push_back(u);
+}
 
 double Scheduler::snapToDecimal(float seconds) {
     // 0.1f is 0.100000001...: take the shortest decimal that reads back as the same float, so
@@ -41,16 +95,24 @@ Scheduler::Record* Scheduler::find(Ref* target) const {
 
 Scheduler::Record* Scheduler::findOrCreate(Ref* target, bool paused) {
     if (Record* r = find(target)) return r;
-    auto* r = new Record();
+    Record* r = newRecord();
     r->target = target;
     r->paused = paused;
     target->retain();
     records_.push_back(r);
-    index_[target] = r;
+    if (freeIndexNodes_.empty()) {
+        index_[target] = r;
+    } else {
+        Index::node_type entry = std::move(freeIndexNodes_.back());
+        freeIndexNodes_.pop_back();
+        entry.key() = target;
+        entry.mapped() = r;
+        index_.insert(std::move(entry));
+    }
     return r;
 }
 
-Scheduler::Timer* Scheduler::findTimer(const Record& record, const std::string& key) const {
+Scheduler::Timer* Scheduler::findTimer(const Record& record, std::string_view key) const {
     for (Timer* t : record.timers)
         if (!t->dead && t->key == key) return t;
     return nullptr;
@@ -63,7 +125,7 @@ void Scheduler::killTimer(Record& record, Timer* timer) {
         return;
     }
     record.timers.erase(std::find(record.timers.begin(), record.timers.end(), timer));
-    delete timer;
+    freeTimer(timer);
 }
 
 void Scheduler::killUpdate(Record& record) {
@@ -75,7 +137,7 @@ void Scheduler::killUpdate(Record& record) {
         return;
     }
     updates_.erase(std::find(updates_.begin(), updates_.end(), u));
-    delete u;
+    freeUpdate(u);
     record.update = nullptr;
 }
 
@@ -89,7 +151,7 @@ void Scheduler::dropRecordIfEmpty(Record* record) {
 void Scheduler::dropRecord(Record* record) {
     if (record->dead) return;
     record->dead = true;
-    index_.erase(record->target);
+    if (Index::node_type entry = index_.extract(record->target)) freeIndexNodes_.push_back(std::move(entry));
     if (ticking_) {
         // Kept until the tick ends: the loops still hold it.
         releaseLater_.push_back(record->target);
@@ -97,14 +159,13 @@ void Scheduler::dropRecord(Record* record) {
         return;
     }
     Ref* target = record->target;
-    records_.erase(std::find(records_.begin(), records_.end(), record));
-    for (Timer* t : record->timers) delete t;
+    records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(findFromBothEnds(records_, record)));
     if (record->update) {
         auto it = std::find(updates_.begin(), updates_.end(), record->update);
         if (it != updates_.end()) updates_.erase(it);
-        delete record->update;
+        freeUpdate(record->update);
     }
-    delete record;
+    freeRecord(record);
     target->release();
 }
 
@@ -143,7 +204,7 @@ void Scheduler::scheduleUpdate(Ref* target, int priority, bool paused, Scheduler
         return;
     }
     if (u && !u->dead) killUpdate(*r);
-    u = new Update();
+    u = newUpdate();
     u->owner = r;
     u->callback = std::move(callback);
     u->priority = priority;
@@ -164,7 +225,7 @@ bool Scheduler::isUpdateScheduled(Ref* target) const {
     return r && r->update && !r->update->dead;
 }
 
-void Scheduler::schedule(SchedulerCallback callback, Ref* target, const std::string& key,
+void Scheduler::schedule(SchedulerCallback callback, Ref* target, std::string_view key,
                          float interval, unsigned repeat, float delay, bool paused) {
     if (!target || !callback) return;
     Record* r = findOrCreate(target, paused);
@@ -175,7 +236,7 @@ void Scheduler::schedule(SchedulerCallback callback, Ref* target, const std::str
         t = nullptr;
     }
     if (!t) {
-        t = new Timer();
+        t = newTimer();
         t->key = key;
         r->timers.push_back(t);
     }
@@ -190,7 +251,7 @@ void Scheduler::schedule(SchedulerCallback callback, Ref* target, const std::str
     if (ticking_) needsCompaction_ = true;
 }
 
-void Scheduler::unschedule(const std::string& key, Ref* target) {
+void Scheduler::unschedule(std::string_view key, Ref* target) {
     Record* r = find(target);
     if (!r) return;
     Timer* t = findTimer(*r, key);
@@ -199,7 +260,7 @@ void Scheduler::unschedule(const std::string& key, Ref* target) {
     dropRecordIfEmpty(r);
 }
 
-bool Scheduler::isScheduled(const std::string& key, Ref* target) const {
+bool Scheduler::isScheduled(std::string_view key, Ref* target) const {
     Record* r = find(target);
     return r && findTimer(*r, key) != nullptr;
 }
@@ -363,7 +424,7 @@ void Scheduler::compact() {
     for (Update* u : updates_) {
         if (u->dead) {
             if (u->owner->update == u) u->owner->update = nullptr;
-            delete u;
+            freeUpdate(u);
         } else {
             u->fresh = false;
             updates_[liveUpdates++] = u;
@@ -373,15 +434,14 @@ void Scheduler::compact() {
     size_t kept = 0;
     for (Record* r : records_) {
         if (r->dead) {
-            for (Timer* t : r->timers) delete t;
-            delete r;
+            freeRecord(r);
             continue;
         }
         auto& timers = r->timers;
         size_t live = 0;
         for (Timer* t : timers) {
             if (t->dead) {
-                delete t;
+                freeTimer(t);
             } else {
                 t->fresh = false;
                 timers[live++] = t;

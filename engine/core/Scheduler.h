@@ -14,6 +14,7 @@
 #include <climits>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -48,19 +49,19 @@ public:
     // Interval timer under `key`. Scheduling an existing key replaces it (call-back and timing
     // start afresh), also from inside its own call-back. `paused` applies to a new target only;
     // a target already known keeps its pause state.
-    void schedule(SchedulerCallback callback, Ref* target, const std::string& key, float interval,
+    void schedule(SchedulerCallback callback, Ref* target, std::string_view key, float interval,
                   unsigned repeat, float delay, bool paused);
-    void schedule(SchedulerCallback callback, Ref* target, const std::string& key, float interval,
+    void schedule(SchedulerCallback callback, Ref* target, std::string_view key, float interval,
                   bool paused) {
         schedule(std::move(callback), target, key, interval, kForever, 0, paused);
     }
     // One call after `delay`.
-    void scheduleOnce(SchedulerCallback callback, Ref* target, const std::string& key, float delay,
+    void scheduleOnce(SchedulerCallback callback, Ref* target, std::string_view key, float delay,
                       bool paused) {
         schedule(std::move(callback), target, key, 0, 0, delay, paused);
     }
-    void unschedule(const std::string& key, Ref* target);
-    bool isScheduled(const std::string& key, Ref* target) const;
+    void unschedule(std::string_view key, Ref* target);
+    bool isScheduled(std::string_view key, Ref* target) const;
     // Timers and update of one target.
     void unscheduleAllForTarget(Ref* target);
     // Everything, engine services included.
@@ -110,9 +111,15 @@ private:
         bool dead = false;
     };
 
+    Record* newRecord();
+    void freeRecord(Record* record);
+    Timer* newTimer();
+    void freeTimer(Timer* timer);
+    Update* newUpdate();
+    void freeUpdate(Update* update);
     Record* find(Ref* target) const;
     Record* findOrCreate(Ref* target, bool paused);
-    Timer* findTimer(const Record& record, const std::string& key) const;
+    Timer* findTimer(const Record& record, std::string_view key) const;
     static double snapToDecimal(float seconds);
     void killTimer(Record& record, Timer* timer);
     void killUpdate(Record& record);
@@ -126,7 +133,12 @@ private:
     bool fire(Record& record, Timer* timer, float covered);
     void compact();
 
-    std::unordered_map<Ref*, Record*> index_;
+    using Index = std::unordered_map<Ref*, Record*>;
+    Index index_;
+    std::vector<Record*> freeRecords_;
+    std::vector<Timer*> freeTimers_;
+    std::vector<Update*> freeUpdates_;
+    std::vector<Index::node_type> freeIndexNodes_;
     std::vector<Record*> records_;
     std::vector<Update*> updates_;  // sorted by priority, stable
     std::vector<Ref*> releaseLater_;

@@ -36,6 +36,8 @@ public:
 
 // Records every request and keeps the music state, plays nothing.
 std::unique_ptr<AudioBackend> createNullAudioBackend();
+// The same without the record: a headless game run, where nobody reads it.
+std::unique_ptr<AudioBackend> createSilentAudioBackend();
 // SDL2_mixer on the default audio device; null when no device can be opened.
 std::unique_ptr<AudioBackend> createMixerAudioBackend();
 // The mixer when a device opens, else the null backend, without a word: machines without

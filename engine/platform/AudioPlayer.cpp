@@ -2,6 +2,8 @@
 
 #include "engine/platform/AudioBackend.h"
 
+#include <cstring>
+
 namespace eng {
 
 namespace {
@@ -27,6 +29,18 @@ void AudioPlayer::setBackend(std::unique_ptr<AudioBackend> backend) {
 
 void AudioPlayer::preloadEffect(const std::string& file) { backend_->preloadEffect(file); }
 unsigned AudioPlayer::playEffect(const std::string& file, bool loop) { return backend_->playEffect(file, loop); }
+unsigned AudioPlayer::playEffect(const char* file, bool loop) {
+    // Not one conditional expression: that would copy the kept name into a new string.
+    if (!file) return backend_->playEffect(std::string(), loop);
+    return backend_->playEffect(nameFor(file), loop);
+}
+
+const std::string& AudioPlayer::nameFor(const char* file) {
+    std::string& name = names_[file];
+    // The text under a pointer may change (a buffer reused): the name follows it.
+    if (std::strcmp(name.c_str(), file) != 0) name = file;
+    return name;
+}
 void AudioPlayer::stopEffect(unsigned handle) {
     if (handle != 0) backend_->stopEffect(handle);
 }

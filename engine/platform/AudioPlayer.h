@@ -3,6 +3,7 @@
 // audio, or a null backend that records every request (headless runs and tests).
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -25,6 +26,8 @@ public:
     void preloadEffect(const std::string& file);
     // Returns a handle for stopEffect; 0 when nothing plays.
     unsigned playEffect(const std::string& file, bool loop = false);
+    // The same for a name the caller keeps (a constant): its string is made once, not per sound.
+    unsigned playEffect(const char* file, bool loop = false);
     void stopEffect(unsigned handle);
     void stopAllEffects();
     void setEffectsVolume(float volume);
@@ -47,7 +50,10 @@ public:
     ~AudioPlayer();
 
 private:
+    const std::string& nameFor(const char* file);
+
     std::unique_ptr<AudioBackend> backend_;
+    std::unordered_map<const char*, std::string> names_;  // by the caller's pointer
     float effectsVolume_ = 1;
     float musicVolume_ = 1;
 };

@@ -251,6 +251,7 @@ bool KeyValueStore::flush() {
 
     const bool ok = writeFile(content);
     lastFlushFailed_ = !ok;
+    if (ok && flushListener_) flushListener_();
     return ok;
 }
 
@@ -352,12 +353,24 @@ std::vector<std::string> folderEntries(const std::string& dir) {
 
 // Renames without ever replacing an existing file.
 bool renameNoReplace(const std::string& from, const std::string& to) {
+#ifdef RENAME_NOREPLACE
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
     // A file system without the flag: a hard link cannot replace either (files only).
-    if (::link(from.c_str(), to.c_str()) != 0) return false;
-    ::unlink(from.c_str());
-    return true;
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return true;
+    }
+    if (errno != EMLINK && errno != EPERM && errno != ENOSYS) return false;
+    // No hard links either (the browser's in-memory folder, which only this page writes):
+    // looking first is enough there.
+    struct stat st;
+    if (::lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // (temporary file, fsync, rename). A missing file yields an empty store; a corrupt, unreadable,
 // oversized or non-regular one is moved aside (".bad", ".bad1", ...; the newest few are kept)
 // and never crashes or blocks the game. A failed save says why on stderr and leaves the old file.
+#include <functional>
 #include <map>
 #include <string>
 
@@ -30,6 +31,9 @@ public:
     // Writes the store to disk atomically. Returns false when the write failed (the old file stays,
     // the values stay in memory, so the next flush tries again).
     bool flush();
+    // Called after every successful flush: a host whose folder lives in memory (the browser's)
+    // copies it to persistent storage from here. Must not flush again.
+    void setFlushListener(std::function<void()> listener) { flushListener_ = std::move(listener); }
     // True from a failed flush until the next one that succeeds.
     bool lastFlushFailed() const { return lastFlushFailed_; }
     // Stores larger than this are not read (treated as bad and moved aside).
@@ -61,6 +65,7 @@ private:
     std::string dir_;
     bool lastFlushFailed_ = false;
     std::map<std::string, Entry> values_;
+    std::function<void()> flushListener_;
 };
 
 }  // namespace eng

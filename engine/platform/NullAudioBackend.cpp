@@ -6,6 +6,7 @@ namespace {
 
 class NullAudioBackend : public AudioBackend {
 public:
+    explicit NullAudioBackend(bool recording) : recording_(recording) {}
     void preloadEffect(const std::string& file) override { record("preloadEffect", file, 0); }
     unsigned playEffect(const std::string& file, bool loop) override {
         record("playEffect", file, loop ? 1.0f : 0.0f);
@@ -42,6 +43,7 @@ public:
 
 private:
     void record(const char* what, const std::string& file, float value) {
+        if (!recording_) return;
         AudioEvent event;
         event.what = what;
         event.file = file;
@@ -54,6 +56,7 @@ private:
     static constexpr size_t kMaxEvents = 4096;
 
     std::vector<AudioEvent> events_;
+    bool recording_;
     unsigned lastHandle_ = 0;
     bool musicLoaded_ = false;
     bool musicPlaying_ = false;
@@ -61,6 +64,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> createNullAudioBackend() { return std::make_unique<NullAudioBackend>(); }
+std::unique_ptr<AudioBackend> createNullAudioBackend() { return std::make_unique<NullAudioBackend>(true); }
+std::unique_ptr<AudioBackend> createSilentAudioBackend() { return std::make_unique<NullAudioBackend>(false); }
 
 }  // namespace eng

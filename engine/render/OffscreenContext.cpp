@@ -121,6 +121,10 @@ bool OffscreenContext::makeCurrent() {
     return display_ && context_ && eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
 }
 
+void OffscreenContext::endFrame() {
+    if (context_) glFlush();
+}
+
 std::vector<uint8_t> OffscreenContext::readPixels() const {
     std::vector<uint8_t> bottomUp(size_t(width_) * size_t(height_) * 4);
     GLint previous = 0;

@@ -18,6 +18,9 @@ public:
     OffscreenContext& operator=(const OffscreenContext&) = delete;
 
     bool makeCurrent();
+    // Hands the frame's drawing to the driver, as a swap does on a window: without it a
+    // software driver keeps queueing frames and its memory grows through a long run.
+    void endFrame();
     int width() const { return width_; }
     int height() const { return height_; }
     // The framebuffer the frames draw into (the device's default target).

@@ -72,7 +72,7 @@ bool Animate::initWithAnimation(Animation* animation) {
 void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     currentFrame_ = -1;
-    auto* sprite = dynamic_cast<Sprite*>(target);
+    auto* sprite = target ? target->asSprite() : nullptr;
     // A repeat restarts this action each round: the frame from before the first round stays
     // the original (and is not captured again every round).
     if (sprite && animation_->getRestoreOriginalFrame() && (!originalFrame_ || originalFor_ != target)) {
@@ -82,7 +82,7 @@ void Animate::startWithTarget(Node* target) {
 }
 
 void Animate::update(float t) {
-    auto* sprite = dynamic_cast<Sprite*>(target_);
+    auto* sprite = target_ ? target_->asSprite() : nullptr;
     size_t n = animation_->getFrameCount();
     if (!sprite || n == 0) return;
     float loops = static_cast<float>(std::max(1u, animation_->getLoops()));
@@ -101,7 +101,7 @@ void Animate::update(float t) {
 }
 
 void Animate::stop() {
-    auto* sprite = dynamic_cast<Sprite*>(target_);
+    auto* sprite = target_ ? target_->asSprite() : nullptr;
     if (sprite && originalFrame_) sprite->setSpriteFrame(originalFrame_.get());
     ActionInterval::stop();
 }

@@ -17,12 +17,15 @@ namespace eng {
 namespace {
 
 constexpr int kMaxTextureSide = 4096;
+// Label pixels kept between renders: enough for the battle's counters, not for a help page.
+constexpr size_t kKeptScratchBytes = 256 * 1024;
 
 // Open fonts by file and size. The cache holds its own reference on the font library, so
 // others starting and stopping it cannot pull it away from fonts still open; both go at exit.
 struct FontCache {
     std::map<std::pair<std::string, int>, TTF_Font*> open;
     bool libraryHeld = false;
+    unsigned generation = 1;  // changes whenever fonts are closed
 
     bool holdLibrary() {
         if (!libraryHeld) libraryHeld = TTF_Init() == 0;
@@ -31,6 +34,7 @@ struct FontCache {
     void closeAll() {
         for (auto& entry : open) TTF_CloseFont(entry.second);
         open.clear();
+        ++generation;
     }
     ~FontCache() {
         closeAll();
@@ -70,8 +74,14 @@ int textWidth(TTF_Font* font, const std::string& s) {
 }
 
 // Splits at newlines, then wraps each paragraph at word boundaries to `maxWidth` (0: no wrap).
-std::vector<std::string> layoutLines(TTF_Font* font, const std::string& text, int maxWidth) {
-    std::vector<std::string> lines;
+// `lines` is refilled; a single line that fits is copied into the storage already there.
+void layoutLines(TTF_Font* font, const std::string& text, int maxWidth, std::vector<std::string>& lines) {
+    if (text.find('\n') == std::string::npos && (maxWidth <= 0 || textWidth(font, text) <= maxWidth)) {
+        lines.resize(1);
+        lines[0] = text;
+        return;
+    }
+    lines.clear();
     size_t start = 0;
     while (start <= text.size()) {
         size_t nl = text.find('\n', start);
@@ -99,7 +109,19 @@ std::vector<std::string> layoutLines(TTF_Font* font, const std::string& text, in
         }
         start = nl + 1;
     }
-    return lines;
+}
+
+// Scratch of every label's rendering (drawing happens on one thread): kept between renders so
+// that a changing text allocates nothing once the largest label was drawn.
+struct RenderScratch {
+    std::vector<std::string> lines;
+    std::vector<SDL_Surface*> rendered;
+    std::vector<uint8_t> pixels;
+};
+
+RenderScratch& scratch() {
+    static RenderScratch s;
+    return s;
 }
 
 // Renders one line white on transparent as straight RGBA; empty on failure.
@@ -153,7 +175,11 @@ void Label::setString(const std::string& text) {
 
 void Label::render() {
     ++renderCount_;
-    TTF_Font* font = openFont(fontName_, fontSize_);
+    if (fontGeneration_ != fontCache().generation) {
+        font_ = openFont(fontName_, fontSize_);
+        fontGeneration_ = font_ ? fontCache().generation : 0;
+    }
+    TTF_Font* font = static_cast<TTF_Font*>(font_);
     fontFound_ = font != nullptr;
     int boxW = std::min(kMaxTextureSide, int(std::ceil(dimensions_.width)));
     int boxH = std::min(kMaxTextureSide, int(std::ceil(dimensions_.height)));
@@ -162,9 +188,11 @@ void Label::render() {
         setTexture(nullptr);
         return;
     }
-    std::vector<std::string> lines = layoutLines(font, text_, boxW);
+    std::vector<std::string>& lines = scratch().lines;
+    layoutLines(font, text_, boxW, lines);
     const int lineSkip = std::max(1, TTF_FontLineSkip(font));
-    std::vector<SDL_Surface*> rendered;
+    std::vector<SDL_Surface*>& rendered = scratch().rendered;
+    rendered.clear();
     int widest = 0;
     for (const std::string& line : lines) {
         SDL_Surface* s = renderLine(font, line);
@@ -179,7 +207,8 @@ void Label::render() {
         setTextureRect(Rect(0, 0, float(std::max(W, 0)), float(std::max(H, 0))));
         return;
     }
-    std::vector<uint8_t> pixels(size_t(W) * size_t(H) * 4, 0);
+    std::vector<uint8_t>& pixels = scratch().pixels;
+    pixels.assign(size_t(W) * size_t(H) * 4, 0);
     int top = 0;
     if (vAlign_ == TextVAlignment::Center) top = (H - textH) / 2;
     if (vAlign_ == TextVAlignment::Bottom) top = H - textH;
@@ -218,6 +247,8 @@ void Label::render() {
         setTexture(texture);
     }
     setTextureRect(Rect(0, 0, float(W), float(H)));
+    // A page of text is drawn once: its large scratch is not worth keeping.
+    if (pixels.capacity() > kKeptScratchBytes) std::vector<uint8_t>().swap(pixels);
 }
 
 void Label::purgeFonts() { fontCache().closeAll(); }

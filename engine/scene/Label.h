@@ -52,6 +52,9 @@ private:
     TextVAlignment vAlign_ = TextVAlignment::Top;
     unsigned renderCount_ = 0;
     bool fontFound_ = false;
+    // The font opened for this label, found once: a score changing in battle looks up no file.
+    void* font_ = nullptr;
+    unsigned fontGeneration_ = 0;  // of the font cache when font_ was found; 0 = not yet
 };
 
 }  // namespace eng

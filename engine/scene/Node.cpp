@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/actions/ActionManager.h"
+#include "engine/base/FindFromBothEnds.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Touch.h"
@@ -117,18 +118,17 @@ Node* Node::detachChildAt(size_t index) {
 
 void Node::removeChild(Node* child, bool cleanup) {
     if (!child || child->parent_ != this) return;
-    for (size_t i = 0; i < children_.size(); ++i) {
-        if (children_[i] != child) continue;
-        // Detached first, so a hook that removes it again finds nothing to do.
-        detachChildAt(i);
-        if (child->running_) {
-            child->onExitTransitionDidStart();
-            child->onExit();
-        }
-        if (cleanup) child->cleanup();
-        child->release();
-        return;
+    // A bullet batch loses its oldest and, when cleared, its newest children: both are quick.
+    const size_t i = findFromBothEnds(children_, child);
+    if (i == children_.size()) return;
+    // Detached first, so a hook that removes it again finds nothing to do.
+    detachChildAt(i);
+    if (child->running_) {
+        child->onExitTransitionDidStart();
+        child->onExit();
     }
+    if (cleanup) child->cleanup();
+    child->release();
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -379,18 +379,18 @@ void Node::scheduleUpdateWithPriority(int priority) {
 
 void Node::unscheduleUpdate() { getScheduler().unscheduleUpdate(this); }
 
-void Node::schedule(TimerCallback callback, const std::string& key, float interval,
+void Node::schedule(TimerCallback callback, std::string_view key, float interval,
                     unsigned repeat, float delay) {
     getScheduler().schedule(std::move(callback), this, key, interval, repeat, delay, !running_);
 }
 
-void Node::scheduleOnce(TimerCallback callback, const std::string& key, float delay) {
+void Node::scheduleOnce(TimerCallback callback, std::string_view key, float delay) {
     schedule(std::move(callback), key, 0, 0, delay);
 }
 
-void Node::unschedule(const std::string& key) { getScheduler().unschedule(key, this); }
+void Node::unschedule(std::string_view key) { getScheduler().unschedule(key, this); }
 
-bool Node::isScheduled(const std::string& key) const {
+bool Node::isScheduled(std::string_view key) const {
     return getScheduler().isScheduled(key, const_cast<Node*>(this));
 }
 

@@ -2,6 +2,7 @@
 // Scene-graph node: transform, children ordered by (z, arrival), timers and actions.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Color.h"
@@ -16,6 +17,8 @@ class Renderer;
 class Scheduler;
 class ActionManager;
 class Touch;
+class Sprite;
+class ParticleSystem;
 
 // Called with the frame time in seconds.
 using TimerCallback = std::function<void(float)>;
@@ -118,6 +121,10 @@ public:
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld);
     // Draws this node's own content with its world transform.
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld);
+    // The node as a sprite or a particle system, or null: batches ask this of every child in
+    // every frame, where a dynamic_cast would cost a type-name comparison each time.
+    virtual Sprite* asSprite() { return nullptr; }
+    virtual const ParticleSystem* asParticleSystem() const { return nullptr; }
 
     // --- actions ---
     Action* runAction(Action* action);
@@ -136,11 +143,11 @@ public:
     virtual void update(float dt) { (void)dt; }
     // First call one interval after scheduling (or at `delay` when given), `repeat`+1 calls in all.
     // Scheduling an existing key replaces it (call-back and timing start afresh).
-    void schedule(TimerCallback callback, const std::string& key, float interval = 0,
+    void schedule(TimerCallback callback, std::string_view key, float interval = 0,
                   unsigned repeat = kRepeatForever, float delay = 0);
-    void scheduleOnce(TimerCallback callback, const std::string& key, float delay);
-    void unschedule(const std::string& key);
-    bool isScheduled(const std::string& key) const;
+    void scheduleOnce(TimerCallback callback, std::string_view key, float delay);
+    void unschedule(std::string_view key);
+    bool isScheduled(std::string_view key) const;
     // Every timer and the per-frame update.
     void unscheduleAllTimers();
     // Pauses or resumes this node's timers and actions.

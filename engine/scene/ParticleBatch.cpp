@@ -35,12 +35,12 @@ bool ParticleBatch::initWithTexture(Texture* texture, unsigned capacity) {
 void ParticleBatch::setTexture(Texture* texture) { texture_ = texture; }
 
 bool ParticleBatch::drawsInBatch(const Node* child) const {
-    auto* system = dynamic_cast<const ParticleSystem*>(child);
+    auto* system = child ? child->asParticleSystem() : nullptr;
     return system && system->getTexture() == texture_.get();
 }
 
 void ParticleBatch::reserveFor(const Node* child) {
-    auto* system = dynamic_cast<const ParticleSystem*>(child);
+    auto* system = child ? child->asParticleSystem() : nullptr;
     if (!system || !drawsInBatch(child)) return;
     size_t needed = system->getTotalParticles();
     for (Node* other : getChildren()) {

@@ -23,6 +23,7 @@ constexpr float kParticleStartSizeEqualToEndSize = -1.0f;
 
 class ParticleSystem : public Node {
 public:
+    const ParticleSystem* asParticleSystem() const override { return this; }
     enum class EmitterMode { Gravity, Radius };
     // Free: live particles stay where they were born in the world.
     // Relative: they stay put in the emitter's parent (follow the parent, not the emitter).

@@ -17,6 +17,7 @@ class SpriteBatch;
 
 class Sprite : public Node {
 public:
+    Sprite* asSprite() override { return this; }
     // An empty sprite (draws nothing until given a texture).
     static Sprite* create();
     // From an image resource; null when it cannot be loaded.

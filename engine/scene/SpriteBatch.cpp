@@ -6,6 +6,10 @@
 
 namespace eng {
 
+namespace {
+Sprite* spriteOf(Node* node) { return node ? node->asSprite() : nullptr; }
+}  // namespace
+
 SpriteBatch* SpriteBatch::create(const std::string& file, size_t capacity) {
     SpriteBatch* b = new SpriteBatch();
     if (!b->initWithFile(file, capacity)) {
@@ -30,7 +34,7 @@ SpriteBatch::SpriteBatch() = default;
 
 SpriteBatch::~SpriteBatch() {
     for (Node* child : getChildren())
-        if (auto* s = dynamic_cast<Sprite*>(child)) s->setBatch(nullptr);
+        if (auto* s = spriteOf(child)) s->setBatch(nullptr);
 }
 
 bool SpriteBatch::initWithTexture(Texture* texture, size_t capacity) {
@@ -51,26 +55,26 @@ void SpriteBatch::setTexture(Texture* texture) {
 
 void SpriteBatch::addChild(Node* child, int z, int tag) {
     if (!child) return;
-    if (auto* s = dynamic_cast<Sprite*>(child)) s->setBatch(this);
+    if (auto* s = spriteOf(child)) s->setBatch(this);
     Node::addChild(child, z, tag);
 }
 
 void SpriteBatch::removeChild(Node* child, bool cleanup) {
-    if (auto* s = dynamic_cast<Sprite*>(child))
+    if (auto* s = spriteOf(child))
         if (s->getBatch() == this) s->setBatch(nullptr);
     Node::removeChild(child, cleanup);
 }
 
 void SpriteBatch::removeAllChildren(bool cleanup) {
     for (Node* child : getChildren())
-        if (auto* s = dynamic_cast<Sprite*>(child)) s->setBatch(nullptr);
+        if (auto* s = spriteOf(child)) s->setBatch(nullptr);
     Node::removeAllChildren(cleanup);
 }
 
 void SpriteBatch::collect(Node* node, const AffineTransform& parentToWorld) {
     if (!node || !node->isVisible()) return;
     AffineTransform toWorld = node->nodeToParentTransform().then(parentToWorld);
-    auto* sprite = dynamic_cast<Sprite*>(node);
+    auto* sprite = spriteOf(node);
     if (!sprite) return;
     const std::vector<Node*>& children = node->getChildren();
     size_t i = 0;

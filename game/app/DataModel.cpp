@@ -4,9 +4,12 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "battle/GameHUD.h"
 #include "battle/GameScene.h"
+#include "effects/Blade.h"
+#include "effects/ParticlePreset.h"
 #include "enemies/EnemyAircraft.h"
 #include "enemies/EnemyPath.h"
 #include "engine/core/SceneManager.h"
@@ -16,6 +19,7 @@
 #include "engine/scene/SpriteBatch.h"
 #include "player/Fighter.h"
 #include "player/ProjectileBase.h"
+#include "player/ShotPool.h"
 
 namespace {
 
@@ -153,6 +157,9 @@ static void emptyOut(Container& c) {
 void DataModel::clearData() {
     emptyOut(enemyProjectileArray);
     emptyOut(projectileArray);
+    ShotPool::clear();
+    effects::clearPresetPools();
+    Blade::clearKept();
     emptyOut(enemyArray);
     emptyOut(particleBatches);
     emptyOut(spriteBatches);
@@ -199,9 +206,9 @@ eng::ParticleBatch* DataModel::sharedParticleBatch(const char* file, int capacit
 }
 
 eng::SpriteBatch* DataModel::sharedSpriteBatch(const char* file, eng::Node* parent, int z) {
-    const std::string key = file ? file : "";
-    auto it = spriteBatches.find(key);
+    auto it = spriteBatches.find(std::string_view(file ? file : ""));
     if (it != spriteBatches.end()) return it->second.get();
+    const std::string key = file ? file : "";
     eng::SpriteBatch* batch = eng::SpriteBatch::create(key, kSharedSpriteBatchCapacity);
     if (!batch) return nullptr;
     if (parent) parent->addChild(batch, z);

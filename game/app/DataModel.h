@@ -30,7 +30,8 @@ public:
     using EnemyArray = std::vector<eng::RefPtr<EnemyAircraft>>;
     using ProjectileArray = std::vector<eng::RefPtr<ProjectileBase>>;
     using ParticleBatches = std::map<std::string, eng::RefPtr<eng::ParticleBatch>>;
-    using SpriteBatches = std::map<std::string, eng::RefPtr<eng::SpriteBatch>>;
+    // Looked up by a plain name without making a string (shots ask on every shot).
+    using SpriteBatches = std::map<std::string, eng::RefPtr<eng::SpriteBatch>, std::less<>>;
     using PathCache = std::map<std::string, eng::RefPtr<EnemyPath>>;
 
     // The one instance, created and loaded from the settings store on first use.

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/DataModel.h"
+#include "battle/BattleWarmUp.h"
 #include "effects/ClipSpriteBatchNode.h"
 #include "effects/ParticleStars.h"
 #include "effects/ParticleStars2.h"
@@ -31,14 +32,15 @@ struct MissionLook {
     const char* tile;
 };
 
+// Each mission number keeps its floor and tint in every campaign; the endless mode has its own.
 const MissionLook kMissionLooks[] = {
     {{10, 20, 50}, "Images/gridTileInfinity.png"},  // 0: endless mode
-    {{10, 20, 50}, "Images/gridTileInfinity.png"},
-    {{30, 10, 40}, "Images/gridTileCruces.png"},
-    {{0, 30, 30}, "Images/gridTileUnarmed.png"},
-    {{0, 20, 0}, "Images/gridTileInsane.png"},
-    {{30, 0, 60}, "Images/gridTileZombie.png"},
-    {{10, 10, 30}, "Images/gridTileStar.png"},
+    {{0, 30, 40}, "Images/gridTileSquare.png"},
+    {{40, 5, 35}, "Images/gridTileCruces.png"},
+    {{40, 28, 0}, "Images/gridTileUnarmed.png"},
+    {{0, 30, 5}, "Images/gridTileInsane.png"},
+    {{50, 0, 10}, "Images/gridTileZombie.png"},
+    {{25, 25, 40}, "Images/gridTileStar.png"},
     {{60, 30, 0}, "Images/gridTileInfinity.png"},
     {{70, 0, 0}, "Images/gridTileInfinity.png"},
 };
@@ -131,6 +133,7 @@ bool GameScene::initGameSceneWithMission(int mission) {
     loadGameSettings();
     createFloor(tileImage);
     createSprites();
+    warmUpBattlePools();
     createPhysics();
     startSound();
     if (isEndlessMode())

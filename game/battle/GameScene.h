@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include "battle/LevelScript.h"
+#include "battle/ShotGrid.h"
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/ColorLayer.h"
@@ -39,6 +40,8 @@ public:
     void loadLevelPath(const char* name);
     // Endless mode: keeps the loaded entries so the spent script can be refilled.
     void backupLevelPaths();
+    // Endless mode: the next pass of the script, denser and tougher (EndlessPass).
+    void refillEndlessScript();
     // Drops what lies before the saved check point and sets scrollPosition.
     void scrollToCheckPointPosition();
 
@@ -90,7 +93,7 @@ public:
     // Fills a polygon with the vertices in the order given (Box2D would take their hull).
     static void setPolygonInOrder(b2PolygonShape& shape, const b2Vec2* vertices, int count);
 
-    // Members in the battle's own order.
+    // The battle's world and the nodes it draws into.
     b2World* world = nullptr;
     b2Body* groundBody = nullptr;
     ClipSpriteBatchNode* laserBatchNode = nullptr;
@@ -106,6 +109,7 @@ public:
     eng::MotionStreak* shipTrail = nullptr;
     LevelPaths levelPaths;
     LevelPaths levelPathsBackup;
+    int endlessPass = 0;  // passes of the endless script begun before this one
     bool missionCompleteScheduled = false;
     float scrollPosition = 0;  // script units into the first level path
     float fadeElapsed = 0;
@@ -114,6 +118,8 @@ public:
     float fadeToVolume = 0;
     eng::Vec2 touchOffset;
     BattleEnd battleEnd = BattleEnd::None;
+    // The collision pass's sorting of the craft's shots, kept to reuse its storage.
+    ShotGrid shotGrid;
 
 private:
     void createFloor(const char* tileImage);

@@ -9,6 +9,7 @@
 #include "battle/GameOverLayer.h"
 #include "battle/MissionCompleteLayer.h"
 #include "battle/GameScene.h"
+#include "battle/ShotGrid.h"
 #include "events/BattleLog.h"
 #include "effects/ParticleBombExploding.h"
 #include "effects/Shake.h"
@@ -48,6 +49,9 @@ constexpr const char* kBombUpdateKey = "bombUpdate";
 constexpr const char* kRespawnKey = "fighterRespawn";
 
 b2Vec2 toB2(const eng::Vec2& p) { return b2Vec2(p.x, p.y); }
+
+// Points added around a shape's box before a shot is ruled out, against rounding at its edge.
+constexpr float kBoxSlack = 0.5f;
 
 // Where the enemy's hit shape sits: its world position, its rotation in whole degrees turned
 // into Box2D's counter-clockwise radians.
@@ -89,27 +93,52 @@ void GameScene::collisionDetection() {
     auto& enemies = model->getEnemyArray();
     auto& shots = model->getProjectileArray();
 
-    // Player shots against enemies.
+    // Player shots against enemies. Each enemy looks at the shots of the cells its box
+    // covers, highest index first as a walk down the whole list would meet them; should the
+    // list change other than by this pass's own hits, or the box not be a range, the enemy
+    // walks the whole list.
+    const eng::Size screen = eng::SceneManager::instance().getWinSize();
+    shotGrid.build(shots, screen.width, screen.height);
     for (size_t e = enemies.size(); e-- > 0;) {
         if (e >= enemies.size()) continue;
         eng::RefPtr<EnemyAircraft> enemy = enemies[e];
         if (!enemy->hitShape) continue;
         const b2Transform at = enemyTransform(*enemy);
         const bool circle = enemy->hitShape->GetType() == b2Shape::e_circle;
-        for (size_t s = shots.size(); s-- > 0;) {
-            if (s >= shots.size()) continue;
-            ProjectileBase* shot = shots[s].get();
+        // Shots outside the shape's box cannot be inside the shape: the exact test is skipped.
+        b2AABB box;
+        enemy->hitShape->ComputeAABB(&box, at, 0);
+        const float lowX = box.lowerBound.x - kBoxSlack, highX = box.upperBound.x + kBoxSlack;
+        const float lowY = box.lowerBound.y - kBoxSlack, highY = box.upperBound.y + kBoxSlack;
+        // True when the shot ends this enemy.
+        auto tryShot = [&](ProjectileBase* shot) {
             const eng::Vec2 p = shot->getPosition();
-            if (!enemy->hitShape->TestPoint(at, toB2(p))) continue;
+            if (p.x < lowX || p.x > highX || p.y < lowY || p.y > highY) return false;
+            if (!enemy->hitShape->TestPoint(at, toB2(p))) return false;
             // A round enemy flashes where the shot crosses its middle line.
             const eng::Vec2 hit = circle ? eng::Vec2(p.x, at.p.y) : p;
             enemy->hitPoint -= static_cast<float>(shot->damage);
             shot->removeProjectileAnimated(false);
             if (enemy->hitPoint <= 0) {
                 enemy->removeEnemyAircraftAnimated(true);
-                break;
+                return true;
             }
             enemy->projectileHit(hit);
+            return false;
+        };
+        if (shots.size() + shotGrid.spentCount() != shotGrid.builtCount() || !(lowX <= highX) || !(lowY <= highY)) {
+            for (size_t s = shots.size(); s-- > 0;) {
+                if (s >= shots.size()) continue;
+                if (tryShot(shots[s].get())) break;
+            }
+            continue;
+        }
+        for (uint32_t i : shotGrid.candidates(lowX, highX, lowY, highY)) {
+            if (shotGrid.spent(i)) continue;
+            const size_t before = shots.size();
+            const bool ended = tryShot(shotGrid.shot(i));
+            if (shots.size() != before) shotGrid.markSpent(i);
+            if (ended) break;
         }
     }
 

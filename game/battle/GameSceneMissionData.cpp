@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "app/DataModel.h"
+#include "battle/EndlessPass.h"
 #include "battle/GameScene.h"
 #include "engine/platform/AssetReport.h"
 #include "engine/platform/FileUtils.h"
@@ -58,7 +59,11 @@ void GameScene::loadLevelPath(const char* name) {
     }
 }
 
-void GameScene::backupLevelPaths() { levelPathsBackup = copyLevelPaths(levelPaths); }
+void GameScene::backupLevelPaths() {
+    levelPathsBackup = copyLevelPaths(levelPaths);
+    // The first pass is played as written, but its bosses wait for the boss passes.
+    levelPaths = EndlessPass::scriptForPass(levelPathsBackup, 0);
+}
 
 namespace {
 

@@ -4,20 +4,21 @@
 #include <algorithm>
 
 #include "app/DataModel.h"
+#include "battle/EndlessPass.h"
 #include "battle/GameScene.h"
 #include "events/BattleLog.h"
-#include "enemies/ET_BOSS1.h"
-#include "enemies/ET_BOSS2_HEAD.h"
-#include "enemies/ET_BOSS3.h"
-#include "enemies/ET_BOSS4.h"
-#include "enemies/ET_BOSS5.h"
-#include "enemies/ET_BOSS6_CORE.h"
-#include "enemies/ET_BATTLESHIP.h"
-#include "enemies/ET_MID_BOSS.h"
-#include "enemies/ET_MID_BOSS2.h"
-#include "enemies/ET_OBJECT.h"
-#include "enemies/ET_TANK.h"
-#include "enemies/ET_TURRET.h"
+#include "enemies/bosses/ET_BOSS1.h"
+#include "enemies/bosses/ET_BOSS2_HEAD.h"
+#include "enemies/bosses/ET_BOSS3.h"
+#include "enemies/bosses/ET_BOSS4.h"
+#include "enemies/bosses/ET_BOSS5.h"
+#include "enemies/bosses/ET_BOSS6_CORE.h"
+#include "enemies/midbosses/ET_BATTLESHIP.h"
+#include "enemies/midbosses/ET_MID_BOSS.h"
+#include "enemies/midbosses/ET_MID_BOSS2.h"
+#include "enemies/ground/ET_OBJECT.h"
+#include "enemies/ground/ET_TANK.h"
+#include "enemies/ground/ET_TURRET.h"
 #include "enemies/EnemyAircraft.h"
 #include "player/ProjectileBase.h"
 
@@ -42,8 +43,7 @@ void spawnSquadron(const ScriptEntry& entry, int) {
 }
 
 // One row of the dispatch: the entry's name, its "e_type" (null: any other) and the maker.
-// A row without a maker still spends the entry: floating objects, turrets, tanks, mid-bosses,
-// battleships and bosses have no class yet, and two boss types never make anything.
+// A row without a maker still spends the entry: two boss types never make anything.
 struct SpawnRule {
     const char* name;
     const char* type;
@@ -161,7 +161,7 @@ void GameScene::spawnsEnemy(float dt) {
     }
 
     if (endless) {
-        for (const LevelPath& path : levelPathsBackup) levelPaths.push_back(path);
+        refillEndlessScript();
         scrollPosition = 0;
         scrollToCheckPointPosition();
         BattleLog::instance().note("endless_pass", "bullet_speed=%d jet_speed=%d", enemyBulletSpeed, enemyJetSpeed);
@@ -179,4 +179,9 @@ void GameScene::spawnsEnemy(float dt) {
         }
         scheduleOnce([this](float) { missionCompleteFunc(); }, kMissionCompleteKey, kMissionCompleteDelay);
     }
+}
+
+void GameScene::refillEndlessScript() {
+    endlessPass = EndlessPass::nextPass(endlessPass);
+    for (LevelPath& path : EndlessPass::scriptForPass(levelPathsBackup, endlessPass)) levelPaths.push_back(std::move(path));
 }

@@ -2,14 +2,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "effects/EffectsContext.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 
 namespace {
 const char* const kDrainKey = "popLastOne";
+// Trails waiting to be used again: one the list alone holds is free. Homing lasers make and
+// drop a trail each, many a second; a trail reused allocates nothing.
+constexpr size_t kKeptBlades = 128;
+std::vector<eng::RefPtr<Blade>>& keptBlades() {
+    static std::vector<eng::RefPtr<Blade>> kept;
+    return kept;
+}
 }
 
 eng::Vec2 rotateAroundPivot(const eng::Vec2& q, const eng::Vec2& c, float theta) {
@@ -19,7 +29,41 @@ eng::Vec2 rotateAroundPivot(const eng::Vec2& q, const eng::Vec2& c, float theta)
 }
 
 Blade* Blade::create(const char* textureFile, float stroke, int pointLimit) {
-    return eng::createAutoreleased<Blade>(textureFile, stroke, pointLimit);
+    auto& kept = keptBlades();
+    for (auto& blade : kept) {
+        if (blade->getReferenceCount() != 1 || blade->getParent()) continue;
+        blade->prepareForReuse();
+        if (!blade->init(textureFile, stroke, pointLimit)) return nullptr;
+        blade->retain();
+        blade->autorelease();
+        return blade.get();
+    }
+    Blade* blade = eng::createAutoreleased<Blade>(textureFile, stroke, pointLimit);
+    if (blade && kept.size() < kKeptBlades) {
+        if (kept.capacity() == 0) kept.reserve(kKeptBlades);
+        kept.emplace_back(blade);
+    }
+    return blade;
+}
+
+void Blade::clearKept() {
+    std::vector<eng::RefPtr<Blade>> dying;
+    dying.swap(keptBlades());
+    dying.clear();
+}
+
+void Blade::prepareForReuse() {
+    unscheduleAllTimers();
+    setPosition(eng::Vec2());
+    setScale(1);
+    setRotation(0);
+    setVisible(true);
+    setTag(eng::kInvalidTag);
+    setColor(eng::Color3B::white());
+    setOpacity(255);
+    path_.clear();
+    cleanupRequested_ = false;
+    drainInterval_ = 0;
 }
 
 Blade::Blade() = default;
@@ -27,7 +71,14 @@ Blade::Blade() = default;
 Blade::~Blade() = default;
 
 bool Blade::init(const char* textureFile, float stroke, int pointLimit) {
-    texture_.reset(textureFile ? eng::TextureCache::instance().addImage(textureFile) : nullptr);
+    // A reused trail of the same picture on the same device looks up nothing (a lookup by
+    // name makes a string).
+    const eng::RenderDevice* device = eng::Renderer::activeDevice();
+    const unsigned serial = device ? device->serial() : 0;
+    if (!texture_ || textureFile != textureName_ || serial != textureSerial_)
+        texture_.reset(textureFile ? eng::TextureCache::instance().addImage(textureFile) : nullptr);
+    textureName_ = textureFile;
+    textureSerial_ = serial;
     setStroke(stroke);
     // Fewer than two points could never form a strip; keep room for the head cap column.
     pointLimit_ = std::max(pointLimit, 2);
@@ -37,7 +88,8 @@ bool Blade::init(const char* textureFile, float stroke, int pointLimit) {
     drawBuffer_.resize(slots);
     // One push inserts at most pointLimit points after trimming, so the path never reallocates.
     path_.reserve(static_cast<size_t>(pointLimit_) * 2 + 1);
-    program_.reset(eng::ShaderCache::instance().getProgram("ShaderPositionTexture_uColor"));
+    static const std::string kProgram = "ShaderPositionTexture_uColor";
+    program_.reset(eng::ShaderCache::instance().getProgram(kProgram));
     colorLocation_ = program_ ? program_->getUniformLocation("u_color") : -1;
     return true;
 }

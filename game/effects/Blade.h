@@ -20,7 +20,10 @@ public:
     static constexpr float kPointSpacing = 10.0f;
     static constexpr float kDefaultDrain = 0.016666668f;
 
+    // A trail no longer in use is taken again when there is one.
     static Blade* create(const char* textureFile, float stroke, int pointLimit);
+    // Lets go of the trails kept for reuse (end of a battle).
+    static void clearKept();
     Blade();
     ~Blade() override;
     bool init(const char* textureFile, float stroke, int pointLimit);
@@ -39,7 +42,10 @@ public:
     void draw(eng::Renderer& renderer, const eng::AffineTransform& nodeToWorld) override;
 
     eng::Texture* getTexture() const { return texture_.get(); }
-    void setTexture(eng::Texture* texture) { texture_.reset(texture); }
+    void setTexture(eng::Texture* texture) {
+        texture_.reset(texture);
+        textureName_ = nullptr;
+    }
     float getStroke() const { return stroke_; }
     void setStroke(float width);
     float getDrainInterval() const { return drainInterval_; }
@@ -60,8 +66,12 @@ public:
 
 private:
     void insertHead(const eng::Vec2& p) { path_.insert(path_.begin(), p); }
+    // Back to a new trail's state before init.
+    void prepareForReuse();
 
     eng::RefPtr<eng::Texture> texture_;
+    const char* textureName_ = nullptr;  // the name texture_ was looked up by,
+    unsigned textureSerial_ = 0;         // on this device
     int pointLimit_ = 0;
     std::vector<eng::Vec2> path_;
     std::vector<eng::Vec2> vertices_;

@@ -91,8 +91,10 @@ void RippleGrid::addRipple(const eng::Vec2& position, RIPPLE_TYPE type, float st
 
 void RippleGrid::simulate(float dt, bool visible) {
     if (!visible) retireAllRipples();
-    if (!vertexColor.empty()) std::memset(vertexColor.data(), 0, vertexColor.size());
+    if (!vertexColor.empty() && lit_) std::memset(vertexColor.data(), 0, vertexColor.size());
+    lit_ = false;
     if (rippleList.empty()) return;
+    lit_ = true;
 
     std::copy(textureCoordinate.begin(), textureCoordinate.end(), rippleCoordinate.begin());
     for (auto it = rippleList.begin(); it != rippleList.end();) {

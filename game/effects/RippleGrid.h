@@ -55,9 +55,16 @@ public:
     void clearRipples() { retireAllRipples(); }
     // Recomputes each strip's vertical extent (after vertex positions were replaced).
     void refreshStripBounds();
+    // Vertical extent of strip r in the layer's coordinates.
+    float stripMinY(int r) const { return stripMinY_[static_cast<size_t>(r)]; }
+    float stripMaxY(int r) const { return stripMaxY_[static_cast<size_t>(r)]; }
+    int stripCount() const { return static_cast<int>(stripMinY_.size()); }
 
     // Vertex index of column c on grid line r + e.
     int vertexIndex(int c, int r, int e) const { return r * verticesPrStrip + 2 * c + e; }
+    // True while the highlight colours hold anything: a ripple lives, or one ended this frame
+    // after lighting the grid. Otherwise the highlight pass would change no pixel.
+    bool highlightLit() const { return !rippleList.empty() || lit_; }
     // Coordinates to draw with: displaced while ripples live, at rest otherwise.
     const eng::Vec2* drawCoordinates() const {
         return rippleList.empty() ? textureCoordinate.data() : rippleCoordinate.data();
@@ -82,6 +89,7 @@ private:
     eng::Size contentSize_;
     float maxS_ = 1, maxT_ = 1;
     float contentScale_ = 1;
+    bool lit_ = false;  // a ripple coloured the grid during the last simulation
     // Vertical extent of each strip: a ripple skips the strips it cannot reach.
     std::vector<float> stripMinY_, stripMaxY_;
     RippleList spareRipples_;

@@ -1,11 +1,13 @@
 #include "effects/RippleLayer.h"
 
 #include <algorithm>
+#include <string>
 
 #include "effects/EffectsContext.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/RenderTarget.h"
 #include "engine/scene/Sprite.h"
 
@@ -41,6 +43,14 @@ bool RippleLayer::createDyncmicTexture(const char* file) {
     grid_.quadCountX = static_cast<int>(static_cast<float>(w) * 0.03125f);
     grid_.quadCountY = static_cast<int>(static_cast<float>(h) * 0.03125f);
 
+    // The battle's tiles show the same picture: one drawn floor serves them all.
+    const std::string sharedKey =
+        file ? "floor:" + std::string(file) + ":" + std::to_string(w) + "x" + std::to_string(h) : std::string();
+    if (eng::Texture* shared = file ? eng::TextureCache::instance().textureForKey(sharedKey) : nullptr) {
+        useFloorTexture(shared);
+        return true;
+    }
+
     // The picture repeats over the whole area, so it is drawn with a rectangle larger than
     // itself and repeat wrap; flipped, because the grid counts t down from the top.
     eng::RefPtr<eng::Sprite> picture =
@@ -69,21 +79,43 @@ bool RippleLayer::createDyncmicTexture(const char* file) {
     }
     target->end();
 
-    texture_.reset(target->getTexture());
-    if (!texture_) return false;
+    eng::Texture* drawn = target->getTexture();
+    if (!drawn) return false;
+    if (picture) eng::TextureCache::instance().addTexture(sharedKey, drawn);
+    useFloorTexture(drawn);
+    return true;
+}
+
+void RippleLayer::useFloorTexture(eng::Texture* texture) {
+    texture_.reset(texture);
     setContentSize(texture_->getContentSize());
     grid_.setTextureGeometry(texture_->getContentSize(), texture_->getMaxS(), texture_->getMaxT());
-    return true;
 }
 
 void RippleLayer::tesselate() {
     grid_.setContentScaleFactor(effects::contentScaleFactor());
     grid_.tesselate();
     drawVertices_.assign(static_cast<size_t>(grid_.buffSize), eng::Vertex());
+    drawnAtRest_ = false;
     // Positions never change after tesselation; only coordinates and colours are refreshed.
     for (size_t i = 0; i < drawVertices_.size(); ++i) {
         drawVertices_[i].x = grid_.vertice[i].x;
         drawVertices_[i].y = grid_.vertice[i].y;
+    }
+    // Triangle k of a strip is (k, k+1, k+2), the odd ones as (k+1, k, k+2): the very
+    // triangles the strip would give, so the floor looks the same drawn in one call.
+    stripIndices_.clear();
+    const int perStrip = grid_.verticesPrStrip;
+    if (grid_.buffSize > 0xFFFF || perStrip < 3) return;
+    stripIndices_.reserve(static_cast<size_t>(grid_.quadCountY) * static_cast<size_t>(perStrip - 2) * 3);
+    for (int r = 0; r < grid_.quadCountY; ++r) {
+        const int base = r * perStrip;
+        for (int k = 0; k + 2 < perStrip; ++k) {
+            const int a = base + k, b = base + k + 1, c = base + k + 2;
+            stripIndices_.push_back(static_cast<uint16_t>(k % 2 ? b : a));
+            stripIndices_.push_back(static_cast<uint16_t>(k % 2 ? a : b));
+            stripIndices_.push_back(static_cast<uint16_t>(c));
+        }
     }
 }
 
@@ -97,6 +129,7 @@ void RippleLayer::copyPoints(const eng::Vec2* points, std::vector<eng::Vec2>& in
     if (!points) return;
     const size_t n = std::min<size_t>(into.size(), static_cast<size_t>(std::max(grid_.buffSize, 0)));
     std::copy(points, points + n, into.begin());
+    drawnAtRest_ = false;
     if (&into != &grid_.vertice) return;
     for (size_t i = 0; i < n && i < drawVertices_.size(); ++i) {
         drawVertices_[i].x = into[i].x;
@@ -106,6 +139,10 @@ void RippleLayer::copyPoints(const eng::Vec2* points, std::vector<eng::Vec2>& in
 }
 
 void RippleLayer::fillDrawVertices() {
+    // At rest the floor's vertices stay as they are: nothing to rewrite.
+    const bool atRest = grid_.rippleList.empty() && !grid_.highlightLit();
+    if (atRest && drawnAtRest_) return;
+    drawnAtRest_ = atRest;
     const eng::Vec2* coord = grid_.drawCoordinates();
     const uint8_t* colour = grid_.vertexColor.data();
     eng::Vertex* out = drawVertices_.data();
@@ -117,24 +154,61 @@ void RippleLayer::fillDrawVertices() {
     }
 }
 
+void RippleLayer::visibleStrips(const eng::Renderer& renderer, const eng::AffineTransform& nodeToWorld,
+                                 int& first, int& end) const {
+    first = 0;
+    end = std::min(grid_.quadCountY, grid_.stripCount());
+    const float width = getContentSize().width;
+    const float screenTop = renderer.getDesignSize().height;
+    // A strip whose four corners all lie below or all above the screen draws no pixel.
+    auto outside = [&](int r) {
+        const float ys[2] = {grid_.stripMinY(r), grid_.stripMaxY(r)};
+        bool below = true, above = true;
+        for (float y : ys) {
+            for (float x : {0.0f, width}) {
+                const float wy = nodeToWorld.b * x + nodeToWorld.d * y + nodeToWorld.ty;
+                below = below && wy < -1.0f;
+                above = above && wy > screenTop + 1.0f;
+            }
+        }
+        return below || above;
+    };
+    while (first < end && outside(first)) ++first;
+    while (end > first && outside(end - 1)) --end;
+}
+
 void RippleLayer::drawStrips(eng::Renderer& renderer, eng::Texture* texture, eng::ShaderProgram* program,
-                             const eng::BlendFunc& blend) {
+                             const eng::BlendFunc& blend, int first, int end) {
     const size_t perStrip = static_cast<size_t>(grid_.verticesPrStrip);
-    for (int r = 0; r < grid_.quadCountY; ++r)
-        renderer.drawGeometry(eng::Primitive::TriangleStrip, texture, program, blend,
-                              drawVertices_.data() + static_cast<size_t>(r) * perStrip, perStrip);
+    if (first >= end) return;
+    if (stripIndices_.empty()) {
+        for (int r = first; r < end; ++r)
+            renderer.drawGeometry(eng::Primitive::TriangleStrip, texture, program, blend,
+                                  drawVertices_.data() + static_cast<size_t>(r) * perStrip, perStrip);
+        return;
+    }
+    // Indices of strip 0 onwards serve any run of strips, counted from its first vertex.
+    const size_t strips = static_cast<size_t>(end - first);
+    renderer.drawGeometry(eng::Primitive::Triangles, texture, program, blend,
+                          drawVertices_.data() + static_cast<size_t>(first) * perStrip, strips * perStrip,
+                          stripIndices_.data(), strips * (perStrip - 2) * 3);
 }
 
 void RippleLayer::draw(eng::Renderer& renderer, const eng::AffineTransform& nodeToWorld) {
     if (!isVisible()) return;
     ColorLayer::draw(renderer, nodeToWorld);
     if (drawVertices_.empty() || !texture_) return;
+    int first = 0, end = 0;
+    visibleStrips(renderer, nodeToWorld, first, end);
+    if (first >= end) return;
     fillDrawVertices();
     renderer.pushMatrix();
     renderer.modelView().multiply(nodeToWorld);
-    // The picture is added over the tint; the highlight then multiplies it by 1 + colour.
-    drawStrips(renderer, texture_.get(), textureProgram_.get(), eng::blend::additive());
-    drawStrips(renderer, nullptr, colorProgram_.get(),
-               eng::BlendFunc{eng::blend::kDstColor, eng::blend::kOne});
+    // The picture is added over the tint; the highlight then multiplies it by 1 + colour, so
+    // with no colour anywhere it would change nothing.
+    drawStrips(renderer, texture_.get(), textureProgram_.get(), eng::blend::additive(), first, end);
+    if (grid_.highlightLit())
+        drawStrips(renderer, nullptr, colorProgram_.get(), eng::BlendFunc{eng::blend::kDstColor, eng::blend::kOne},
+                   first, end);
     renderer.popMatrix();
 }

@@ -56,13 +56,20 @@ public:
 
 private:
     void copyPoints(const eng::Vec2* points, std::vector<eng::Vec2>& into);
+    void useFloorTexture(eng::Texture* texture);
     void fillDrawVertices();
+    // Strips [first, end) that can reach the screen through `nodeToWorld`.
+    void visibleStrips(const eng::Renderer& renderer, const eng::AffineTransform& nodeToWorld, int& first,
+                       int& end) const;
     void drawStrips(eng::Renderer& renderer, eng::Texture* texture, eng::ShaderProgram* program,
-                    const eng::BlendFunc& blend);
+                    const eng::BlendFunc& blend, int first, int end);
 
     eng::RefPtr<eng::Texture> texture_;
     eng::RefPtr<eng::ShaderProgram> textureProgram_;
     eng::RefPtr<eng::ShaderProgram> colorProgram_;
     RippleGrid grid_;
     std::vector<eng::Vertex> drawVertices_;  // the grid as the renderer takes it, reused every frame
+    // Every strip as its triangles, in the strip's own vertex order, for one call per pass.
+    std::vector<uint16_t> stripIndices_;
+    bool drawnAtRest_ = false;  // drawVertices_ hold the floor at rest, without highlight
 };

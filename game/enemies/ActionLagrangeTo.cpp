@@ -1,5 +1,6 @@
 #include "enemies/ActionLagrangeTo.h"
 
+#include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 
 QuadParams quadParamsMake(const eng::Vec2& a, const eng::Vec2& b, const eng::Vec2& c) {
@@ -26,12 +27,7 @@ eng::Vec2 aitkenLagrangeStep2(float t, const eng::Vec2* p, const float* k) {
 
 ActionLagrangeTo* ActionLagrangeTo::create(float duration, const CurveConfig& config, const float* knots) {
     auto* action = new ActionLagrangeTo();
-    if (action->initWithDuration(duration, config, knots)) {
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return eng::autoreleaseIfInit(action, action->initWithDuration(duration, config, knots));
 }
 
 bool ActionLagrangeTo::initWithDuration(float duration, const CurveConfig& config, const float* k) {

@@ -103,7 +103,8 @@ void EnemyAircraft::explodeAndScore() {
         const char* kind = BattleLog::kindOf(*this);
         log.note("kill", "kind=%s score=%d x=%.0f y=%.0f", kind, score, at.x, at.y);
         const char* role = BattleLog::roleOfKind(kind);
-        if (*role && BattleLog::isMainPart(kind)) log.note(*role == 'b' ? "boss_down" : "midboss_down", "kind=%s", kind);
+        if (*role && BattleLog::isMainPart(kind))
+            log.note(*role == 'b' ? "boss_down" : "midboss_down", "kind=%s", kind);
     }
 }
 

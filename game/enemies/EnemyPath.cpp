@@ -36,8 +36,7 @@ EnemyPath* EnemyPath::createFromData(const char* data, size_t size, float window
     }
     const float range = maxY - minY;
     if (!(range > 0)) return path;  // a flat path cannot be stretched; keep it as read
-    for (eng::Vec2& p : path->points_)
-        p = eng::Vec2(2 * p.x, (2 * p.y - minY) * (windowHeight + 400) / range - 200);
+    for (eng::Vec2& p : path->points_) p = eng::Vec2(2 * p.x, (2 * p.y - minY) * (windowHeight + 400) / range - 200);
     path->stretched_ = true;
     return path;
 }

@@ -39,5 +39,4 @@ struct PathSegment {
 // Curved segments of a path of three or more points, shifted right by `shiftX`. A segment with
 // a zero-length half (or one shorter than a millionth of the segment) would divide by zero in
 // its knots and is skipped: the next one starts from wherever the enemy is. `out` is cleared.
-void buildCurveSegments(const std::vector<eng::Vec2>& points, float shiftX,
-                        std::vector<PathSegment>& out);
+void buildCurveSegments(const std::vector<eng::Vec2>& points, float shiftX, std::vector<PathSegment>& out);

@@ -11,6 +11,8 @@
 #include "battle/GameScene.h"
 #include "battle/LevelScript.h"
 #include "enemies/EnemyAircraft.h"
+#include "enemies/HitOutlines.h"
+#include "engine/base/Ref.h"
 #include "engine/core/SceneManager.h"
 #include "engine/scene/SpriteBatch.h"
 
@@ -41,12 +43,7 @@ inline std::string_view attributeText(const ScriptAttributes& info, const char* 
 template <class Kind>
 Kind* createWithInfo(const ScriptAttributes& info, int type, int hitPoint, int score) {
     auto* enemy = new Kind();
-    if (enemy->initEnemyAircraftWithInfo(info, type, hitPoint, score)) {
-        enemy->autorelease();
-        return enemy;
-    }
-    delete enemy;
-    return nullptr;
+    return eng::autoreleaseIfInit(enemy, enemy->initEnemyAircraftWithInfo(info, type, hitPoint, score));
 }
 
 // Enters `enemy` in the battle's enemy list and reads its start point (script units are half
@@ -59,13 +56,8 @@ inline void enlistWithStartAndPath(EnemyAircraft* enemy, const ScriptAttributes&
     enemy->shiftPath = scriptBool(attributeText(info, "path_align"));
 }
 
-// The mid-bosses' five-sided hull, points in the order given (owned by the caller).
-inline b2Shape* newMidBossHull() {
-    static const b2Vec2 kHull[] = {{-97.2f, 38.2f}, {-97.6f, 3.6f}, {0.8f, -53.2f}, {98.2f, 1.0f}, {98.2f, 36.6f}};
-    auto* polygon = new b2PolygonShape();
-    GameScene::setPolygonInOrder(*polygon, kHull, 5);
-    return polygon;
-}
+// The mid-bosses' five-sided hull (owned by the caller).
+inline b2Shape* newMidBossHull() { return hit_outline::newPolygon(hit_outline::kMidBoss); }
 
 // Inside the window, borders included.
 inline bool insideWindow(const eng::Vec2& p) {
@@ -73,18 +65,38 @@ inline bool insideWindow(const eng::Vec2& p) {
     return p.x >= 0 && p.x <= win.width && p.y >= 0 && p.y <= win.height;
 }
 
+// Makes one bullet of a kind from `from` towards `to`; kinds that pick their bullet from a
+// table keep one of these.
+using ShotMaker = void (*)(const eng::Vec2& from, const eng::Vec2& to);
+
+template <class Bullet>
+void shoot(const eng::Vec2& from, const eng::Vec2& to) {
+    Bullet::createProjectileAtPostion(from, to);
+}
+
+// One bullet from `muzzle` towards `angle` radians (0 right, anticlockwise), a screen height out.
+inline void fireAtAngle(ShotMaker bullet, const eng::Vec2& muzzle, double angle) {
+    const double reach = eng::SceneManager::instance().getWinSize().height;
+    const eng::Vec2 to(static_cast<float>(muzzle.x + reach * std::cos(angle)),
+                       static_cast<float>(muzzle.y + reach * std::sin(angle)));
+    bullet(muzzle, to);
+}
+
+template <class Bullet>
+void fireAtAngle(const eng::Vec2& muzzle, double angle) {
+    fireAtAngle(&shoot<Bullet>, muzzle, angle);
+}
+
 // Eight bullets from `muzzle`, the first at angle `a` (radians, 0 pointing right), the rest
 // an eighth of a turn further clockwise each.
+inline void fireRingOfEight(ShotMaker bullet, const eng::Vec2& muzzle, double a) {
+    constexpr double kStep = -3.14159265358979323846 / 4;
+    for (int i = 0; i < 8; ++i) fireAtAngle(bullet, muzzle, a + i * kStep);
+}
+
 template <class Bullet>
 void fireRingOfEight(const eng::Vec2& muzzle, double a) {
-    const double reach = eng::SceneManager::instance().getWinSize().height;
-    constexpr double kStep = -3.14159265358979323846 / 4;
-    for (int i = 0; i < 8; ++i) {
-        const double angle = a + i * kStep;
-        const eng::Vec2 to(static_cast<float>(muzzle.x + reach * std::cos(angle)),
-                           static_cast<float>(muzzle.y + reach * std::sin(angle)));
-        Bullet::createProjectileAtPostion(muzzle, to);
-    }
+    fireRingOfEight(&shoot<Bullet>, muzzle, a);
 }
 
 }  // namespace enemy_volley

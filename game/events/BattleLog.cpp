@@ -54,7 +54,9 @@ void BattleLog::battleEnded(const char* outcome, int finalScore) {
 }
 
 const char* BattleLog::roleOfKind(const char* kind) {
-    if (std::strstr(kind, "MID_BOSS") || std::strstr(kind, "BATTLESHIP")) return "midboss";
+    // The snow mid-boss carries "BOSS" in its name but flies as a mid-boss.
+    if (std::strstr(kind, "MID_BOSS") || std::strstr(kind, "BATTLESHIP") || std::strcmp(kind, "ET_SNOW_BOSS_03") == 0)
+        return "midboss";
     if (std::strstr(kind, "BOSS")) return "boss";
     return "";
 }

@@ -7,6 +7,7 @@
 #include "battle/GameScene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/scene/SpriteBatch.h"
+#include "player/ShotPool.h"
 
 namespace {
 constexpr float kDegreesPerRadian = 57.29578f;
@@ -16,12 +17,13 @@ constexpr float kFlightInScreenHeights = 1.5f;
 }  // namespace
 
 EnemyProjectile* EnemyProjectile::createProjectileAtPostion(const eng::Vec2& from, const eng::Vec2& to) {
-    auto* shot = new EnemyProjectile();
+    auto* shot = ShotPool::take<EnemyProjectile>();
     if (shot->initProjectileAtPostion(from, to)) {
         shot->autorelease();
         return shot;
     }
-    delete shot;
+    shot->release();
+    ShotPool::giveBack(shot);
     return nullptr;
 }
 
@@ -36,7 +38,7 @@ int EnemyProjectile::battleBulletSpeed() {
 
 bool EnemyProjectile::initEnemyBullet(const char* image, int bulletDamage, float bulletSpeed,
                                       const eng::Vec2& from, const eng::Vec2& to) {
-    if (!initWithFile(image)) return false;
+    if (!initPicture(image)) return false;
     float dx = to.x - from.x, dy = to.y - from.y;
     const float length = std::sqrt(dx * dx + dy * dy);
     if (!(length > 0) || !std::isfinite(length)) {
@@ -69,9 +71,5 @@ bool EnemyProjectile::initEnemyBullet(const char* image, int bulletDamage, float
 }
 
 void EnemyProjectile::removeProjectileAnimated(bool) {
-    eng::RefPtr<ProjectileBase> keepAlive(this);
-    auto& shots = DataModel::sharedDataModel()->getEnemyProjectileArray();
-    auto it = std::find(shots.begin(), shots.end(), this);
-    if (it != shots.end()) shots.erase(it);
-    removeFromParent(true);
+    leaveBattle(DataModel::sharedDataModel()->getEnemyProjectileArray());
 }

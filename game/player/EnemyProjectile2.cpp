@@ -1,12 +1,14 @@
 #include "player/EnemyProjectile2.h"
+#include "player/ShotPool.h"
 
 EnemyProjectile2* EnemyProjectile2::createProjectileAtPostion(const eng::Vec2& from, const eng::Vec2& to) {
-    auto* shot = new EnemyProjectile2();
+    auto* shot = ShotPool::take<EnemyProjectile2>();
     if (shot->initProjectileAtPostion(from, to)) {
         shot->autorelease();
         return shot;
     }
-    delete shot;
+    shot->release();
+    ShotPool::giveBack(shot);
     return nullptr;
 }
 

@@ -1,12 +1,14 @@
 #include "player/EnemyProjectile3.h"
+#include "player/ShotPool.h"
 
 EnemyProjectile3* EnemyProjectile3::createProjectileAtPostion(const eng::Vec2& from, const eng::Vec2& to) {
-    auto* shot = new EnemyProjectile3();
+    auto* shot = ShotPool::take<EnemyProjectile3>();
     if (shot->initProjectileAtPostion(from, to)) {
         shot->autorelease();
         return shot;
     }
-    delete shot;
+    shot->release();
+    ShotPool::giveBack(shot);
     return nullptr;
 }
 

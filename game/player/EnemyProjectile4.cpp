@@ -1,12 +1,14 @@
 #include "player/EnemyProjectile4.h"
+#include "player/ShotPool.h"
 
 EnemyProjectile4* EnemyProjectile4::createProjectileAtPostion(const eng::Vec2& from, const eng::Vec2& to) {
-    auto* shot = new EnemyProjectile4();
+    auto* shot = ShotPool::take<EnemyProjectile4>();
     if (shot->initProjectileAtPostion(from, to)) {
         shot->autorelease();
         return shot;
     }
-    delete shot;
+    shot->release();
+    ShotPool::giveBack(shot);
     return nullptr;
 }
 

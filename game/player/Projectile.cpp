@@ -1,12 +1,14 @@
 #include "player/Projectile.h"
+#include "player/ShotPool.h"
 
 Projectile* Projectile::createProjectileAtPostion(const eng::Vec2& position, float angle) {
-    auto* shot = new Projectile();
+    auto* shot = ShotPool::take<Projectile>();
     if (shot->initProjectileAtPostion(position, angle)) {
         shot->autorelease();
         return shot;
     }
-    delete shot;
+    shot->release();
+    ShotPool::giveBack(shot);
     return nullptr;
 }
 

@@ -1,12 +1,14 @@
 #include "player/Projectile2.h"
+#include "player/ShotPool.h"
 
 Projectile2* Projectile2::createProjectileAtPostion(const eng::Vec2& position, float angle) {
-    auto* shot = new Projectile2();
+    auto* shot = ShotPool::take<Projectile2>();
     if (shot->initProjectileAtPostion(position, angle)) {
         shot->autorelease();
         return shot;
     }
-    delete shot;
+    shot->release();
+    ShotPool::giveBack(shot);
     return nullptr;
 }
 

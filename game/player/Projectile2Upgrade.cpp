@@ -1,12 +1,14 @@
 #include "player/Projectile2Upgrade.h"
+#include "player/ShotPool.h"
 
 Projectile2Upgrade* Projectile2Upgrade::createProjectileAtPostion(const eng::Vec2& position, float angle) {
-    auto* shot = new Projectile2Upgrade();
+    auto* shot = ShotPool::take<Projectile2Upgrade>();
     if (shot->initProjectileAtPostion(position, angle)) {
         shot->autorelease();
         return shot;
     }
-    delete shot;
+    shot->release();
+    ShotPool::giveBack(shot);
     return nullptr;
 }
 

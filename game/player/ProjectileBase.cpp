@@ -6,9 +6,11 @@
 #include "app/DataModel.h"
 #include "battle/GameScene.h"
 #include "engine/actions/ActionInstant.h"
+#include "engine/base/FindFromBothEnds.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/SceneManager.h"
 #include "engine/scene/SpriteBatch.h"
+#include "player/ShotPool.h"
 
 namespace {
 constexpr float kRadiansPerDegree = 0.017453292f;
@@ -18,26 +20,62 @@ constexpr int kBulletBatchZ = 6;
 ProjectileBase::ProjectileBase() = default;
 ProjectileBase::~ProjectileBase() = default;
 
-void ProjectileBase::removeProjectileAnimated(bool) {
+void ProjectileBase::removeProjectileAnimated(bool) { leaveBattle(DataModel::sharedDataModel()->getProjectileArray()); }
+
+void ProjectileBase::leaveBattle(std::vector<eng::RefPtr<ProjectileBase>>& shots) {
     eng::RefPtr<ProjectileBase> keepAlive(this);
-    auto& shots = DataModel::sharedDataModel()->getProjectileArray();
-    auto it = std::find(shots.begin(), shots.end(), this);
-    if (it != shots.end()) shots.erase(it);
+    // Shots end oldest first (the end of their flight) or all at once from the back (a bomb).
+    const size_t at = eng::findFromBothEnds(shots, this);
+    if (at < shots.size()) shots.erase(shots.begin() + static_cast<std::ptrdiff_t>(at));
     removeFromParent(true);
+    if (!getParent()) ShotPool::giveBack(this);
+}
+
+void ProjectileBase::prepareForReuse() {
+    waitingInPool_ = false;
+    setScale(1);
+    setRotation(0);
+    setVisible(true);
+    setTag(eng::kInvalidTag);
+    setColor(eng::Color3B::white());
+    setOpacity(255);
+    setFlipX(false);
+    setFlipY(false);
+    speed = 0;
+    damage = 0;
+    targetPosition = eng::Vec2();
 }
 
 void ProjectileBase::moveToTargetPosition() {
     const float duration = speed > 0 ? getPosition().distance(targetPosition) / speed : 0;
-    auto* move = eng::MoveTo::create(duration, targetPosition);
-    auto* done = eng::CallFunc::create([this]() { projectileMoveFinished(); });
-    runAction(eng::Sequence::create(move, done));
+    // The same three actions each time the shot is fired: nothing is allocated in full fire.
+    if (flight_ && flight_->getTarget()) flight_ = nullptr;  // still flying: a second flight
+    prepareFlight();
+    move_->initWithDuration(duration, targetPosition);
+    eng::FiniteTimeAction* const steps[] = {move_.get(), done_.get()};
+    flight_->initWithActions(steps, 2);
+    runAction(flight_.get());
+}
+
+void ProjectileBase::prepareFlight() {
+    if (flight_) return;
+    move_ = eng::MoveTo::create(0, targetPosition);
+    done_ = eng::CallFunc::create([this]() { projectileMoveFinished(); });
+    flight_ = eng::Sequence::create(move_.get(), done_.get());
 }
 
 void ProjectileBase::projectileMoveFinished() { removeProjectileAnimated(false); }
 
+bool ProjectileBase::initPicture(const char* image) {
+    if (image == pictureName_ && getTexture()) return initWithTexture(getTexture());
+    if (!initWithFile(image)) return false;
+    pictureName_ = image;
+    return true;
+}
+
 bool ProjectileBase::initPlayerBullet(const char* image, float scale, int bulletDamage,
                                       float bulletSpeed, const eng::Vec2& p, float angle) {
-    if (!initWithFile(image)) return false;
+    if (!initPicture(image)) return false;
     setScale(scale);
     setRotation(angle);
     setPosition(p);

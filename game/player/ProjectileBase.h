@@ -2,8 +2,13 @@
 // Base of every shot: the craft's bullets, the drones' homing lasers and the enemies' bullets.
 // A shot puts itself into the scene and its list when made, flies on its own and takes itself
 // out when its flight ends.
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Sprite.h"
+
+struct ShotKind;
 
 class ProjectileBase : public eng::Sprite {
 public:
@@ -20,9 +25,28 @@ public:
     int damage = 0;
     eng::Vec2 targetPosition;
 
+    // Back to a fresh shot's looks before it flies again (see ShotPool).
+    virtual void prepareForReuse();
+    // Makes the flight's actions now (a shot waiting in its pool before the battle).
+    void prepareFlight();
+
 protected:
     // A craft bullet: the kind's picture, scale, damage and speed, fired from `position` at
     // `angle` degrees clockwise from straight up, flying until its tail is on the top edge.
     bool initPlayerBullet(const char* image, float scale, int bulletDamage, float bulletSpeed,
                           const eng::Vec2& position, float angle);
+    // The kind's picture; a recycled shot of the same kind keeps its own and looks up nothing.
+    bool initPicture(const char* image);
+    // Out of the scene and the list once, then back to its pool.
+    void leaveBattle(std::vector<eng::RefPtr<ProjectileBase>>& list);
+
+private:
+    friend class ShotPool;
+    // The flight, kept for the next time the shot is fired.
+    eng::RefPtr<eng::MoveTo> move_;
+    eng::RefPtr<eng::CallFunc> done_;
+    eng::RefPtr<eng::Sequence> flight_;
+    ShotKind* poolKind_ = nullptr;  // null: not pooled
+    const char* pictureName_ = nullptr;
+    bool waitingInPool_ = false;
 };

@@ -1,12 +1,14 @@
 #include "player/ProjectileUpgrade.h"
+#include "player/ShotPool.h"
 
 ProjectileUpgrade* ProjectileUpgrade::createProjectileAtPostion(const eng::Vec2& position, float angle) {
-    auto* shot = new ProjectileUpgrade();
+    auto* shot = ShotPool::take<ProjectileUpgrade>();
     if (shot->initProjectileAtPostion(position, angle)) {
         shot->autorelease();
         return shot;
     }
-    delete shot;
+    shot->release();
+    ShotPool::giveBack(shot);
     return nullptr;
 }
 

@@ -13,6 +13,7 @@
 #include "enemies/EnemyAircraft.h"
 #include "engine/core/SceneManager.h"
 #include "engine/scene/ParticleBatch.h"
+#include "player/ShotPool.h"
 
 namespace {
 
@@ -38,13 +39,22 @@ void addLaserHit(float sizeFactor, const eng::Vec2& at) {
 }  // namespace
 
 TraceLaser* TraceLaser::createProjectileAtPostion(const eng::Vec2& position, const eng::Vec2& force) {
-    auto* laser = new TraceLaser();
+    auto* laser = ShotPool::take<TraceLaser>();
     if (laser->initProjectileAtPostion(position, force)) {
         laser->autorelease();
         return laser;
     }
-    delete laser;
+    laser->release();
+    ShotPool::giveBack(laser);
     return nullptr;
+}
+
+void TraceLaser::prepareForReuse() {
+    ProjectileBase::prepareForReuse();
+    removeTraceBody();
+    blade = nullptr;
+    targetSprit = nullptr;
+    retargeted = false;
 }
 
 TraceLaser::TraceLaser() = default;
@@ -68,7 +78,7 @@ eng::Vec2 TraceLaser::defaultGoal() {
 }
 
 bool TraceLaser::initTraceLaser(const eng::Vec2& p, const eng::Vec2& force, int laserDamage, float stroke) {
-    if (!initWithFile("Images/fire.png")) return false;
+    if (!initPicture("Images/fire.png")) return false;
     GameScene* layer = DataModel::sharedDataModel()->getGameLayer();
     if (!layer || !layer->world) return false;  // a homing laser needs the battle's physics
     setOpacity(0);
@@ -223,4 +233,5 @@ void TraceLaser::removeProjectileAnimated(bool) {
     setTargetSprit(nullptr);
     removeTraceBody();
     removeFromParent(true);
+    if (!getParent()) ShotPool::giveBack(this);
 }

@@ -26,6 +26,8 @@ public:
     void update(float dt) override;
     // Trail, target, joint and body go with the laser.
     void removeProjectileAnimated(bool animated) override;
+    // Lasers are recycled as shots are: no body, trail or target left from the last flight.
+    void prepareForReuse() override;
     // Chooses an on-screen enemy to home on (or the goal above the screen) and starts steering.
     void moveToTargetPosition() override;
 

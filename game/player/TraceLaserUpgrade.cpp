@@ -1,12 +1,15 @@
 #include "player/TraceLaserUpgrade.h"
 
+#include "player/ShotPool.h"
+
 TraceLaserUpgrade* TraceLaserUpgrade::createProjectileAtPostion(const eng::Vec2& position, const eng::Vec2& force) {
-    auto* laser = new TraceLaserUpgrade();
+    auto* laser = ShotPool::take<TraceLaserUpgrade>();
     if (laser->initProjectileAtPostion(position, force)) {
         laser->autorelease();
         return laser;
     }
-    delete laser;
+    laser->release();
+    ShotPool::giveBack(laser);
     return nullptr;
 }
 

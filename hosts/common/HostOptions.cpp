@@ -113,6 +113,8 @@ std::string hostUsage(HostKind kind, const char* program) {
             "  --null-renderer     draw through the null renderer (no GL at all)\n"
             "  --touches FILE      play back timed touches, one a line: SECONDS began|moved|ended X Y\n"
             "                      (design points; lines starting with # are comments)\n"
+            "  --frame-stats SECONDS  from SECONDS of game time on, count heap allocations (allocs_after=)\n"
+            "                      and print the worst and 99th-percentile frame times to stderr\n"
             "  --until-end         stop when the battle ends (--frames then caps the run; default 1 hour)\n";
     }
     text +=
@@ -174,6 +176,11 @@ ParseResult parseHostOptions(HostKind kind, int argc, char** argv, HostOptions& 
         } else if (!desktop && !std::strcmp(arg, "--touches")) {
             if (!value(&v) || !*v || !isRegularFile(v)) goto bad;
             options.touchScript = v;
+        } else if (!desktop && !std::strcmp(arg, "--frame-stats")) {
+            char* end = nullptr;
+            if (!value(&v)) goto bad;
+            options.frameStatsFrom = std::strtod(v, &end);
+            if (end == v || *end || !(options.frameStatsFrom >= 0) || options.frameStatsFrom > 1e6) goto bad;
         } else if (!std::strcmp(arg, "--record")) {
             if (!value(&v) || !*v) goto bad;
             options.recordFile = v;

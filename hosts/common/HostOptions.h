@@ -25,6 +25,9 @@ struct HostOptions {
     int mission = -1;
     // Headless: timed touches `SECONDS PHASE X Y` (design points) to play back.
     std::string touchScript;
+    // Headless: from this many seconds of game time on, count heap allocations and time each
+    // frame (-1 = off); the count joins the facts, the frame times go to stderr.
+    double frameStatsFrom = -1;
     // Desktop: start in desktop fullscreen.
     bool fullscreen = false;
     // The battle is written to this replay file.

@@ -1,6 +1,7 @@
 // The game without a display: frames at a fixed time step, drawn offscreen through EGL
-// (or not at all with --null-renderer), sounds recorded by the null audio player.
+// (or not at all with --null-renderer), with sounds played nowhere.
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <cstdlib>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/SceneManager.h"
+#include "engine/platform/AudioBackend.h"
 #include "engine/render/GLES2RenderDevice.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/OffscreenContext.h"
@@ -20,6 +22,7 @@
 #include "hosts/common/ReplayPlayer.h"
 #include "app/DataModel.h"
 #include "hosts/common/TouchScript.h"
+#include "hosts/headless/FrameStats.h"
 
 namespace {
 
@@ -42,9 +45,17 @@ void sendTouch(HostRunner& runner, const ScriptedTouch& t) {
 }
 
 // Plays the replay to its end; 0 when every digest and the ending matched, 1 otherwise.
-int verifyReplay(HostRunner& runner, const Replay& replay, BattleRecording& records) {
+int verifyReplay(HostRunner& runner, const Replay& replay, BattleRecording& records, FrameStats& stats,
+                 double frameTime, eng::OffscreenContext* context) {
     ReplayPlayer player(replay);
-    while (player.playFrame(runner)) records.frameDone(runner);
+    for (;;) {
+        stats.beginFrame(static_cast<double>(player.framesPlayed()) * frameTime);
+        const bool played = player.playFrame(runner);
+        stats.endFrame(played && std::strcmp(battleState(), "running") == 0);
+        if (!played) break;
+        if (context) context->endFrame();
+        records.frameDone(runner);
+    }
     if (player.diverged()) {
         std::fprintf(stderr, "zorvanth-headless: replay diverged at %s\n", player.divergence().c_str());
         return 1;
@@ -104,6 +115,8 @@ int main(int argc, char** argv) {
     setHostOptions(options);
     srand48(options.seed);
     addGameFacts();
+    // Nobody reads a record of the sounds here; keeping one would grow through a long run.
+    eng::AudioPlayer::instance().setBackend(eng::createSilentAudioBackend());
 
     std::unique_ptr<eng::OffscreenContext> context;
     std::unique_ptr<eng::RenderDevice> device;
@@ -141,9 +154,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "zorvanth-headless: %s\n", error.c_str());
             status = 1;
         }
+        FrameStats stats(options.frameStatsFrom, options.frames);
         if (status == 0 && replaying) {
-            status = verifyReplay(runner, replay, records);
+            status = verifyReplay(runner, replay, records, stats, options.frameTime, context.get());
+            stats.print();
             records.finish(runner);
+            if (stats.on()) std::printf("%s\n", stats.facts().c_str() + 1);
             return status;
         }
         std::unique_ptr<AutopilotDriver> autopilot;
@@ -156,12 +172,19 @@ int main(int argc, char** argv) {
             while (nextTouch < touches.size() && touches[nextTouch].time <= now + 1e-9)
                 sendTouch(runner, touches[nextTouch++]);
             if (autopilot) autopilot->beforeFrame(runner, static_cast<float>(options.frameTime));
+            // The frame alone: the autopilot's thinking is no part of the game's frame.
+            stats.beginFrame(now);
             runner.frame(static_cast<float>(options.frameTime));
+            // The mission's last frames (its end overlay) are not steady play.
+            const bool running = !battle || std::strcmp(battleState(), "running") == 0;
+            stats.endFrame(running);
+            if (context) context->endFrame();
             records.frameDone(runner);
             // A battle run stops shortly after the battle's end is on the screen.
-            if (battle && endedAt < 0 && std::string(battleState()) != "running") endedAt = i;
+            if (battle && endedAt < 0 && !running) endedAt = i;
             if (endedAt >= 0 && (options.untilEnd || i - endedAt >= 2)) break;
         }
+        stats.print();
         if (!records.finish(runner)) status = 1;
 
         if (!options.screenshot.empty()) {
@@ -170,7 +193,8 @@ int main(int argc, char** argv) {
                 status = 1;
             }
         }
-        std::printf("%s\n", runner.facts().c_str());
+        const std::string facts = runner.facts() + stats.facts();
+        std::printf("%s\n", facts.c_str());
         std::fflush(stdout);
     }
     device.reset();

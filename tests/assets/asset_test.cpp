@@ -5,10 +5,12 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <pugixml.hpp>
 
+#include "support/AssetNames.h"
+#include "support/AudioProbe.h"
+#include "support/PngPicture.h"
 #include "engine/platform/FileUtils.h"
 
 #include <algorithm>
@@ -16,9 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -30,144 +30,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kSourceRoot = fs::path(__FILE__).parent_path().parent_path().parent_path();
-
-fs::path assetRoot() {
-    const char* env = std::getenv("ZORVANTH_ASSETS");
-    return env && *env ? fs::path(env) : kSourceRoot / "assets";
-}
-
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-bool endsWith(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// A name with one "%d" stands for its numbered family: 1, 2, ... while the files exist.
-std::vector<std::string> expandNumbered(const std::string& name, const fs::path& root) {
-    const size_t at = name.find("%d");
-    if (at == std::string::npos) return {name};
-    std::vector<std::string> out;
-    for (int i = 1; i < 100; ++i) {
-        std::string n = name.substr(0, at) + std::to_string(i) + name.substr(at + 2);
-        if (i > 1 && !fs::exists(root / n)) break;
-        out.push_back(n);
-    }
-    return out;
-}
-
-struct Gathered {
-    std::set<std::string> files;             // relative to the asset root
-    std::set<std::string> fonts;             // the game's font names
-    std::map<std::string, std::string> frames;  // frame name -> sheet ("" = any sheet)
-    std::map<std::string, std::string> origin;  // name -> where it was found
-    std::set<std::string> text;              // string literals of the game (characters it writes)
-};
-
-void addName(Gathered& g, const std::string& raw, const std::string& where, const fs::path& root) {
-    if (raw.empty() || raw.back() == '/') return;  // a folder prefix, joined with a name later
-    for (const std::string& n : expandNumbered(raw, root)) {
-        if (endsWith(n, ".ttf") && n.find('/') == std::string::npos) {
-            g.fonts.insert(n);
-        } else {
-            g.files.insert(n);
-        }
-        g.origin.emplace(n, where);
-    }
-}
-
-void scanText(Gathered& g, const std::string& text, const std::string& where, const fs::path& root,
-              bool frames) {
-    static const std::regex asset("\"((?:Images|SpriteSheet|Sounds)/[^\"\\\\]*)\"");
-    static const std::regex font("\"([A-Za-z0-9_-]+\\.ttf)\"");
-    static const std::regex frame("\"([A-Za-z]+(?:[0-9]+|%d)\\.png)\"");
-    for (std::sregex_iterator it(text.begin(), text.end(), asset), end; it != end; ++it)
-        addName(g, (*it)[1], where, root);
-    for (std::sregex_iterator it(text.begin(), text.end(), font), end; it != end; ++it)
-        addName(g, (*it)[1], where, root);
-    if (!frames) return;
-    for (std::sregex_iterator it(text.begin(), text.end(), frame), end; it != end; ++it) {
-        const std::string f = (*it)[1];
-        const size_t at = f.find("%d");
-        if (at == std::string::npos) {
-            g.frames.emplace(f, "");
-        } else {
-            g.frames.emplace(f.substr(0, at) + "1" + f.substr(at + 2), "");
-        }
-    }
-}
-
-const Gathered& gathered() {
-    static const Gathered g = [] {
-        Gathered out;
-        const fs::path root = assetRoot();
-        const fs::path game = kSourceRoot / "game";
-        if (fs::exists(game)) {
-            static const std::regex literal("\"((?:[^\"\\\\\\n]|\\\\.)*)\"");
-            for (const auto& e : fs::recursive_directory_iterator(game)) {
-                const std::string ext = e.path().extension().string();
-                if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
-                const std::string text = readFile(e.path());
-                scanText(out, text, e.path().lexically_relative(kSourceRoot).string(), root, true);
-                for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it)
-                    out.text.insert((*it)[1]);
-            }
-        }
-        const fs::path path = root / "Path";
-        if (fs::exists(path)) {
-            for (const auto& e : fs::recursive_directory_iterator(path))
-                if (e.is_regular_file() && e.path().extension() == ".xml")
-                    scanText(out, readFile(e.path()), e.path().lexically_relative(root).string(), root,
-                             false);
-        }
-        std::ifstream list(kSourceRoot / "tools" / "asset-names.txt");
-        for (std::string line; std::getline(list, line);) {
-            while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
-            if (line.empty() || line[0] == '#') continue;
-            const size_t hash = line.find('#');
-            if (hash != std::string::npos) {
-                out.frames[line.substr(hash + 1)] = line.substr(0, hash);
-                out.files.insert(line.substr(0, hash));
-            } else {
-                addName(out, line, "tools/asset-names.txt", root);
-            }
-        }
-        return out;
-    }();
-    return g;
-}
-
-struct Picture {
-    bool ok = false;
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgba;  // straight RGBA, rows top to bottom
-    unsigned char alphaAt(int x, int y) const { return rgba[(size_t(y) * w + x) * 4 + 3]; }
-};
-
-Picture loadPicture(const fs::path& p) {
-    Picture pic;
-    png_image img;
-    std::memset(&img, 0, sizeof img);
-    img.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&img, p.string().c_str())) return pic;
-    img.format = PNG_FORMAT_RGBA;
-    pic.rgba.resize(PNG_IMAGE_SIZE(img));
-    if (!png_image_finish_read(&img, nullptr, pic.rgba.data(), 0, nullptr)) {
-        png_image_free(&img);
-        return pic;
-    }
-    pic.ok = true;
-    pic.w = int(img.width);
-    pic.h = int(img.height);
-    return pic;
-}
-
-bool isPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
+using zvtest::assetRoot;
+using zvtest::endsWith;
+using zvtest::gathered;
+using zvtest::Gathered;
+using zvtest::loadPicture;
+using zvtest::Picture;
+using zvtest::readFile;
 
 // Audio through the game's mixer, on the dummy driver so no sound card is needed.
 class Audio : public ::testing::Test {
@@ -192,77 +61,13 @@ bool Audio::ready_ = false;
 int Audio::rate_ = 0;
 int Audio::channels_ = 0;
 
-// Levels of a chunk decoded to the mixer's 16-bit format.
-struct Levels {
-    double seconds = 0, peak = 0, headRms = 0, tailRms = 0;
-    double leadingSilence = 0, trailingSilence = 0;  // seconds below -50 dB at either end
-};
-
-Levels measure(const Mix_Chunk* c, double edgeSeconds, int rate, int channels) {
-    Levels l;
-    const auto* s = reinterpret_cast<const int16_t*>(c->abuf);
-    const size_t ch = size_t(channels);
-    const size_t frames = c->alen / (2 * ch);
-    l.seconds = double(frames) / rate;
-    for (size_t i = 0; i < frames * ch; ++i) l.peak = std::max(l.peak, std::abs(double(s[i])) / 32768.0);
-    const size_t edge = std::min(frames, size_t(edgeSeconds * rate));
-    auto rms = [&](size_t from) {
-        double sum = 0;
-        for (size_t i = from * ch; i < (from + edge) * ch; ++i) sum += double(s[i]) * s[i];
-        return edge ? std::sqrt(sum / double(edge * ch)) / 32768.0 : 0.0;
-    };
-    l.headRms = rms(0);
-    l.tailRms = rms(frames - edge);
-    auto loud = [&](size_t frame) {
-        for (size_t k = 0; k < ch; ++k)
-            if (std::abs(s[frame * ch + k]) > 100) return true;
-        return false;
-    };
-    size_t a = 0, b = frames;
-    while (a < frames && !loud(a)) ++a;
-    while (b > a && !loud(b - 1)) --b;
-    l.leadingSilence = double(a) / rate;
-    l.trailingSilence = double(frames - b) / rate;
-    return l;
-}
-
-// Header fields of a RIFF WAVE file.
-struct WavFormat {
-    bool ok = false;
-    int format = 0, channels = 0, rate = 0, bits = 0;
-    size_t dataBytes = 0;
-};
-
-WavFormat readWavFormat(const std::string& b) {
-    WavFormat f;
-    if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) return f;
-    auto u16 = [&](size_t at) { return int(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); };
-    auto u32 = [&](size_t at) { return size_t(u16(at)) | size_t(u16(at + 2)) << 16; };
-    bool fmt = false;
-    for (size_t at = 12; at + 8 <= b.size();) {
-        const std::string id = b.substr(at, 4);
-        const size_t len = u32(at + 4);
-        if (id == "fmt " && at + 24 <= b.size()) {
-            f.format = u16(at + 8);
-            f.channels = u16(at + 10);
-            f.rate = int(u32(at + 12));
-            f.bits = u16(at + 22);
-            fmt = true;
-        } else if (id == "data") {
-            f.dataBytes = len;
-            f.ok = fmt;
-            return f;
-        }
-        at += 8 + len + (len & 1);
-    }
-    return f;
-}
+bool isPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
 
 }  // namespace
 
 TEST(AssetNames, EveryGatheredNameNamesAnExistingFile) {
     const Gathered& g = gathered();
-    ASSERT_TRUE(fs::exists(kSourceRoot / "tools" / "asset-names.txt"));
+    ASSERT_TRUE(fs::exists(zvtest::sourceRoot() / "tools" / "asset-names.txt"));
     ASSERT_FALSE(g.files.empty());
     for (const std::string& n : g.files) {
         auto where = g.origin.find(n);
@@ -313,36 +118,39 @@ TEST(Pictures, TrailHasHeadBodyAndTailAcrossItsWidth) {
 
 namespace {
 struct Shape {
-    const char* image;
+    std::string image;
     std::vector<std::pair<double, double>> polygon;  // points around the centre, y up
     double radius;                                   // circle when polygon is empty
 };
 
+// The large enemies' outlines as the game keeps them.
+struct Outline {
+    const char* pictures;  // space-separated
+    std::vector<std::pair<double, double>> polygon;
+};
+const Outline kEnemyOutlines[] = {
+#define HIT_OUTLINE(name, pictures, ...) {pictures, {__VA_ARGS__}},
+#include "enemies/HitOutlines.def"
+#undef HIT_OUTLINE
+};
+
 // Hit shapes of the craft and the large enemies, in points around each picture's centre.
 const std::vector<Shape>& hitShapes() {
-    static const std::vector<Shape> s = {
-        {"Images/fighter.png", {{0, 38}, {-38, -38}, {0, -26}, {38, -38}}, 0},
-        {"Images/wingman.png", {}, 16},
-        {"Images/drone.png", {}, 16},
-        {"Images/orbiter.png", {}, 16},
-        {"Images/enemy/midboss1.png", {{-97.2, 38.2}, {-97.6, 3.6}, {0.8, -53.2}, {98.2, 1.0}, {98.2, 36.6}}, 0},
-        {"Images/enemy/battleship.png", {}, 44},
-        {"Images/enemy/boss1.png", {}, 140},
-        {"Images/enemy/boss3.png", {{-172, 64}, {-172, -4}, {0, -76}, {172, -4}, {172, 64}}, 0},
-        {"Images/enemy/boss4.png",
-         {{-69.2, 144}, {-67, -75.6}, {-23.6, -147.6}, {25.2, -147}, {67.6, -75}, {65.2, 144.2}}, 0},
-        {"Images/enemy/boss5.png",
-         {{-57, 121.4}, {-57.4, 31}, {-17.2, -11.2}, {20.8, -11.4}, {61.2, 33}, {60.6, 120.8}}, 0},
-        {"Images/enemy/boss2_head.png",
-         {{0.6, 27.8}, {-21, 26.4}, {-29.6, 11.6}, {-19.2, -12.6}, {2, -29}, {22.6, -8.6}, {29.8, 15.2}, {19, 26}},
-         0},
-        {"Images/enemy/boss6_core.png",
-         {{-27, 64.6}, {-67, 27.4}, {-67, -28}, {-28.4, -64.8}, {27.2, -66.2}, {63.6, -27.8}, {65, 26.6}, {28.6, 64.6}},
-         0},
-        {"Images/enemy/boss6_side.png",
-         {{-27, 64.6}, {-67, 27.4}, {-67, -28}, {-28.4, -64.8}, {27.2, -66.2}, {63.6, -27.8}, {65, 26.6}, {28.6, 64.6}},
-         0},
-    };
+    static const std::vector<Shape> s = [] {
+        std::vector<Shape> out = {
+            {"Images/fighter.png", {{0, 38}, {-38, -38}, {0, -26}, {38, -38}}, 0},
+            {"Images/wingman.png", {}, 16},
+            {"Images/drone.png", {}, 16},
+            {"Images/orbiter.png", {}, 16},
+            {"Images/enemy/battleship.png", {}, 44},
+            {"Images/enemy/boss1.png", {}, 140},
+        };
+        for (const Outline& o : kEnemyOutlines) {
+            std::istringstream pictures(o.pictures);
+            for (std::string picture; pictures >> picture;) out.push_back({picture, o.polygon, 0});
+        }
+        return out;
+    }();
     return s;
 }
 }  // namespace
@@ -429,7 +237,7 @@ TEST_F(Audio, EffectsAreShortCleanPcmTheMixerLoads) {
     ASSERT_TRUE(ready_) << Mix_GetError();
     for (const std::string& n : gathered().files) {
         if (!endsWith(n, ".wav")) continue;
-        const WavFormat f = readWavFormat(readFile(assetRoot() / n));
+        const zvtest::WavFormat f = zvtest::readWavFormat(readFile(assetRoot() / n));
         ASSERT_TRUE(f.ok) << n;
         EXPECT_EQ(1, f.format) << n << ": not PCM";
         EXPECT_EQ(16, f.bits) << n;
@@ -438,7 +246,7 @@ TEST_F(Audio, EffectsAreShortCleanPcmTheMixerLoads) {
         EXPECT_LT(seconds, 3.0) << n;
         Mix_Chunk* c = Mix_LoadWAV((assetRoot() / n).string().c_str());
         ASSERT_NE(nullptr, c) << n << ": " << Mix_GetError();
-        const Levels l = measure(c, 0.005, rate_, channels_);
+        const zvtest::Levels l = zvtest::measure(c, 0.005, rate_, channels_);
         EXPECT_LT(l.peak, 0.999) << n << " clips";
         EXPECT_GT(l.peak, 0.1) << n << " is nearly silent";
         Mix_FreeChunk(c);
@@ -457,7 +265,7 @@ TEST_F(Audio, MusicLoopsAreLongUnclippedAndJoinWithoutSilence) {
         Mix_FreeMusic(music);
         Mix_Chunk* c = Mix_LoadWAV(path.c_str());  // the whole loop, decoded
         ASSERT_NE(nullptr, c) << n << ": " << Mix_GetError();
-        const Levels l = measure(c, 0.05, rate_, channels_);
+        const zvtest::Levels l = zvtest::measure(c, 0.05, rate_, channels_);
         EXPECT_GE(l.seconds, 60.0) << n;
         EXPECT_LT(l.peak, 0.999) << n << " clips";
         // -40 dB: a decoder's leading silence or a tail that dies out would show as a gap.

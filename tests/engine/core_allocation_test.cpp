@@ -130,3 +130,33 @@ TEST(FrameAllocations, RestartingAnActionOnTheSameNodeAllocatesNothing) {
     EXPECT_EQ(node->getActionManager().numberOfRunningActionsInTarget(node), 0u);
     m.end();
 }
+
+// Room made ahead for a crowd of targets: the crowd's first actions find their records ready.
+TEST(FrameAllocations, ReservedTargetsTakeTheirFirstActionsWithoutAllocating) {
+    zvtest::resetScenes();
+    SceneManager& m = SceneManager::instance();
+    Scene* scene = Scene::create();
+    m.runWithScene(scene);
+    constexpr int kTargets = 300;
+    std::vector<RefPtr<Node>> nodes;
+    std::vector<RefPtr<Action>> moves;
+    for (int i = 0; i < kTargets; ++i) {
+        nodes.emplace_back(Node::create());
+        scene->addChild(nodes.back().get());
+        moves.emplace_back(MoveBy::create(1.0f, Vec2(1, 0)));
+    }
+    ActionManager& actions = m.getActionManager();
+    actions.reserveTargets(kTargets);
+    size_t allocations = 0;
+    {
+        zvtest::AllocationScope scope;
+        for (int i = 0; i < kTargets; ++i) nodes[static_cast<size_t>(i)]->runAction(moves[static_cast<size_t>(i)].get());
+        allocations = scope.count();
+    }
+    EXPECT_EQ(allocations, 0u);
+    for (int i = 0; i < kTargets; i += 37)
+        EXPECT_EQ(actions.numberOfRunningActionsInTarget(nodes[static_cast<size_t>(i)].get()), 1u);
+    m.drawFrame(0.5f);
+    EXPECT_FLOAT_EQ(nodes[0]->getPosition().x, 0.5f);
+    m.end();
+}

@@ -214,6 +214,30 @@ TEST_F(SettingsStore, FlushFailsWhenTheFolderCannotExist) {
     EXPECT_FALSE(store().flush());
 }
 
+// The browser copies the folder to persistent storage from the listener: it must see the
+// complete new file and no temporary one, and hear nothing of a write that failed.
+TEST_F(SettingsStore, FlushListenerSeesOnlyCompleteWrites) {
+    int calls = 0;
+    std::string seen, stray;
+    store().setFlushListener([&] {
+        ++calls;
+        seen = readFile(path());
+        stray = strayFiles();
+    });
+    store().setStringForKey("checkpoint", "mission 4");
+    EXPECT_TRUE(store().flush());
+    EXPECT_EQ(calls, 1);
+    EXPECT_NE(seen.find("mission 4"), std::string::npos);
+    EXPECT_EQ(stray, "");
+
+    writeFile(dir_ + "/plainfile", "x");
+    store().setDirectory(dir_ + "/plainfile/sub");
+    store().setIntegerForKey("a", 1);
+    EXPECT_FALSE(store().flush());
+    EXPECT_EQ(calls, 1);
+    store().setFlushListener(nullptr);
+}
+
 TEST(SettingsFolder, ChosenFromTheEnvironment) {
     struct Case {
         const char* dataDir;

@@ -140,7 +140,7 @@ TEST_F(AutopilotGameTest, WatchingAndDecidingAllocateNothingOnceWarmedUp) {
     Autopilot pilot;
     // A weak player keeps the views it sees late; it watches beside the one that plays.
     Autopilot late(0.5);
-    for (int i = 0; i < 90 * 60; ++i) {  // the busy middle of the mission
+    for (int i = 0; i < 100 * 60; ++i) {  // into the densest stretch of the mission
         playFrame(view, pilot);
         late.decide(view, kFrame);
     }

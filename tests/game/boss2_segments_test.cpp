@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "boss_fixture.h"
-#include "enemies/ET_BOSS2_BODY.h"
-#include "enemies/ET_BOSS2_HEAD.h"
-#include "enemies/ET_BOSS2_TAIL.h"
+#include "enemies/bosses/ET_BOSS2_BODY.h"
+#include "enemies/bosses/ET_BOSS2_HEAD.h"
+#include "enemies/bosses/ET_BOSS2_TAIL.h"
 #include "player/EnemyProjectile3.h"
 #include "player/EnemyProjectile4.h"
 #include "player/Projectile.h"
@@ -214,7 +214,7 @@ TEST_F(SnakeTest, BodyFansLeanAlternatelyRightAndLeftAndStopNearTheEdges) {
         }
         runFrames(60);
         EXPECT_EQ(countEnemyBullets<EnemyProjectile4>(), 10);  // five shots of two
-        EXPECT_FALSE(s->isScheduled(ET_BOSS2_HEAD::kFireKey));
+        EXPECT_FALSE(s->isScheduled(ET_BOSS2_HEAD::kVolleyKey));
         clearEnemyBullets();
     }
     ET_BOSS2_BODY* s = segment(2);
@@ -262,7 +262,7 @@ TEST_F(SnakeTest, AWreckStaysGreyInTheChainStopsBulletsAndNeverFiresOrScoresAgai
     clearEnemyBullets();
     three->startFire();
     EXPECT_EQ(firedFromPoint(three->getPosition()), 0);
-    EXPECT_FALSE(three->isScheduled(ET_BOSS2_HEAD::kFireKey));
+    EXPECT_FALSE(three->isScheduled(ET_BOSS2_HEAD::kVolleyKey));
 }
 
 TEST_F(SnakeTest, TheHeadSpiralsOnlyOnceAllFiveBodiesAreWrecks) {
@@ -290,7 +290,7 @@ TEST_F(SnakeTest, TheHeadSpiralsOnlyOnceAllFiveBodiesAreWrecks) {
     head_->setPosition(320, 970);
     runFrames(60);
     EXPECT_EQ(countEnemyBullets<EnemyProjectile3>(), 8);
-    EXPECT_FALSE(head_->isScheduled(ET_BOSS2_HEAD::kFireKey));
+    EXPECT_FALSE(head_->isScheduled(ET_BOSS2_HEAD::kVolleyKey));
 }
 
 TEST_F(SnakeTest, TheHeadTakesItsChainAlongScoringOnlyWhatWasStillWhole) {

@@ -6,8 +6,8 @@
 
 #include "boss_fixture.h"
 #include "effects/ParticleExploding.h"
-#include "enemies/ET_BOSS6_CORE.h"
-#include "enemies/ET_BOSS6_SIDE.h"
+#include "enemies/bosses/ET_BOSS6_CORE.h"
+#include "enemies/bosses/ET_BOSS6_SIDE.h"
 #include "player/EnemyProjectile2.h"
 #include "player/EnemyProjectile3.h"
 #include "player/EnemyProjectile4.h"

@@ -3,8 +3,10 @@
 // enemy bullets (so that every bullet of a pattern is still in flight when it is counted), and
 // helpers reading the bullets' lines of fire.
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "bullet_headings.h"
 #include "player/EnemyProjectile.h"
 #include "squadron_fixture.h"
 
@@ -12,16 +14,21 @@ namespace boss_test {
 
 using eng::Vec2;
 
+// The big bosses' pictures at their real sizes under `root`.
+inline void writeBossPictures(const std::string& root) {
+    const struct { const char* name; int w, h; } pictures[] = {
+        {"Images/enemy/boss1.png", 288, 288}, {"Images/enemy/boss3.png", 360, 160},
+        {"Images/enemy/boss4.png", 200, 304}, {"Images/enemy/boss5.png", 300, 260},
+        {"Images/enemy/turret.png", 56, 56},
+    };
+    for (const auto& p : pictures) rules_test::writePicture(root, p.name, p.w, p.h);
+}
+
 class BossTest : public rules_test::RulesTest {
 protected:
     void SetUp() override {
         RulesTest::SetUp();
-        const struct { const char* name; int w, h; } pictures[] = {
-            {"Images/enemy/boss1.png", 288, 288}, {"Images/enemy/boss3.png", 360, 160},
-            {"Images/enemy/boss4.png", 200, 304}, {"Images/enemy/boss5.png", 300, 260},
-            {"Images/enemy/turret.png", 56, 56},
-        };
-        for (const auto& p : pictures) rules_test::writePicture(root_, p.name, p.w, p.h);
+        writeBossPictures(root_);
         layer()->enemyBulletSpeed = 1;
     }
 
@@ -33,10 +40,7 @@ protected:
         return all;
     }
     // Where a bullet was fired from (it has hardly moved) and its heading in radians.
-    static double headingOf(const EnemyProjectile* b) {
-        const Vec2 d = b->targetPosition - b->getPosition();
-        return std::atan2(static_cast<double>(d.y), static_cast<double>(d.x));
-    }
+    static double headingOf(const EnemyProjectile* b) { return bullet_test::headingOf(b); }
     // Fired from `muzzle`: the slow bullets drift a few points in the seconds a pattern lasts.
     static ::testing::AssertionResult firedFrom(const EnemyProjectile* b, const Vec2& muzzle) {
         if (b->getPosition().distance(muzzle) <= 8) return ::testing::AssertionSuccess();
@@ -44,12 +48,7 @@ protected:
                                              << "), not from (" << muzzle.x << ", " << muzzle.y << ")";
     }
     // Difference of two headings, folded into (-pi, pi].
-    static double turnBetween(double a, double b) {
-        double d = std::fmod(a - b, 2 * M_PI);
-        if (d > M_PI) d -= 2 * M_PI;
-        if (d <= -M_PI) d += 2 * M_PI;
-        return d;
-    }
+    static double turnBetween(double a, double b) { return bullet_test::turnBetween(a, b); }
 };
 
 }  // namespace boss_test

@@ -6,11 +6,11 @@
 #include <set>
 
 #include "boss_fixture.h"
-#include "enemies/BossPatterns.h"
-#include "enemies/ET_BOSS3.h"
-#include "enemies/ET_BOSS4.h"
-#include "enemies/ET_BOSS5.h"
-#include "enemies/ET_BOSS5_TURRET.h"
+#include "enemies/bosses/BossPatterns.h"
+#include "enemies/bosses/ET_BOSS3.h"
+#include "enemies/bosses/ET_BOSS4.h"
+#include "enemies/bosses/ET_BOSS5.h"
+#include "enemies/bosses/ET_BOSS5_TURRET.h"
 #include "player/EnemyProjectile2.h"
 #include "player/EnemyProjectile3.h"
 #include "player/EnemyProjectile4.h"
@@ -113,10 +113,10 @@ TEST_F(FlyingBossTest, StreamVolleysStartFromOppositeHeadingsAndTurnApartOneStep
         ASSERT_NE(b, nullptr);
         if (ET_BOSS5_TURRET* turret = turretOf(b)) turret->unscheduleAllTimers();
         // The stream on its own timer stops itself after its volleys.
-        b->schedule([&c, b](float) { c.volley(b); }, boss::kFire3Key, 0.05f);
+        b->schedule([&c, b](float) { c.volley(b); }, boss::kStreamsKey, 0.05f);
         runFrames(60 * 5);
         EXPECT_EQ(static_cast<int>(bullets().size()), c.bulletsInAll);
-        EXPECT_FALSE(b->isScheduled(boss::kFire3Key));
+        EXPECT_FALSE(b->isScheduled(boss::kStreamsKey));
         clearEnemyBullets();
         c.volley(b);
         c.volley(b);
@@ -159,7 +159,7 @@ TEST_F(FlyingBossTest, RingsThenASpiralTurningTheOtherWay) {
         ASSERT_NE(b, nullptr);
         if (ET_BOSS5_TURRET* turret = turretOf(b)) turret->unscheduleAllTimers();
         // As startFire schedules the rings.
-        b->schedule([&c, b](float) { c.fire(b); }, boss::kFireKey, 0.2f);
+        b->schedule([&c, b](float) { c.fire(b); }, boss::kRingsKey, 0.2f);
         runFrames(static_cast<int>(std::lround((c.spiralStarts - 0.1) * 60)));
         EXPECT_EQ(static_cast<int>(bullets().size()), 8 * c.firstRings);
         runFrames(12);
@@ -167,8 +167,8 @@ TEST_F(FlyingBossTest, RingsThenASpiralTurningTheOtherWay) {
         runFrames(60 * 3);
         const std::vector<EnemyProjectile*> fired = bullets();
         ASSERT_EQ(static_cast<int>(fired.size()), 8 * (c.firstRings + 10));
-        EXPECT_FALSE(b->isScheduled(boss::kFireKey));
-        EXPECT_FALSE(b->isScheduled(boss::kFire2Key));
+        EXPECT_FALSE(b->isScheduled(boss::kRingsKey));
+        EXPECT_FALSE(b->isScheduled(boss::kSpiralKey));
         for (size_t i = 0; i < fired.size(); ++i) {
             const int ring = static_cast<int>(i / 8), k = ring < c.firstRings ? ring : ring - c.firstRings;
             const double step = ring < c.firstRings ? c.firstStep : c.secondStep;
@@ -215,7 +215,7 @@ TEST_F(FlyingBossTest, AimedBurstsFromUnderTheWings) {
         EXPECT_EQ(bullets()[1]->getPosition(), Vec2(320 - c.leftMuzzle.x, 600 + c.leftMuzzle.y));
         EXPECT_NEAR(turnBetween(headingOf(bullets()[0]), std::atan2(100.0 - 600 - c.leftMuzzle.y, -c.leftMuzzle.x)), 0, 1e-4);
         expectCounts<EnemyProjectile4>(c.counts);
-        EXPECT_FALSE(b->isScheduled(boss::kFire4Key));
+        EXPECT_FALSE(b->isScheduled(boss::kAimedBurstKey));
         b->removeEnemyAircraftAnimated(false);
         clearEnemyBullets();
     }
@@ -228,7 +228,7 @@ TEST_F(FlyingBossTest, WithoutACraftTheBurstsFireNothingButStillEnd) {
     runFrames(60 * 3);
     EXPECT_EQ(bullets().size(), 0u);
     EXPECT_EQ(b->burstRound, 3);
-    EXPECT_FALSE(b->isScheduled(boss::kFire4Key));
+    EXPECT_FALSE(b->isScheduled(boss::kAimedBurstKey));
 }
 
 TEST_F(FlyingBossTest, TurretRidesOnTheBackAimsAndFiresFiveShotBurstsOnlyOnScreen) {

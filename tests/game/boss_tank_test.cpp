@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "boss_fixture.h"
-#include "enemies/BossPatterns.h"
-#include "enemies/ET_BOSS1.h"
+#include "enemies/bosses/BossPatterns.h"
+#include "enemies/bosses/ET_BOSS1.h"
 #include "player/EnemyProjectile2.h"
 #include "player/EnemyProjectile3.h"
 #include "player/EnemyProjectile4.h"
@@ -128,7 +128,7 @@ TEST_F(TankBossTest, WhileMovingItFiresTenAimedShotsAndWithoutACraftOnlyCounts) 
         EXPECT_EQ(tank->firePhase, 1);
         runFrames(60 * 3);
         EXPECT_EQ(countEnemyBullets<EnemyProjectile4>(), withCraft ? 10 : 0);
-        EXPECT_FALSE(tank->isScheduled(boss::kFire3Key));
+        EXPECT_FALSE(tank->isScheduled(boss::kAimedBurstKey));
         EXPECT_EQ(tank->burstCount, 0);
         if (withCraft) {
             const EnemyProjectile* shot = bullets().front();

@@ -255,3 +255,37 @@ TEST_F(LightningTest, TranslucentBoltBlendsByAlphaAndRestores) {
         EXPECT_EQ(eng::DrawPrimitives::getBlendFunc(), eng::blend::premultiplied());
     }
 }
+
+// A trail dropped by its laser is handed to the next one as a new trail would be.
+TEST_F(BladeTest, DroppedTrailIsReusedAfresh) {
+    Blade::clearKept();
+    Blade* first = nullptr;
+    {
+        auto blade = makeBlade(6, 40);
+        first = blade.get();
+        scene()->addChild(blade.get());
+        blade->setOpacity(90);
+        blade->setPosition(30, 40);
+        blade->setColor(eng::Color3B(255, 0, 0));
+        for (int k = 0; k < 30; ++k) blade->push(Vec2(static_cast<float>(k) * 12, 100));
+        blade->autoCleanup();
+        blade->removeFromParent(true);
+        eng::AutoreleasePool::current().drain();
+    }
+    auto again = makeBlade(4, 20);
+    eng::AutoreleasePool::current().drain();
+    ASSERT_EQ(again.get(), first);
+    EXPECT_EQ(again->getReferenceCount(), 2u);  // ours and the kept list's
+    EXPECT_TRUE(again->getPath().empty());
+    EXPECT_EQ(again->getOpacity(), 255);
+    EXPECT_EQ(again->getPosition(), Vec2());
+    EXPECT_EQ(again->getColor(), eng::Color3B::white());
+    EXPECT_FALSE(again->isCleanupRequested());
+    EXPECT_EQ(again->getDrainInterval(), 0);
+    EXPECT_FALSE(again->isScheduled("popLastOne"));
+    EXPECT_EQ(again->getPointLimit(), 20);
+    EXPECT_FLOAT_EQ(again->getStroke(), 4);
+    // One still held elsewhere is not taken.
+    auto other = makeBlade();
+    EXPECT_NE(other.get(), again.get());
+}

@@ -14,21 +14,7 @@ namespace {
 
 class EnemyBaseTest : public BattleTest {
 protected:
-    eng::RefPtr<EnemyAircraft> enemyAt(const Vec2& at) {
-        auto* enemy = new EnemyAircraft();
-        EXPECT_TRUE(enemy->initWithFile("Images/enemy.png"));  // 64 x 48
-        enemy->autorelease();
-        enemy->setPosition(at);
-        enemy->hitPoint = enemy->fullHitPoint = 100;
-        enemy->score = 300;
-        enemy->enterBattle(layer(), 5);
-        enemy->defineShape();
-        return eng::RefPtr<EnemyAircraft>(enemy);
-    }
-    static bool listed(const EnemyAircraft* e) {
-        const auto& list = model()->getEnemyArray();
-        return std::find(list.begin(), list.end(), e) != list.end();
-    }
+    eng::RefPtr<EnemyAircraft> enemyAt(const Vec2& at) { return BattleTest::enemyAt(at, 100, 300); }
 };
 
 }  // namespace
@@ -65,7 +51,7 @@ TEST_F(EnemyBaseTest, DestroyedTwiceInOneFrameExplodesAndScoresOnce) {
     enemy->removeEnemyAircraftAnimated(true);
     enemy->removeEnemyAircraftAnimated(true);
     EXPECT_TRUE(enemy->isRemoved);
-    EXPECT_FALSE(listed(enemy.get()));
+    EXPECT_FALSE(isLiveEnemy(enemy.get()));
     EXPECT_EQ(enemy->getParent(), nullptr);
     EXPECT_EQ(model()->getTotalScore(), 1300);
     EXPECT_EQ(soundsPlayed("Sounds/enemyExpo.wav"), 1);
@@ -80,7 +66,7 @@ TEST_F(EnemyBaseTest, LeavingAtTheEndOfItsFlightIsSilent) {
     auto enemy = enemyAt(Vec2(320, 600));
     enemy->moveDone();
     enemy->removeEnemyAircraftAnimated(true);  // too late: already gone
-    EXPECT_FALSE(listed(enemy.get()));
+    EXPECT_FALSE(isLiveEnemy(enemy.get()));
     EXPECT_EQ(enemy->getParent(), nullptr);
     EXPECT_EQ(model()->getTotalScore(), 0);
     EXPECT_EQ(soundsPlayed("Sounds/enemyExpo.wav"), 0);

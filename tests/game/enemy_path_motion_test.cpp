@@ -40,10 +40,6 @@ protected:
         enemy->defineShape();
         return eng::RefPtr<EnemyAircraft>(enemy);
     }
-    static bool listed(const EnemyAircraft* e) {
-        const auto& list = model()->getEnemyArray();
-        return std::find(list.begin(), list.end(), e) != list.end();
-    }
 };
 
 }  // namespace
@@ -92,15 +88,15 @@ TEST_F(PathMotionTest, StraightFallFromAboveTheTopAtTwiceTheFloorSpeed) {
     runFrames(60);
     expectNear(enemy->getPosition(), Vec2(200, kHeight + 48 - (kHeight + 96) / 8.4f), 0.1f);
     runFrames(440);
-    EXPECT_TRUE(listed(enemy.get()));
+    EXPECT_TRUE(isLiveEnemy(enemy.get()));
     runFrames(8);
-    EXPECT_FALSE(listed(enemy.get()));
+    EXPECT_FALSE(isLiveEnemy(enemy.get()));
     EXPECT_EQ(model()->getTotalScore(), 0);
 
     for (float x : {0.0f, -5.0f, kWidth, kWidth + 1}) {
         SCOPED_TRACE(x);
         auto off = flyer("one.xml", 100, x);
-        EXPECT_FALSE(listed(off.get()));  // leaves at once
+        EXPECT_FALSE(isLiveEnemy(off.get()));  // leaves at once
         EXPECT_FLOAT_EQ(off->getPositionY(), kHeight + 48);
     }
     auto lost = flyer("never-loaded.xml", 100, 300);  // an unknown path falls straight too
@@ -151,7 +147,7 @@ TEST_F(PathMotionTest, PathsOfTwoToFivePoints) {
         runFrames(rest);
         expectNear(enemy->getPosition(), c.end, 0.05f);
         runFrames(2);
-        EXPECT_FALSE(listed(enemy.get()));
+        EXPECT_FALSE(isLiveEnemy(enemy.get()));
         EXPECT_FALSE(enemy->isRunning());
     }
     EXPECT_EQ(model()->getTotalScore(), 0);

@@ -61,10 +61,6 @@ protected:
         Projectile* shot = Projectile::createProjectileAtPostion(at, 0);
         shot->damage = 1000000;
     }
-    static bool listed(const EnemyAircraft* e) {
-        const auto& list = enemies();
-        return std::find(list.begin(), list.end(), e) != list.end();
-    }
     template <class T>
     static std::vector<ProjectileBase*> bulletsOf() {
         std::vector<ProjectileBase*> out;

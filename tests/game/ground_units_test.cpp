@@ -1,13 +1,13 @@
-// Floor units: the entry and the ride down with the floor, the turrets' aim and volleys,
-// the tanks' combination values, their pickups, and each kind from the script to its end.
+// Floor units: the entry and the ride down with the floor, the turrets' aim and volleys, and
+// the craft flying over them. Each kind from its script entry: spawn_kinds_test.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "enemies/ET_OBJECT.h"
-#include "enemies/ET_TANK.h"
-#include "enemies/ET_TURRET.h"
+#include "enemies/ground/ET_OBJECT.h"
+#include "enemies/ground/ET_TANK.h"
+#include "enemies/ground/ET_TURRET.h"
 #include "engine/scene/SpriteBatch.h"
 #include "ground_fixture.h"
 #include "player/EnemyProjectile2.h"
@@ -57,7 +57,7 @@ TEST_F(GroundUnitTest, UnitsReadTheirEntryAndRideTheFloorDownAndOff) {
     EXPECT_NEAR(object->getPosition().x, 200, 0.01);
     EXPECT_FLOAT_EQ(object->getRotation(), 35);
     runFrames(325);
-    EXPECT_FALSE(listed(object.get()));
+    EXPECT_FALSE(isLiveEnemy(object.get()));
     EXPECT_EQ(model()->getTotalScore(), 0);
     EXPECT_EQ(pickupCount(), 0u);
 }
@@ -69,7 +69,7 @@ TEST_F(GroundUnitTest, UnitsOffTheScreensWidthLeaveAtOnce) {
         eng::RefPtr<ET_TURRET> turret(ET_TURRET::enemyAircraftWithInfo(entry({{"pos_x", x}, {"score", "50"}}), 0));
         ASSERT_TRUE(turret);
         EXPECT_TRUE(turret->isRemoved);
-        EXPECT_FALSE(listed(turret.get()));
+        EXPECT_FALSE(isLiveEnemy(turret.get()));
         EXPECT_EQ(turret->getParent(), nullptr);
     }
     EXPECT_EQ(model()->getTotalScore(), 0);
@@ -152,62 +152,6 @@ TEST_F(GroundUnitTest, WithoutACraftTurretsAimAtTheOrigin) {
     EXPECT_NEAR(shots[0]->getPosition().y, 400 + 24 * toOrigin.y, 6);
 }
 
-TEST_F(GroundUnitTest, EachKindComesFromItsScriptEntryAndCanBeShotDown) {
-    struct Case {
-        const char* name;
-        const char* type;
-        int hp, score;  // -1: no combination children
-        float expectedHp;
-        int expectedScore;
-        int turretType;  // -1: the object
-        eng::Color3B tint;
-    };
-    const Case cases[] = {
-        {"obj_att", "", -1, -1, 80, 150, -1, {205, 205, 145}},
-        {"trt_att", "ET_TURRET_SMALL", -1, -1, 80, 150, 0, {185, 185, 245}},
-        {"trt_att", "ET_TURRET_MID", -1, -1, 80, 150, 0, {185, 185, 245}},
-        {"trt_att", "ET_TURRET_TANK_SMOKE", -1, -1, 80, 150, 0, {185, 185, 245}},
-        {"trt_att", "ET_TURRET_TINY", -1, -1, 80, 150, 1, {185, 185, 245}},
-        {"trt_att", "ET_TURRET_SNOW", -1, -1, 80, 150, 1, {185, 185, 245}},
-        {"trt_att", "ET_TURRET_ANY", -1, -1, 80, 150, 2, {185, 185, 245}},
-        {"combo_att", "ET_TANK_SNOW", 300, 500, 300, 500, 0, {245, 185, 155}},
-        {"combo_att", "ET_TANK_TINY", 300, 500, 300, 500, 1, {245, 185, 155}},
-        {"combo_att", "ET_TANK_NORMAL", 300, 500, 300, 500, 2, {245, 185, 155}},
-        {"combo_att", "ET_TANK_NORMAL", -1, -1, 0, 0, 2, {245, 185, 155}},
-    };
-    runSpawnerAndCollisions();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " " + c.type);
-        layer()->levelPaths.clear();
-        layer()->levelPaths.push_back({scriptEntry(c.name, {{"e_type", c.type}, {"pos_x", "150"}, {"hit_point", "80"},
-                                                           {"score", "150"}, {"item", "PI_LIFE"}},
-                                                   c.hp, c.score)});
-        model()->setTotalScore(0);
-        const size_t pickupsBefore = pickupCount();
-        runFrames(1);
-        ASSERT_EQ(enemies().size(), 1u);
-        eng::RefPtr<EnemyAircraft> unit = enemies()[0];
-        EXPECT_FLOAT_EQ(unit->hitPoint, c.expectedHp);
-        EXPECT_EQ(unit->score, c.expectedScore);
-        EXPECT_EQ(unit->getColor(), c.tint);
-        if (c.turretType < 0) {
-            EXPECT_TRUE(dynamic_cast<ET_OBJECT*>(unit.get()));
-        } else {
-            auto* turret = dynamic_cast<ET_TURRET*>(unit.get());
-            ASSERT_TRUE(turret);
-            EXPECT_EQ(turret->turretType, c.turretType);
-            EXPECT_EQ(dynamic_cast<ET_TANK*>(unit.get()) != nullptr, std::string(c.name) == "combo_att");
-        }
-        runFrames(120);  // on the screen
-        killingShotAt(unit->getPosition());
-        runFrames(1);
-        EXPECT_FALSE(listed(unit.get()));
-        EXPECT_EQ(model()->getTotalScore(), c.expectedScore);
-        EXPECT_EQ(pickupCount(), pickupsBefore + 1);
-        clearEnemyBullets();
-    }
-}
-
 TEST_F(GroundUnitTest, TheCraftFliesOverGroundUnitsUnharmed) {
     runSpawnerAndCollisions();
     Fighter1* craft = placeCraft(Vec2(320, 500));
@@ -222,7 +166,7 @@ TEST_F(GroundUnitTest, TheCraftFliesOverGroundUnitsUnharmed) {
     tank->unschedule(EnemyAircraft::kLogicKey);  // no shots at the craft either
     runFrames(30);
     EXPECT_FLOAT_EQ(craft->hp, hp);
-    EXPECT_TRUE(listed(tank.get()));
-    EXPECT_TRUE(listed(object.get()));
+    EXPECT_TRUE(isLiveEnemy(tank.get()));
+    EXPECT_TRUE(isLiveEnemy(object.get()));
     EXPECT_FLOAT_EQ(tank->hitPoint, 100);
 }

@@ -27,22 +27,7 @@ protected:
         beam_ = dynamic_cast<LaserExtension*>(craft_->extensions.front().get());
         ASSERT_NE(beam_, nullptr);
     }
-    // A still enemy with a circle hit shape of radius 32.
-    eng::RefPtr<EnemyAircraft> enemyAt(const Vec2& at, float hitPoints) {
-        auto* enemy = new EnemyAircraft();
-        EXPECT_TRUE(enemy->initWithFile("Images/enemy.png"));
-        enemy->autorelease();
-        enemy->setPosition(at);
-        enemy->hitPoint = enemy->fullHitPoint = hitPoints;
-        enemy->enterBattle(layer(), 5);
-        enemy->defineShape();
-        return eng::RefPtr<EnemyAircraft>(enemy);
-    }
     float clipHeight() const { return layer_->laserBatchNode->clipRect.size.height; }
-    static bool listed(const EnemyAircraft* e) {
-        const auto& list = model()->getEnemyArray();
-        return std::find(list.begin(), list.end(), e) != list.end();
-    }
 
     Fighter1* craft_ = nullptr;
     LaserExtension* beam_ = nullptr;
@@ -96,9 +81,9 @@ TEST_F(LaserBeamTest, KillsItsTargetThenGrowsOnToTheNext) {
     eng::RefPtr<EnemyAircraft> upper = enemyAt(Vec2(320, 800), 5000);
     eng::RefPtr<EnemyAircraft> lower = enemyAt(Vec2(320, 500), 100);  // 0.125 s of burn
     runFrames(7);
-    EXPECT_TRUE(listed(lower.get()));
+    EXPECT_TRUE(isLiveEnemy(lower.get()));
     runFrames(2);
-    EXPECT_FALSE(listed(lower.get()));
+    EXPECT_FALSE(isLiveEnemy(lower.get()));
     EXPECT_FLOAT_EQ(upper->hitPoint, 5000);
     runFrames(20);
     EXPECT_FLOAT_EQ(clipHeight(), 800 - 20);

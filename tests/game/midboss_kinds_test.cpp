@@ -1,14 +1,14 @@
-// Mid-bosses and the battleship: their values from the combination entry, hit shapes, the
-// zigzags and their removal, the rings, bursts and spirals, and the spinning ship.
+// Mid-bosses and the battleship: hit shapes, the zigzags and their removal, the rings, bursts
+// and spirals, and the spinning ship. What each takes from its entry: spawn_kinds_test.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <typeinfo>
 #include <vector>
 
-#include "enemies/ET_BATTLESHIP.h"
-#include "enemies/ET_MID_BOSS.h"
-#include "enemies/ET_MID_BOSS2.h"
+#include "bullet_headings.h"
+#include "enemies/midbosses/ET_BATTLESHIP.h"
+#include "enemies/midbosses/ET_MID_BOSS.h"
+#include "enemies/midbosses/ET_MID_BOSS2.h"
 #include "ground_fixture.h"
 #include "player/EnemyProjectile2.h"
 #include "player/EnemyProjectile3.h"
@@ -21,20 +21,10 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// The angle of a bullet's flight, radians in [0, 2 pi).
-double flightAngle(const ProjectileBase* b) {
-    const Vec2 d = b->targetPosition - b->getPosition();
-    const double a = std::atan2(static_cast<double>(d.y), static_cast<double>(d.x));
-    return a < 0 ? a + 2 * kPi : a;
-}
-double wrapAngle(double a) {
-    a = std::fmod(a, 2 * kPi);
-    return a < 0 ? a + 2 * kPi : a;
-}
-double angleGap(double a, double b) {
-    const double d = std::fabs(wrapAngle(a) - wrapAngle(b));
-    return std::min(d, 2 * kPi - d);
-}
+using bullet_test::headingOf;
+
+// How far apart two headings are, radians in [0, pi].
+double angleGap(double a, double b) { return std::fabs(bullet_test::turnBetween(a, b)); }
 
 class MidBossTest : public GroundTest {
 protected:
@@ -50,7 +40,7 @@ protected:
         for (int i = 1; i <= frames; ++i) {
             runFrames(1);
             Volley v{i, {}, shooter->getPosition()};
-            for (ProjectileBase* b : bulletsOf<T>()) v.angles.push_back(flightAngle(b));
+            for (ProjectileBase* b : bulletsOf<T>()) v.angles.push_back(headingOf(b));
             if (!v.angles.empty()) out.push_back(v);
             clearEnemyBullets();
         }
@@ -68,60 +58,6 @@ protected:
 };
 
 }  // namespace
-
-TEST_F(MidBossTest, EachKindComesFromItsCombinationEntryAndCanBeShotDown) {
-    struct Case {
-        const char* type;
-        const std::type_info& kind;
-        int variant;
-        float hp;  // from 500 in the entry
-        eng::Color3B tint;
-    };
-    const Case cases[] = {
-        {"ET_FIGHTER_MID_BOSS", typeid(ET_MID_BOSS), 0, 1000, {185, 85, 85}},
-        {"ET_SNOWFIGHTER_MID_BOSS", typeid(ET_MID_BOSS), 0, 1000, {185, 85, 85}},
-        {"ET_MID_BOSS_02", typeid(ET_MID_BOSS), 1, 1000, {185, 85, 85}},
-        {"ET_MID_BOSS_03", typeid(ET_MID_BOSS2), 0, 1000, {85, 185, 85}},
-        {"ET_SNOW_BOSS_03", typeid(ET_MID_BOSS2), 0, 1000, {85, 185, 85}},
-        {"ET_MID_BOSS_06", typeid(ET_MID_BOSS2), 1, 1000, {85, 185, 85}},
-        {"ET_TINY_BATTLESHIP", typeid(ET_BATTLESHIP), 0, 500, {105, 155, 105}},
-        {"ET_SMALL_BATTLESHIP", typeid(ET_BATTLESHIP), 0, 500, {105, 155, 105}},
-        {"ET_BATTLESHIP_STANDARD", typeid(ET_BATTLESHIP), 1, 500, {185, 85, 185}},
-        {"ET_SUBMARINE_STANDARD", typeid(ET_BATTLESHIP), 1, 500, {185, 85, 185}},
-    };
-    runSpawnerAndCollisions();
-    addPath("ship.xml", {Vec2(0, 1060), Vec2(0, -100)});
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.type);
-        layer()->levelPaths.clear();
-        layer()->levelPaths.push_back({scriptEntry("combo_att", {{"e_type", c.type}, {"pos_x", "160"}, {"path", "ship.xml"},
-                                                                 {"hit_point", "7"}, {"score", "9"}, {"item", "PI_LIFE"}},
-                                                   500, 4000)});
-        model()->setTotalScore(0);
-        runFrames(1);
-        ASSERT_EQ(enemies().size(), 1u);
-        eng::RefPtr<EnemyAircraft> boss = enemies()[0];
-        EXPECT_EQ(typeid(*boss), c.kind);
-        EXPECT_FLOAT_EQ(boss->hitPoint, c.hp);
-        EXPECT_FLOAT_EQ(boss->fullHitPoint, c.hp);
-        EXPECT_EQ(boss->score, 4000);
-        EXPECT_EQ(boss->getColor(), c.tint);
-        int variant = -1;
-        if (auto* b = dynamic_cast<ET_MID_BOSS*>(boss.get())) variant = b->bossType;
-        if (auto* b = dynamic_cast<ET_MID_BOSS2*>(boss.get())) variant = b->bossType;
-        if (auto* b = dynamic_cast<ET_BATTLESHIP*>(boss.get())) variant = b->bossType;
-        EXPECT_EQ(variant, c.variant);
-
-        runFrames(240);
-        ASSERT_TRUE(listed(boss.get()));
-        killingShotAt(boss->getWorldPosition());
-        runFrames(1);
-        EXPECT_FALSE(listed(boss.get()));
-        EXPECT_EQ(model()->getTotalScore(), 4000);
-        EXPECT_EQ(pickupCount(), 0u);  // none of them drops an item
-        clearEnemyBullets();
-    }
-}
 
 TEST_F(MidBossTest, HitShapesAreTheWingPolygonAndTheShipsCircle) {
     eng::RefPtr<ET_MID_BOSS> boss(ET_MID_BOSS::enemyAircraftWithInfo(entry({{"pos_x", "160"}}), 0, 100, 1));
@@ -165,7 +101,7 @@ TEST_F(MidBossTest, FirstMidBossRingsWhileSteppingAndBurstsAfter) {
     EXPECT_NEAR(stepStart.y, kHeight + 100 - 220, 0.5);
     expectRing([] {
         std::vector<double> a;
-        for (ProjectileBase* b : bulletsOf<EnemyProjectile2>()) a.push_back(flightAngle(b));
+        for (ProjectileBase* b : bulletsOf<EnemyProjectile2>()) a.push_back(headingOf(b));
         return a;
     }(), 0);
     clearEnemyBullets();
@@ -195,7 +131,7 @@ TEST_F(MidBossTest, SpiralMidBossTurnsEachVolleyThirtyRadians) {
     EXPECT_EQ(boss->sideDirection, 1);  // from the right side heading left
     std::vector<Volley> spiral;
     spiral.push_back(Volley{0, {}, boss->getPosition()});
-    for (ProjectileBase* b : bulletsOf<EnemyProjectile3>()) spiral[0].angles.push_back(flightAngle(b));
+    for (ProjectileBase* b : bulletsOf<EnemyProjectile3>()) spiral[0].angles.push_back(headingOf(b));
     clearEnemyBullets();
     for (const Volley& v : volleys<EnemyProjectile3>(150, boss.get())) spiral.push_back(v);
     ASSERT_EQ(spiral.size(), 8u);

@@ -1,12 +1,13 @@
 // The first mission's data as shipped: what the loader and the spawner will make of it.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "battle/LevelScript.h"
-#include "enemies/ET_JET.h"
+#include "enemies/jets/ET_JET.h"
 #include "enemies/EnemyPath.h"
 #include "engine/base/RefPtr.h"
 #include "engine/platform/FileUtils.h"
@@ -24,7 +25,7 @@ std::vector<char> readShipped(const std::string& name) {
 
 }  // namespace
 
-TEST(Mission1Data, EveryJetKindAndPickupIsThereOnPathsTheMissionLoads) {
+TEST(Mission1Data, ARollCallOfItsJetsThenFloorUnitsAndABossOnPathsTheMissionLoads) {
     const std::vector<char> settingsFile = readShipped("GameSettings.xml");
     MissionSettings settings;
     ASSERT_TRUE(parseMissionSettings(settingsFile.data(), settingsFile.size(), 1, settings));
@@ -34,8 +35,10 @@ TEST(Mission1Data, EveryJetKindAndPickupIsThereOnPathsTheMissionLoads) {
     ASSERT_GE(settings.levelScripts.size(), 2u);
     const std::set<std::string> preloaded(settings.pathFiles.begin(), settings.pathFiles.end());
 
-    std::set<std::string> kinds;
+    std::vector<std::string> jetOrder;  // kind of each squadron, in script order
     std::map<std::string, int> pickups;
+    int floorUnits = 0;
+    std::string lastComposite;
     for (const std::string& script : settings.levelScripts) {
         SCOPED_TRACE(script);
         const std::vector<char> data = readShipped(script + ".xml");
@@ -44,24 +47,40 @@ TEST(Mission1Data, EveryJetKindAndPickupIsThereOnPathsTheMissionLoads) {
         ASSERT_FALSE(path.empty());
         float lastHeight = 0;
         for (const auto& entry : path) {
-            SCOPED_TRACE(entry->getAttribute("e_type") + " at " + entry->getAttribute("pos_y"));
-            EXPECT_EQ(entry->name, "jet_att");
+            SCOPED_TRACE(entry->name + " " + entry->getAttribute("e_type") + " at " + entry->getAttribute("pos_y"));
             // The spawner starts entries in order: one written too early would wait behind.
             EXPECT_GE(entry->getFloat("pos_y"), lastHeight);
             lastHeight = entry->getFloat("pos_y");
+            if (entry->hasAttribute("item")) ++pickups[entry->getAttribute("item")];
+            if (entry->name == "obj_att" || entry->name == "trt_att") ++floorUnits;
+            if (entry->name == "combo_att") lastComposite = entry->getAttribute("e_type");
+            if (entry->name != "jet_att") continue;
             const std::string& kind = entry->getAttribute("e_type");
             EXPECT_TRUE(ET_JET::isJetKind(kind));
-            kinds.insert(kind);
-            if (entry->hasAttribute("item")) ++pickups[entry->getAttribute("item")];
+            jetOrder.push_back(kind);
             if (entry->hasAttribute("path")) {
                 EXPECT_TRUE(preloaded.count(entry->getAttribute("path"))) << "never preloaded";
             }
         }
     }
-    EXPECT_EQ(kinds.size(), 13u);
-    for (const char* item : {"PI_GUN_FLUSH", "PI_GUN_STRAIGHT", "PI_ASSIST", "PI_SCORE_01", "PI_SCORE_02",
-                             "PI_SCORE_03", "PI_BOMB", "PI_LIFE"})
-        EXPECT_GE(pickups[item], 2) << item;
+    // The opening calls the mission's kinds one at a time: once a kind has given way to the
+    // next, it does not come back until every kind has shown itself alone.
+    const std::set<std::string> kinds(jetOrder.begin(), jetOrder.end());
+    EXPECT_GE(kinds.size(), 4u);
+    std::set<std::string> called;
+    std::string current;
+    for (const std::string& kind : jetOrder) {
+        if (called.size() == kinds.size() && kind != current) break;
+        if (kind == current) continue;
+        EXPECT_FALSE(called.count(kind)) << kind << " is mixed in before the roll call is over";
+        called.insert(kind);
+        current = kind;
+    }
+    EXPECT_GT(floorUnits, 0);
+    EXPECT_EQ(lastComposite, "ET_AIRCRAFT_BOSS") << "the mission closes on its boss";
+    EXPECT_GE(pickups["PI_GUN_FLUSH"] + pickups["PI_GUN_STRAIGHT"], 2) << "a weapon early and after the mid-boss";
+    EXPECT_GE(pickups["PI_LIFE"], 1);
+    EXPECT_GE(pickups["PI_BOMB"], 1);
 
     for (const std::string& file : settings.pathFiles) {
         SCOPED_TRACE(file);

@@ -1,5 +1,9 @@
 // The battle layer built for a mission: its look, children, physics border, sound, unlocking,
 // and its frame: the floor cycle, the ripple, the music fade.
+#include <set>
+#include <string>
+#include <tuple>
+
 #include "app_env.h"
 #include "support/AllocationCounter.h"
 #include "battle/GameHUD.h"
@@ -36,19 +40,15 @@ protected:
     eng::RefPtr<GameScene> layer_;
 };
 
-TEST(BattleLook, MissionsChooseTintAndFloor) {
-    struct Case { int mission; eng::Color3B color; const char* tile; };
-    const Case cases[] = {
-        {0, {10, 20, 50}, "Images/gridTileInfinity.png"}, {1, {10, 20, 50}, "Images/gridTileInfinity.png"},
-        {4, {0, 20, 0}, "Images/gridTileInsane.png"},     {6, {10, 10, 30}, "Images/gridTileStar.png"},
-        {7, {60, 30, 0}, "Images/gridTileInfinity.png"},  {8, {70, 0, 0}, "Images/gridTileInfinity.png"},
-    };
-    for (const Case& c : cases) {
+TEST(BattleLook, EachMissionAndTheEndlessModeHaveTheirOwnFloorAndTint) {
+    std::set<std::string> tiles;
+    std::set<std::tuple<int, int, int>> tints;
+    for (int mission = 0; mission <= 6; ++mission) {
         eng::Color3B color;
         const char* tile = nullptr;
-        ASSERT_TRUE(GameScene::missionLook(c.mission, color, tile));
-        EXPECT_EQ(color, c.color) << c.mission;
-        EXPECT_STREQ(tile, c.tile);
+        ASSERT_TRUE(GameScene::missionLook(mission, color, tile)) << mission;
+        EXPECT_TRUE(tiles.insert(tile).second) << mission << " shares its floor " << tile;
+        EXPECT_TRUE(tints.insert({color.r, color.g, color.b}).second) << mission << " shares its tint";
     }
     eng::Color3B color;
     const char* tile = nullptr;
@@ -60,8 +60,11 @@ TEST(BattleLook, MissionsChooseTintAndFloor) {
 TEST_F(BattleSetupTest, LayerIsBuiltInOrderForItsMission) {
     GameScene* s = build("easy", 2);
     ASSERT_NE(s, nullptr);
+    eng::Color3B tint;
+    const char* tile = nullptr;
+    ASSERT_TRUE(GameScene::missionLook(2, tint, tile));
     EXPECT_EQ(s->getOpacity(), 0);
-    EXPECT_EQ(s->getColor(), eng::Color3B(30, 10, 40));
+    EXPECT_EQ(s->getColor(), tint);
     EXPECT_TRUE(s->isTouchEnabled());
     EXPECT_EQ(s->tileMapSpeed, 0);  // the fixture has no block for mission 2
     EXPECT_FLOAT_EQ(s->scrollPosition, 480);
@@ -74,7 +77,7 @@ TEST_F(BattleSetupTest, LayerIsBuiltInOrderForItsMission) {
     EXPECT_EQ(s->floorTileC->getPosition(), eng::Vec2(0, 2 * h));
     EXPECT_TRUE(s->floorTileA->isVisible());
     EXPECT_FALSE(s->floorTileB->isVisible());
-    EXPECT_EQ(s->floorTileC->getColor(), eng::Color3B(30, 10, 40));
+    EXPECT_EQ(s->floorTileC->getColor(), tint);
     EXPECT_EQ(s->floorTileC->getBlendFunc(), eng::blend::additive());
 
     ASSERT_NE(model()->getParticleBatchNode(), nullptr);

@@ -7,7 +7,7 @@
 
 #include "app_env.h"
 #include "battle/GameScene.h"
-#include "enemies/ET_JET.h"
+#include "enemies/jets/ET_JET.h"
 #include "enemies/EnemyPath.h"
 
 namespace {
@@ -33,7 +33,13 @@ struct MissionFacts {
     int tileMapSpeed = 0, enemyJetSpeed = 0, enemyBulletSpeed = 0;
     double jetHitPoints = 0;  // sum of num x hit_point over the squadrons
     std::set<std::string> jetKinds, pickups;
+    int lives = 0;  // life pickups, wherever they ride
+    std::vector<std::string> bosses;  // boss kinds, in script order
 };
+
+const std::set<std::string> kBosses = {"ET_BATTLE_TANK_BOSS", "ET_FIGHTER_BOSS", "ET_AIRCRAFT_BOSS",
+                                       "ET_BOSS_05", "ET_FIGHTER_BOSS_LV7", "ET_FIGHTER_BOSS_LV8"};
+bool isBossKind(const std::string& type) { return kBosses.count(type) > 0; }
 
 class MissionDataAllTest : public GameStateTest {
 protected:
@@ -78,12 +84,18 @@ protected:
             for (const auto& entry : path) {
                 const std::string& type = entry->getAttribute("e_type");
                 SCOPED_TRACE(entry->name + " " + type + " at " + entry->getAttribute("pos_y"));
+                if (entry->hasAttribute("item")) {
+                    EXPECT_TRUE(kPickups.count(entry->getAttribute("item"))) << entry->getAttribute("item");
+                    facts.pickups.insert(entry->getAttribute("item"));
+                    facts.lives += entry->getAttribute("item") == "PI_LIFE" ? 1 : 0;
+                }
                 // Entries start in order: one written too early waits behind the one before.
                 EXPECT_GE(entry->getFloat("pos_y"), lastHeight);
                 lastHeight = entry->getFloat("pos_y");
                 if (entry->name == "combo_att") {
                     EXPECT_TRUE(kComposites.count(type));
                     EXPECT_GT(entry->sumOfChild("hp"), 0);
+                    if (isBossKind(type)) facts.bosses.push_back(type);
                     continue;
                 }
                 if (entry->name == "obj_att" || entry->name == "trt_att") {
@@ -91,9 +103,6 @@ protected:
                     const float x = 2 * entry->getFloat("pos_x");
                     EXPECT_TRUE(x > 0 && x < kWidth) << "a floor unit at x " << x;
                     EXPECT_GT(entry->getFloat("hit_point"), 0);
-                    if (entry->hasAttribute("item")) {
-                        EXPECT_TRUE(kPickups.count(entry->getAttribute("item")));
-                    }
                     continue;
                 }
                 if (entry->name != "jet_att") {
@@ -105,10 +114,6 @@ protected:
                 EXPECT_GT(entry->getFloat("hit_point"), 0);
                 facts.jetKinds.insert(type);
                 facts.jetHitPoints += entry->getInt("num") * entry->getFloat("hit_point");
-                if (entry->hasAttribute("item")) {
-                    EXPECT_TRUE(kPickups.count(entry->getAttribute("item"))) << entry->getAttribute("item");
-                    facts.pickups.insert(entry->getAttribute("item"));
-                }
                 if (entry->hasAttribute("path")) checkFlight(*entry);
             }
         }
@@ -166,24 +171,40 @@ TEST_F(MissionDataAllTest, EveryMissionPlaysKnownEnemiesOnPathsThatExist) {
             }
         }
         if (difficulty == "infinity") {
-            EXPECT_EQ(facts.jetKinds.size(), 13u);
-            EXPECT_EQ(facts.pickups, kPickups);
+            // The spawner brings one of them every second pass, a different one each time.
+            EXPECT_GE(std::set<std::string>(facts.bosses.begin(), facts.bosses.end()).size(), 2u);
+        } else {
+            ASSERT_EQ(facts.bosses.size(), 1u) << "one boss closes each mission";
         }
     }
 }
 
-TEST_F(MissionDataAllTest, EachCampaignHasEveryJetAndPickupAndGetsHarder) {
+TEST_F(MissionDataAllTest, EachCampaignBringsItsJetsInAFewAtATimeWithEveryBossAndGetsHarder) {
     std::map<std::string, std::vector<MissionFacts>> campaigns;
     for (const char* difficulty : kCampaigns) {
-        std::set<std::string> kinds, pickups;
+        std::set<std::string> kinds, pickups, bosses;
+        int lives = 0;
         for (int mission = 1; mission <= 6; ++mission) {
+            SCOPED_TRACE(std::string(difficulty) + " mission " + std::to_string(mission));
             campaigns[difficulty].push_back(check(difficulty, mission));
             const MissionFacts& m = campaigns[difficulty].back();
-            kinds.insert(m.jetKinds.begin(), m.jetKinds.end());
+            size_t fresh = 0;
+            for (const std::string& kind : m.jetKinds) fresh += kinds.insert(kind).second ? 1 : 0;
+            // A handful of new kinds at a time: the first mission's family, then two or so.
+            EXPECT_LE(fresh, mission == 1 ? 5u : 3u);
             pickups.insert(m.pickups.begin(), m.pickups.end());
+            bosses.insert(m.bosses.begin(), m.bosses.end());
+            lives += m.lives;
         }
+        // Lives are placed, not drawn: one a mission on easy, one every second mission above.
+        EXPECT_EQ(lives, std::string(difficulty) == "easy" ? 6 : 3) << difficulty;
         EXPECT_EQ(kinds.size(), 13u) << difficulty;
         EXPECT_EQ(pickups, kPickups) << difficulty;
+        EXPECT_EQ(bosses.size(), 6u) << difficulty;
+    }
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(campaigns["easy"][i].bosses, campaigns["normal"][i].bosses) << "one layout per mission number";
+        EXPECT_EQ(campaigns["easy"][i].bosses, campaigns["hard"][i].bosses);
     }
     auto speeds = [](const MissionFacts& m) {
         return std::vector<int>{m.tileMapSpeed, m.enemyJetSpeed, m.enemyBulletSpeed};

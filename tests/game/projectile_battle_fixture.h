@@ -25,6 +25,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/ParticleBatch.h"
 #include "engine/scene/Scene.h"
+#include "enemies/EnemyAircraft.h"
 #include "player/Fighter.h"
 #include "support/SceneTest.h"
 #include "support/TestPictures.h"
@@ -126,6 +127,25 @@ protected:
             eng::SceneManager::instance().drawFrame(dt);
         }
         return done();
+    }
+
+    // A still enemy on the battle layer with a circle hit shape of radius 32 (its picture is
+    // 64 x 48).
+    eng::RefPtr<EnemyAircraft> enemyAt(const eng::Vec2& at, float hitPoints, int score = 0) {
+        auto* enemy = new EnemyAircraft();
+        EXPECT_TRUE(enemy->initWithFile("Images/enemy.png"));
+        enemy->autorelease();
+        enemy->setPosition(at);
+        enemy->hitPoint = enemy->fullHitPoint = hitPoints;
+        enemy->score = score;
+        enemy->enterBattle(layer_, 5);
+        enemy->defineShape();
+        return eng::RefPtr<EnemyAircraft>(enemy);
+    }
+    // Among the live enemies.
+    static bool isLiveEnemy(const EnemyAircraft* e) {
+        const auto& list = model()->getEnemyArray();
+        return std::find(list.begin(), list.end(), e) != list.end();
     }
 
     // A craft on the battle layer, registered in the game state.

@@ -15,22 +15,9 @@ namespace {
 
 class HomingLaserTest : public BattleTest {
 protected:
-    // A still enemy with a circle hit shape of radius 32.
-    eng::RefPtr<EnemyAircraft> enemyAt(const Vec2& at, float hitPoints) {
-        auto* enemy = new EnemyAircraft();
-        EXPECT_TRUE(enemy->initWithFile("Images/enemy.png"));
-        enemy->autorelease();
-        enemy->setPosition(at);
-        enemy->hitPoint = enemy->fullHitPoint = hitPoints;
-        enemy->score = 100;
-        enemy->enterBattle(layer(), 5);
-        enemy->defineShape();
-        return eng::RefPtr<EnemyAircraft>(enemy);
-    }
-    static bool alive(const EnemyAircraft* e) {
-        const auto& list = model()->getEnemyArray();
-        return std::find(list.begin(), list.end(), e) != list.end();
-    }
+    // A still enemy worth 100 with a circle hit shape of radius 32.
+    eng::RefPtr<EnemyAircraft> enemyAt(const Vec2& at, float hitPoints) { return BattleTest::enemyAt(at, hitPoints, 100); }
+    static bool alive(const EnemyAircraft* e) { return isLiveEnemy(e); }
     static size_t countOf(eng::Node* batch, bool (*is)(eng::Node*)) {
         size_t n = 0;
         for (eng::Node* child : batch->getChildren()) n += is(child) ? 1 : 0;
@@ -158,4 +145,40 @@ TEST_F(HomingLaserTest, WithoutOnScreenEnemiesItHeadsForTheGoalAndNeverLooksAgai
             far->removeEnemyAircraftAnimated(false);
         }
     }
+}
+
+// A laser that ended is launched again as a new one: its own body, trail and target, and the
+// same flight from the same kick.
+TEST_F(HomingLaserTest, RecycledLaserLaunchesAsANewOne) {
+    auto flight = [this](TraceLaser* laser) {
+        std::vector<Vec2> path;
+        for (int f = 0; f < 20; ++f) {
+            runFrames(1);
+            path.push_back(laser->getPosition());
+        }
+        return path;
+    };
+    eng::RefPtr<TraceLaser> first(TraceLaser::createProjectileAtPostion(Vec2(320, 200), Vec2(18, -30)));
+    ASSERT_TRUE(first);
+    const std::vector<Vec2> firstPath = flight(first.get());
+    first->retargeted = true;  // what a previous life may leave behind
+    first->setScale(2);
+    first->removeProjectileAnimated(true);
+    EXPECT_FALSE(first->blade);
+    EXPECT_FALSE(first->traceBody);
+    TraceLaser* released = first.get();
+    first = nullptr;
+    eng::AutoreleasePool::current().drain();
+
+    const int bodiesBefore = bodyCount();
+    eng::RefPtr<TraceLaser> again(TraceLaser::createProjectileAtPostion(Vec2(320, 200), Vec2(18, -30)));
+    ASSERT_EQ(again.get(), released) << "an ended laser nobody holds is used again";
+    EXPECT_FALSE(again->retargeted);
+    EXPECT_FLOAT_EQ(again->getScaleX(), 1);
+    EXPECT_EQ(again->getOpacity(), 0);
+    EXPECT_EQ(again->getParent(), layer());
+    ASSERT_TRUE(again->blade);
+    EXPECT_EQ(again->blade->getPath().size(), 1u);
+    EXPECT_EQ(bodyCount(), bodiesBefore + 1);
+    EXPECT_EQ(flight(again.get()), firstPath);
 }

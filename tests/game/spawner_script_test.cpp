@@ -134,7 +134,7 @@ TEST_F(SpawnerTest, EndOfALevelPathMovesTheCheckPointToTheNextAndSnapshots) {
     EXPECT_EQ(model()->checkPointTotalScore, 900);
 }
 
-TEST_F(SpawnerTest, EndlessModeRestartsFasterWithTheSameSquadronsAndNoCheckPoints) {
+TEST_F(SpawnerTest, EndlessModeRestartsFasterWithLargerSquadronsAndNoCheckPoints) {
     model()->gameDifficulty = "infinity";
     layer()->tileMapSpeed = 60;
     layer()->enemyJetSpeed = 80;
@@ -151,15 +151,18 @@ TEST_F(SpawnerTest, EndlessModeRestartsFasterWithTheSameSquadronsAndNoCheckPoint
         floor = layer()->tileMapSpeed;
     }, "watch", 0);
 
-    struct Pass { int floor, jets, bullets; };
-    const Pass passes[] = {{66, 104, 52}, {72, 135, 67}};
+    // Each pass also sends larger squadrons (EndlessPass), the kept entry unchanged.
+    struct Pass { int floor, jets, bullets; const char* squadron; };
+    const Pass passes[] = {{66, 104, 52, "3"}, {72, 135, 67, "4"}};
     for (const Pass& p : passes) {
         SCOPED_TRACE(p.floor);
         ASSERT_TRUE(runUntil([&] { return layer()->tileMapSpeed == p.floor; }, 2000));
         EXPECT_EQ(layer()->enemyJetSpeed, p.jets);
         EXPECT_EQ(layer()->enemyBulletSpeed, p.bullets);
+        ASSERT_FALSE(layer()->levelPaths.empty());
+        ASSERT_FALSE(layer()->levelPaths.front().empty());
+        EXPECT_EQ(layer()->levelPaths.front().front()->getAttribute("num"), p.squadron);
         ASSERT_TRUE(runUntil([&] { return !enemies().empty(); }, 2000));
-        EXPECT_TRUE(runUntil([&] { return enemies().size() == 2; }, 30)) << "a squadron keeps its size";
     }
     layer()->unschedule("watch");
     EXPECT_EQ(restartedAt, std::vector<float>({480, 480}));

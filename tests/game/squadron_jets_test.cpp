@@ -4,14 +4,14 @@
 
 #include <set>
 
-#include "enemies/ET_JET.h"
-#include "enemies/ET_JET_01.h"
-#include "enemies/ET_JET_07.h"
-#include "enemies/ET_JET_07V.h"
-#include "enemies/ET_JET_08.h"
-#include "enemies/ET_JET_DMR_S.h"
-#include "enemies/ET_JET_HE343.h"
-#include "enemies/ET_JET_HOX.h"
+#include "enemies/jets/ET_JET.h"
+#include "enemies/jets/ET_JET_01.h"
+#include "enemies/jets/ET_JET_07.h"
+#include "enemies/jets/ET_JET_07V.h"
+#include "enemies/jets/ET_JET_08.h"
+#include "enemies/jets/ET_JET_DMR_S.h"
+#include "enemies/jets/ET_JET_HE343.h"
+#include "enemies/jets/ET_JET_HOX.h"
 #include "player/EnemyProjectile2.h"
 #include "engine/scene/SpriteBatch.h"
 #include "player/EnemyProjectile4.h"

@@ -1,24 +1,23 @@
 #!/bin/bash
-# The first mission played headless from a scripted touch path, to the mission-complete
-# screen, twice with the same seed: both runs must end the same way with the same score.
+# The first mission played headless by the autopilot through the touch path, boss and all, to
+# the mission-complete screen, twice with the same seed: both runs must end the same way with
+# the same score.
 # Usage: mission1_replay.sh BUILD_DIR SOURCE_DIR
 set -u
 build="$1"
 source="$2"
 bin="$build/bin/zorvanth-headless"
-touches="$source/tests/hosts/mission1_touches.txt"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 [ -x "$bin" ] || fail "$bin not built"
-[ -f "$touches" ] || fail "$touches missing"
 
 run() {
     # A fresh settings folder each time: nothing carries over between the runs.
     rm -rf "$work/data"
     ZORVANTH_DATA_DIR="$work/data" "$bin" --null-renderer --difficulty easy --mission 1 --seed 11 \
-        --frames 40000 --touches "$touches"
+        --frames 40000 --until-end --autopilot 1
 }
 
 first="$(run)" || fail "first run failed"

@@ -105,8 +105,8 @@ TEST_F(EffectsPixels, FloorAtRestShowsThePictureUprightAndTinted) {
     const Probe probes[] = {{10, 40, kLight}, {40, 40, kDark}, {10, 10, kDark}, {40, 10, kLight},
                             {300, 470, kLight}, {170, 230, kDark}, {200, 100, kLight}};
     for (const Probe& p : probes) EXPECT_TRUE(pixelNear(p.x, p.y, floorAtRest(p.picture), 4));
-    // One colour rectangle plus two passes of 16 strips.
-    EXPECT_EQ(drawCalls(), 1u + 2 * 16);
+    // One colour rectangle and the picture in one call; at rest the highlight would change nothing.
+    EXPECT_EQ(drawCalls(), 2u);
 }
 
 TEST_F(EffectsPixels, RippleBendsAndBrightensOnlyNearItsCentre) {

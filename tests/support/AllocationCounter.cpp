@@ -18,8 +18,7 @@ void* allocate(size_t size) {
 
 namespace zvtest {
 
-AllocationScope::AllocationScope()
-    : start_(g_count.load()), wasCounting_(g_counting.exchange(true)) {}
+AllocationScope::AllocationScope() : start_(g_count.load()), wasCounting_(g_counting.exchange(true)) {}
 
 AllocationScope::~AllocationScope() { g_counting.store(wasCounting_); }
 

@@ -64,9 +64,9 @@ Color4B PixelTest::pixel(int x, int y) const {
     auto off = [tolerance](int a, int b) { return std::abs(a - b) > tolerance; };
     if (off(p.r, e.r) || off(p.g, e.g) || off(p.b, e.b) || off(p.a, e.a)) {
         return ::testing::AssertionFailure()
-               << "pixel (" << x << ", " << y << ") is (" << int(p.r) << ", " << int(p.g) << ", " << int(p.b)
-               << ", " << int(p.a) << "), expected (" << int(e.r) << ", " << int(e.g) << ", " << int(e.b) << ", "
-               << int(e.a) << ") +/- " << tolerance;
+               << "pixel (" << x << ", " << y << ") is (" << int(p.r) << ", " << int(p.g) << ", " << int(p.b) << ", "
+               << int(p.a) << "), expected (" << int(e.r) << ", " << int(e.g) << ", " << int(e.b) << ", " << int(e.a)
+               << ") +/- " << tolerance;
     }
     return ::testing::AssertionSuccess();
 }

@@ -1,0 +1,211 @@
+// The heaviest battle frame with churn: laser level 4 boosted, 40 enemies weaving, about 600
+// enemy bullets fired and spent all the time, a kill's explosion every tenth of a second and the
+// floor rippling. Each frame is timed on its own, on the wall clock and on the thread's CPU
+// clock (which other programs on a shared machine disturb less): median and 99th percentile,
+// with heap allocations and draw calls per frame.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <cstdlib>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "app/DataModel.h"
+#include "battle/GameScene.h"
+#include "effects/ParticleEffect.h"
+#include "effects/ParticleEffect2.h"
+#include "effects/ParticleExploding.h"
+#include "enemies/ActionLagrangeTo.h"
+#include "enemies/EnemyAircraft.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Touch.h"
+#include "engine/platform/AudioBackend.h"
+#include "engine/platform/AudioPlayer.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/scene/ParticleBatch.h"
+#include "engine/scene/Scene.h"
+#include "player/EnemyProjectile.h"
+#include "player/Fighter1.h"
+#include "player/LaserBeam.h"
+
+namespace {
+
+using zvbench::Backend;
+
+constexpr int kFrameWidth = 640, kFrameHeight = 960;
+constexpr int kBulletsPerFrame = 2;     // at 300 points a second they live about 4.8 s
+constexpr int kFramesPerExplosion = 6;
+constexpr int kFramesPerRipple = 30;
+constexpr size_t kWarmUpFrames = 600;   // the pools reach the crowd of steady play
+
+void useScratchSettings() {
+    static char folder[] = "/tmp/zv-bench-heavy-XXXXXX";
+    static bool made = mkdtemp(folder) != nullptr;
+    if (made) eng::KeyValueStore::instance().setDirectory(folder);
+}
+
+double threadMicros() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
+
+void addPercentiles(benchmark::State& state, std::vector<double>& micros, const char* median, const char* p99) {
+    if (micros.empty()) return;
+    std::sort(micros.begin(), micros.end());
+    const size_t n = micros.size();
+    state.counters[median] = micros[n / 2];
+    state.counters[p99] = micros[std::min(n - 1, n * 99 / 100)];
+}
+
+float randomIn(float low, float high) { return low + static_cast<float>(drand48()) * (high - low); }
+
+void addWeavingJets(GameScene* layer, int count) {
+    static const char* const kFrames[] = {"enemy1.png", "enemy2.png", "enemy3.png", "enemy5.png", "enemy7.png"};
+    for (int i = 0; i < count; ++i) {
+        auto* jet = new EnemyAircraft();
+        if (!jet->initWithSpriteFrameName(kFrames[i % 5])) {
+            delete jet;
+            continue;
+        }
+        jet->autorelease();
+        const float x = 50.0f + static_cast<float>(i % 10) * 60.0f;
+        const float y = 520.0f + static_cast<float>(i / 10) * 80.0f;
+        jet->setPosition(x, y);
+        jet->hitPoint = jet->fullHitPoint = 1e12f;
+        jet->enterBattle(layer, 5);
+        jet->defineShape();
+        jet->scheduleLogic();
+        const float side = i % 2 ? -1.0f : 1.0f;
+        const CurveConfig out{eng::Vec2(x + side * 40, y - 30), eng::Vec2(x + side * 30, y + 40), {}};
+        const CurveConfig back{eng::Vec2(x, y), eng::Vec2(x - side * 30, y - 50), {}};
+        jet->runAction(eng::RepeatForever::create(eng::Sequence::create(
+            ActionLagrangeTo::create(1.5f, out, nullptr), ActionLagrangeTo::create(1.7f, back, nullptr))));
+    }
+}
+
+// Bullets from the enemies' rows toward the bottom edge, wide of the craft in the middle.
+void fireChurningBullets() {
+    for (int i = 0; i < kBulletsPerFrame; ++i) {
+        const eng::Vec2 from(randomIn(20, 620), randomIn(480, 900));
+        const float x = drand48() < 0.5 ? randomIn(-200, 200) : randomIn(440, 840);
+        EnemyProjectile::createProjectileAtPostion(from, eng::Vec2(x, 0));
+    }
+}
+
+// What a kill leaves behind, without the kill: its three particle systems.
+void explodeSomewhere(DataModel* model) {
+    const eng::Vec2 at(randomIn(60, 580), randomIn(500, 900));
+    auto add = [&at](eng::ParticleBatch* batch, eng::Node* effect) {
+        if (!batch || !effect) return;
+        effect->setPosition(at);
+        batch->addChild(effect, 0);
+    };
+    add(model->getParticleBatchNode2(), ParticleExploding::create());
+    add(model->getParticleBatchNode(), ParticleEffect2::create());
+    add(model->getParticleBatchNode(), ParticleEffect::create());
+}
+
+size_t liveParticles(DataModel* model) {
+    size_t n = 0;
+    for (eng::ParticleBatch* batch : {model->getParticleBatchNode(), model->getParticleBatchNode2()}) {
+        if (!batch) continue;
+        for (eng::Node* child : batch->getChildren())
+            if (const eng::ParticleSystem* system = child ? child->asParticleSystem() : nullptr)
+                n += system->getParticleCount();
+    }
+    return n;
+}
+
+template <Backend kBackend>
+void BM_HeavyFrameWithChurn(benchmark::State& state) {
+    auto setup = zvbench::RenderSetup::createOrSkip(state, kBackend, kFrameWidth, kFrameHeight);
+    if (!setup) return;
+    useScratchSettings();
+    eng::AudioPlayer::instance().setBackend(eng::createSilentAudioBackend());
+    srand48(16);
+    DataModel* model = DataModel::sharedDataModel();
+    model->newGameData();
+    model->gameDifficulty = "easy";
+    model->fighterWeaponType = laserBeamWeapon;
+    model->fighterWeaponUpgrade = 4;
+    eng::Scene* battle = GameScene::sceneWithMission(1);
+    GameScene* layer = model->getGameLayer();
+    if (!battle || !layer) {
+        state.SkipWithError("the battle did not build");
+        return;
+    }
+    eng::SceneManager::instance().runWithScene(battle);
+    zvbench::runFrame(setup.get());
+    if (layer->tileMapSpeed <= 0) layer->tileMapSpeed = 60;
+    layer->enemyBulletSpeed = 300;
+    addWeavingJets(layer, 40);
+    layer->levelPaths.clear();  // no script: exactly these enemies
+
+    eng::Touch finger;
+    finger.start(0, eng::Vec2(320, 170), eng::Vec2(320, 170));
+    layer->touchesBegan({&finger});
+    zvbench::runFrames(setup.get(), 40);  // the weapon comes back at 0.5 s
+    auto* craft = dynamic_cast<Fighter1*>(model->getFighter());
+    if (!craft || craft->weaponType != laserBeamWeapon || craft->upgrade != 4) {
+        state.SkipWithError("the craft did not take its laser");
+        return;
+    }
+    long frame = 0;
+    auto churn = [&] {
+        if (craft->boostTimer < 5) craft->setUpgrade(5);
+        fireChurningBullets();
+        if (frame % kFramesPerExplosion == 0) explodeSomewhere(model);
+        if (frame % kFramesPerRipple == 0)
+            layer->gridEffectAtPosition(eng::Vec2(randomIn(120, 520), randomIn(300, 800)));
+        ++frame;
+    };
+    for (size_t i = 0; i < kWarmUpFrames; ++i) {
+        churn();
+        zvbench::runFrame(setup.get());
+    }
+
+    std::vector<double> micros, cpuMicros;
+    micros.reserve(static_cast<size_t>(state.max_iterations));
+    cpuMicros.reserve(static_cast<size_t>(state.max_iterations));
+    size_t allocations = 0, libraryAllocations = 0, bullets = 0, particles = 0;
+    for (auto _ : state) {
+        const zvbench::AllocationScope scope;
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = threadMicros();
+        churn();
+        zvbench::runFrame(setup.get());
+        cpuMicros.push_back(threadMicros() - cpuStart);
+        const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
+        allocations += scope.count();
+        libraryAllocations += scope.libraryCount();
+        micros.push_back(took.count());
+        state.PauseTiming();
+        bullets += model->getEnemyProjectileArray().size();
+        particles += liveParticles(model);
+        state.ResumeTiming();
+    }
+    const size_t frames = micros.size();
+    state.SetLabel(zvbench::backendName(kBackend));
+    zvbench::reportAllocationsPerFrame(state, allocations, frames, libraryAllocations);
+    addPercentiles(state, micros, "median_us", "p99_us");
+    addPercentiles(state, cpuMicros, "cpu_median_us", "cpu_p99_us");
+    if (frames) {
+        state.counters["bullets"] = static_cast<double>(bullets) / static_cast<double>(frames);
+        state.counters["particles"] = static_cast<double>(particles) / static_cast<double>(frames);
+    }
+    state.counters["draws/frame"] = eng::SceneManager::instance().getDrawCalls();
+    if (model->getFighter() != craft) state.SkipWithError("the craft was lost during the run");
+    eng::SceneManager::instance().end();
+    model->clearData();
+    eng::AudioPlayer::instance().setBackend(eng::createNullAudioBackend());
+}
+BENCHMARK_TEMPLATE(BM_HeavyFrameWithChurn, Backend::Null)
+    ->Name("BM_HeavyFrameWithChurn/null_device")->Iterations(1200)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_HeavyFrameWithChurn, Backend::GLES2)
+    ->Name("BM_HeavyFrameWithChurn/gles2")->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

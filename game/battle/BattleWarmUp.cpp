@@ -1,0 +1,73 @@
+#include "battle/BattleWarmUp.h"
+
+#include "effects/ParticleBombExploding.h"
+#include "effects/ParticleEffect.h"
+#include "effects/ParticleEffect2.h"
+#include "effects/ParticleExploding.h"
+#include "effects/ParticleHit.h"
+#include "effects/ParticleLaserHit.h"
+#include "effects/ParticlePreset.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/TextureCache.h"
+#include "player/EnemyProjectile.h"
+#include "player/EnemyProjectile2.h"
+#include "player/EnemyProjectile3.h"
+#include "player/EnemyProjectile4.h"
+#include "player/LaserBeam.h"
+#include "player/Projectile.h"
+#include "player/Projectile2.h"
+#include "player/Projectile2Upgrade.h"
+#include "player/ProjectileUpgrade.h"
+#include "player/ShotPool.h"
+
+namespace {
+// In flight at once in the busiest battles: the craft's volleys cross the screen in about a
+// second, enemy bullets live for up to five, a kill's explosion for two.
+constexpr size_t kCraftShots = 96;
+constexpr size_t kWingmanShots = 64;
+constexpr size_t kEnemyBullets = 160;
+constexpr size_t kExplosions = 16;
+constexpr size_t kHits = 32;
+// Nodes with running actions at once at the busiest: every shot and bullet in flight, the
+// enemies on their paths, pickups and effects.
+constexpr size_t kTargetsWithActions = 1536;
+
+// Pictures first shown in the middle of a battle: pickups, add-ons and the end-of-battle panels.
+const char* const kPicturesShownLater[] = {
+    "Images/dropitem1.png",           "Images/dropitem2.png",          "Images/hp.png",
+    "Images/fighter.png",             "Images/wingman.png",            "Images/orbiter.png",
+    "Images/drone.png",               "Images/shipTrail.png",          "Images/laserHeader.png",
+    "Images/laserTail.png",           "Images/streak1.png",            "Images/buttons/bomb.png",
+    "Images/buttons/confirmBg.png",   "Images/buttons/quitButton2.png", "Images/buttons/nextButton2.png",
+    "Images/buttons/noButton.png",    "Images/buttons/yesButton.png",  "Images/buttons/retryButton.png",
+    "Images/buttons/resumeButton.png", "Images/buttons/helpButton.png", "Images/buttons/settingsButton.png",
+};
+}  // namespace
+
+void warmUpBattlePools() {
+    eng::SceneManager::instance().getActionManager().reserveTargets(kTargetsWithActions);
+    for (const char* picture : kPicturesShownLater) eng::TextureCache::instance().addImage(picture);
+    // Shot pictures, else the first bullet of each kind reads its file in the middle of play
+    // (the plain enemy bullet shares the third kind's picture; the homing laser is a spark).
+    const char* const shotPictures[] = {
+        Projectile::kImage,       ProjectileUpgrade::kImage, Projectile2::kImage,      Projectile2Upgrade::kImage,
+        EnemyProjectile3::kImage, EnemyProjectile2::kImage,  EnemyProjectile4::kImage, "Images/fire.png",
+    };
+    for (const char* picture : shotPictures) eng::TextureCache::instance().addImage(picture);
+    ShotPool::reserve<Projectile>(kCraftShots);
+    ShotPool::reserve<ProjectileUpgrade>(kCraftShots);
+    ShotPool::reserve<Projectile2>(kWingmanShots);
+    ShotPool::reserve<Projectile2Upgrade>(kWingmanShots);
+    ShotPool::reserve<EnemyProjectile>(kEnemyBullets);
+    ShotPool::reserve<EnemyProjectile2>(kEnemyBullets);
+    ShotPool::reserve<EnemyProjectile3>(kEnemyBullets);
+    ShotPool::reserve<EnemyProjectile4>(kEnemyBullets);
+    effects::reservePreset<ParticleExploding>(kExplosions);
+    effects::reservePreset<ParticleEffect>(kExplosions);
+    effects::reservePreset<ParticleEffect2>(kExplosions);
+    effects::reservePreset<ParticleHit>(kHits);
+    effects::reservePreset<ParticleBombExploding>(2);
+    // Both glow rings of the laser, and its hits.
+    effects::reservePreset<ParticleLaserHit>(2 * LaserExtension::kGlowRing + kHits);
+}

@@ -1,0 +1,41 @@
+#include "enemies/bosses/BossPatterns.h"
+
+#include <string>
+#include <string_view>
+
+#include "battle/GameScene.h"
+
+namespace boss {
+
+bool initBossSprite(EnemyAircraft& b, const char* image, const eng::Color3B& tint) {
+    if (!b.initWithFile(image)) return false;
+    if (GameScene* layer = DataModel::sharedDataModel()->getGameLayer()) layer->addChild(&b, 1);
+    b.setColor(tint);
+    return true;
+}
+
+void readBossInfo(EnemyAircraft& b, const ScriptAttributes& info, float speed, const eng::Vec2& start) {
+    DataModel::sharedDataModel()->getEnemyArray().push_back(&b);
+    auto text = [&info](const char* key) -> std::string_view {
+        auto it = info.find(key);
+        return it == info.end() ? std::string_view() : std::string_view(it->second);
+    };
+    b.startPosition.x = 2 * scriptFloat(text("pos_x"));
+    b.startPosition.y = 2 * scriptFloat(text("pos_y"));
+    b.setPathName(std::string(text("path")));
+    b.hitPoint = b.fullHitPoint = scriptFloat(text("hit_point"));
+    b.shiftPath = scriptBool(text("path_align"));
+    b.score = scriptInt(text("score"));
+    b.setDropItem(std::string(text("item")));
+    b.moveSpeed = speed;
+    b.setPosition(start);
+}
+
+void setHitPolygon(EnemyAircraft& b, const b2Vec2* vertices, int count) {
+    auto* polygon = new b2PolygonShape();
+    GameScene::setPolygonInOrder(*polygon, vertices, count);
+    delete b.hitShape;
+    b.hitShape = polygon;
+}
+
+}  // namespace boss

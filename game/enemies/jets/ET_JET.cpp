@@ -1,0 +1,108 @@
+#include "enemies/jets/ET_JET.h"
+
+#include <cstdio>
+
+#include "app/DataModel.h"
+#include "battle/GameScene.h"
+#include "enemies/jets/ET_JET_01.h"
+#include "enemies/jets/ET_JET_02.h"
+#include "enemies/jets/ET_JET_03.h"
+#include "enemies/jets/ET_JET_04.h"
+#include "enemies/jets/ET_JET_05.h"
+#include "enemies/jets/ET_JET_06.h"
+#include "enemies/jets/ET_JET_07.h"
+#include "enemies/jets/ET_JET_07B.h"
+#include "enemies/jets/ET_JET_07V.h"
+#include "enemies/jets/ET_JET_08.h"
+#include "enemies/jets/ET_JET_DMR_S.h"
+#include "enemies/jets/ET_JET_HE343.h"
+#include "enemies/jets/ET_JET_HOX.h"
+#include "engine/base/Ref.h"
+
+namespace {
+
+constexpr const char* kSpawnKey = "spawn";
+constexpr float kSpawnInterval = 0.4f;
+
+using JetMaker = EnemyAircraft* (*)(const ScriptAttributes&, EnemyAircraft*);
+
+template <class Kind>
+EnemyAircraft* makeJet(const ScriptAttributes& info, EnemyAircraft* parent) {
+    return Kind::enemyAircraftWithInfo(info, parent);
+}
+
+struct JetKind {
+    const char* name;
+    JetMaker make;
+};
+
+const JetKind kJetKinds[] = {
+    {"ET_JET_01", makeJet<ET_JET_01>},       {"ET_JET_02", makeJet<ET_JET_02>},
+    {"ET_JET_03", makeJet<ET_JET_03>},       {"ET_JET_04", makeJet<ET_JET_04>},
+    {"ET_JET_05", makeJet<ET_JET_05>},       {"ET_JET_06", makeJet<ET_JET_06>},
+    {"ET_JET_07", makeJet<ET_JET_07>},       {"ET_JET_08", makeJet<ET_JET_08>},
+    {"ET_JET_07V", makeJet<ET_JET_07V>},     {"ET_JET_07B", makeJet<ET_JET_07B>},
+    {"ET_JET_HE343", makeJet<ET_JET_HE343>}, {"ET_JET_DMR_S", makeJet<ET_JET_DMR_S>},
+    {"ET_JET_HOX", makeJet<ET_JET_HOX>},
+};
+
+const JetKind* findJetKind(const std::string& name) {
+    for (const JetKind& kind : kJetKinds)
+        if (name == kind.name) return &kind;
+    return nullptr;
+}
+
+}  // namespace
+
+EnemyAircraft* EnemyAircraft::create(const char* name, const ScriptAttributes& info, EnemyAircraft* parent) {
+    ET_JET::enemyAircraftWithInfo(name, info, parent);
+    return nullptr;
+}
+
+bool ET_JET::isJetKind(const std::string& name) { return findJetKind(name) != nullptr; }
+
+EnemyAircraft* ET_JET::createJetOfKind(const std::string& name, const ScriptAttributes& info, EnemyAircraft* parent) {
+    const JetKind* kind = findJetKind(name);
+    return kind ? kind->make(info, parent) : nullptr;
+}
+
+ET_JET* ET_JET::enemyAircraftWithInfo(const char* name, const ScriptAttributes& info, EnemyAircraft* parent) {
+    auto* squadron = new ET_JET();
+    return eng::autoreleaseIfInit(squadron, squadron->initEnemyAircraftWithInfo(name, info, parent));
+}
+
+bool ET_JET::initEnemyAircraftWithInfo(const char* name, const ScriptAttributes& attributes, EnemyAircraft*) {
+    if (!initWithFile("Images/fire.png")) return false;
+    setVisible(false);
+    if (GameScene* layer = DataModel::sharedDataModel()->getGameLayer()) layer->addChild(this);
+    setClassName(name ? name : "");
+    setInfo(attributes);
+    auto num = info.find("num");
+    spawnCount = num == info.end() ? 0 : scriptInt(num->second);
+    const int total = spawnCount;
+    eng::RefPtr<ET_JET> keepAlive(this);  // the first spawn may already end the squadron
+    spawn(0);
+    if (total > 1 && getParent())
+        schedule([this](float dt) { spawn(dt); }, kSpawnKey, kSpawnInterval, static_cast<unsigned>(total - 2));
+    return true;
+}
+
+void ET_JET::spawn(float) {
+    char count[16];
+    std::snprintf(count, sizeof count, "%d", spawnCount);
+    info["num"] = count;
+    EnemyAircraft* jet = createJetOfKind(className, info, parentEnemy.get());
+    if (!parentEnemy) setParentEnemy(jet);
+    --spawnCount;
+    if (spawnCount <= 0) removeFromParent(true);
+}
+
+void ET_JET::setClassName(const std::string& name) {
+    if (name != className) className = name;
+}
+
+void ET_JET::setInfo(const ScriptAttributes& attributes) { info = attributes; }
+
+void ET_JET::setParentEnemy(EnemyAircraft* parent) {
+    if (parentEnemy.get() != parent) parentEnemy = parent;
+}

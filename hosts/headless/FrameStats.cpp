@@ -1,0 +1,44 @@
+#include "hosts/headless/FrameStats.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "hosts/headless/FrameAllocations.h"
+
+FrameStats::FrameStats(double fromSeconds, long frames) : from_(fromSeconds) {
+    if (on()) micros_.reserve(static_cast<size_t>(std::clamp(frames, 0L, 10000000L)));
+}
+
+void FrameStats::beginFrame(double now) {
+    counting_ = on() && now >= from_;
+    if (!counting_) return;
+    countedBefore_ = frame_allocations::counted();
+    frame_allocations::setCounting(true);
+    started_ = std::chrono::steady_clock::now();
+}
+
+void FrameStats::endFrame(bool steady) {
+    if (!counting_) return;
+    const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - started_;
+    frame_allocations::setCounting(false);
+    counting_ = false;
+    if (!steady) return;
+    micros_.push_back(took.count());
+    const size_t made = frame_allocations::counted() - countedBefore_;
+    allocations_ += made;
+    if (made) ++allocatingFrames_;
+    worstAllocations_ = std::max(worstAllocations_, made);
+}
+
+void FrameStats::print() {
+    if (micros_.empty()) return;
+    std::sort(micros_.begin(), micros_.end());
+    const size_t p99 = std::min(micros_.size() - 1, micros_.size() * 99 / 100);
+    std::fprintf(stderr, "frame_stats: frames=%zu worst_us=%.0f p99_us=%.0f median_us=%.0f worst_allocs=%zu\n",
+                 micros_.size(), micros_.back(), micros_[p99], micros_[micros_.size() / 2], worstAllocations_);
+}
+
+std::string FrameStats::facts() const {
+    if (!on()) return std::string();
+    return " allocs_after=" + std::to_string(allocations_) + " alloc_frames=" + std::to_string(allocatingFrames_);
+}
