@@ -5,6 +5,7 @@
 
 #include "app/DataModel.h"
 #include "app/PlayerOptions.h"
+#include "battle/BattleRoster.h"
 #include "battle/GameHUD.h"
 #include "battle/GameOverLayer.h"
 #include "battle/MissionCompleteLayer.h"
@@ -80,8 +81,8 @@ bool bodiesTouch(const b2PolygonShape& craft, const b2Transform& craftAt, const 
     return manifold.pointCount > 0;
 }
 
-void removeEveryEnemyBullet(DataModel* model) {
-    auto& bullets = model->getEnemyProjectileArray();
+void removeEveryEnemyBullet() {
+    auto& bullets = BattleRoster::current().enemyShots();
     for (size_t i = bullets.size(); i-- > 0;)
         if (i < bullets.size()) bullets[i]->removeProjectileAnimated(false);
 }
@@ -89,9 +90,8 @@ void removeEveryEnemyBullet(DataModel* model) {
 }  // namespace
 
 void GameScene::collisionDetection() {
-    DataModel* model = DataModel::sharedDataModel();
-    auto& enemies = model->getEnemyArray();
-    auto& shots = model->getProjectileArray();
+    auto& enemies = BattleRoster::current().enemies();
+    auto& shots = BattleRoster::current().shots();
 
     // Player shots against enemies. Each enemy looks at the shots of the cells its box
     // covers, highest index first as a walk down the whole list would meet them; should the
@@ -142,13 +142,13 @@ void GameScene::collisionDetection() {
         }
     }
 
-    Fighter* fighter = model->getFighter();
+    Fighter* fighter = BattleRoster::current().fighter();
     if (!fighter) return;
     eng::RefPtr<Fighter> craft(fighter);
     const b2Transform craftAt = fighterTransform(*fighter);
 
     // Enemy shots against the add-ons, then the craft.
-    auto& bullets = model->getEnemyProjectileArray();
+    auto& bullets = BattleRoster::current().enemyShots();
     for (size_t b = bullets.size(); b-- > 0;) {
         if (b >= bullets.size()) continue;
         eng::RefPtr<ProjectileBase> bullet = bullets[b];
@@ -188,7 +188,7 @@ void GameScene::collisionDetection() {
 }
 
 void GameScene::bombTrigger() {
-    BattleLog::instance().note("bomb", "left=%d", DataModel::sharedDataModel()->fighterBomb);
+    BattleLog::instance().note("bomb", "left=%d", DataModel::sharedDataModel()->getFighterBomb());
     spawnHoldTime = kBombSeconds;
     bombEffect(0);
     // A calmer screen, for players who need it: one burst instead of two, a quarter of the shake.
@@ -201,7 +201,7 @@ void GameScene::bombTrigger() {
 }
 
 void GameScene::bombEffect(float) {
-    eng::ParticleBatch* batch = DataModel::sharedDataModel()->getParticleBatchNode2();
+    eng::ParticleBatch* batch = BattleRoster::current().fireBatch();
     if (!batch) return;
     if (ParticleBombExploding* blast = ParticleBombExploding::create()) {
         const eng::Size win = eng::SceneManager::instance().getWinSize();
@@ -216,32 +216,31 @@ void GameScene::bombUpdate(float dt) {
         unschedule(kBombUpdateKey);
         return;
     }
-    DataModel* model = DataModel::sharedDataModel();
-    auto& enemies = model->getEnemyArray();
+    auto& enemies = BattleRoster::current().enemies();
     for (size_t e = enemies.size(); e-- > 0;) {
         if (e >= enemies.size()) continue;
         eng::RefPtr<EnemyAircraft> enemy = enemies[e];
         enemy->hitPoint -= kBombDamagePerSecond * dt;
         if (enemy->hitPoint <= 0) enemy->removeEnemyAircraftAnimated(true);
     }
-    removeEveryEnemyBullet(model);
+    removeEveryEnemyBullet();
 }
 
 void GameScene::fighterExpo() {
     DataModel* model = DataModel::sharedDataModel();
-    eng::RefPtr<Fighter> fighter(model->getFighter());
+    eng::RefPtr<Fighter> fighter(BattleRoster::current().fighter());
     if (!fighter) return;
     fighter->fighterExpo();
     fighter->removeFromParent(true);
-    model->setFighter(nullptr);
+    BattleRoster::current().setFighter(nullptr);
 
-    model->setFighterLife(model->fighterLife - 1);
+    model->setFighterLife(model->getFighterLife() - 1);
     model->fighterWeaponType = 0;
     model->fighterWeaponUpgrade = 0;
-    model->setCheckPointGameDifficulty(model->gameDifficulty);
-    BattleLog::instance().note("lives", "left=%d", model->fighterLife);
-    if (model->fighterLife <= 0) {
-        BattleLog::instance().keepFinalScore(model->totalScore);
+    model->setCheckPointGameDifficulty(model->getGameDifficulty());
+    BattleLog::instance().note("lives", "left=%d", model->getFighterLife());
+    if (model->getFighterLife() <= 0) {
+        BattleLog::instance().keepFinalScore(model->getTotalScore());
         // The table gets the score before the display shows 0.
         model->saveHighScores();
         model->setTotalScore(0);
@@ -258,12 +257,12 @@ void GameScene::fighterExpo() {
 
 void GameScene::fighterRespawn() {
     DataModel* model = DataModel::sharedDataModel();
-    if (model->fighterLife >= 1) {
+    if (model->getFighterLife() >= 1) {
         spawnHoldTime = 0;
         const eng::Size win = eng::SceneManager::instance().getWinSize();
         Fighter1* craft = Fighter1::create();
         if (!craft) return;
-        model->setFighter(craft);
+        BattleRoster::current().setFighter(craft);
         craft->setPosition(win.width * 0.5f, kRespawnY);
         addChild(craft, kFighterZ);
         if (fighterBody) fighterBody->GetUserData().pointer = reinterpret_cast<uintptr_t>(static_cast<eng::Node*>(craft));
@@ -275,7 +274,7 @@ void GameScene::fighterRespawn() {
 
     setTouchEnabled(false);
     removeMouseJoint();
-    if (GameHUD* hud = model->getGameHUDLayer())
+    if (GameHUD* hud = BattleRoster::current().hud())
         if (hud->hudMenu) hud->hudMenu->setEnabled(false);
     unschedule(kBombUpdateKey);
     spawnHoldTime = kRespawnDelay;  // the script stays held for good
@@ -290,7 +289,7 @@ void GameScene::missionCompleteFunc() {
         if (world) world->DestroyBody(fighterBody);
         fighterBody = nullptr;
     }
-    Fighter* fighter = DataModel::sharedDataModel()->getFighter();
+    Fighter* fighter = BattleRoster::current().fighter();
     if (fighter) {
         fighter->stopFire();
         const float top = eng::SceneManager::instance().getWinSize().height * 1.5f;
@@ -304,12 +303,12 @@ void GameScene::missionCompleteFunc() {
 
 void GameScene::nextMission() {
     DataModel* model = DataModel::sharedDataModel();
-    if (Fighter* fighter = model->getFighter()) {
+    if (Fighter* fighter = BattleRoster::current().fighter()) {
         eng::RefPtr<Fighter> keep(fighter);
         fighter->removeFromParent(true);
-        model->setFighter(nullptr);
+        BattleRoster::current().setFighter(nullptr);
     }
-    if (GameHUD* hud = model->getGameHUDLayer()) hud->disableHub(true);
+    if (GameHUD* hud = BattleRoster::current().hud()) hud->disableHub(true);
     if (shipTrail) shipTrail->removeFromParent(true);
     shipTrail = nullptr;
     const bool allCompleted = model->gameMission == 6;
@@ -333,7 +332,7 @@ void GameScene::showGameOver() {
 void GameScene::showMissionComplete(bool allCompleted) {
     battleEnd = BattleEnd::MissionComplete;
     raiseAboveDisplay();
-    BattleLog::instance().battleEnded("mission_complete", DataModel::sharedDataModel()->totalScore);
+    BattleLog::instance().battleEnded("mission_complete", DataModel::sharedDataModel()->getTotalScore());
     if (MissionCompleteLayer* overlay = MissionCompleteLayer::allMissionCompleted(allCompleted))
         addChild(overlay, kOverlayZ);
 }
