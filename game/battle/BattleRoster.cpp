@@ -1,5 +1,7 @@
 #include "battle/BattleRoster.h"
 
+#include <algorithm>
+#include <cassert>
 #include <string_view>
 
 #include "app/DataModel.h"
@@ -19,6 +21,8 @@
 
 namespace {
 constexpr size_t kSharedSpriteBatchCapacity = 29;
+// More than a pass ever removes at once (a bomb over a full sky); kept, so passes never allocate.
+constexpr size_t kPendingRemovalCapacity = 256;
 
 // Emptied through a local so that an object removing itself while it goes finds an empty list.
 template <typename Container>
@@ -35,7 +39,41 @@ BattleRoster& BattleRoster::current() {
     return *roster;
 }
 
+BattleRoster::BattleRoster() { pendingEnemyRemovals_.reserve(kPendingRemovalCapacity); }
+
 BattleRoster::~BattleRoster() { clear(); }
+
+void BattleRoster::removeEnemy(EnemyAircraft* enemy) {
+    if (enemyWalks_ > 0) {
+        pendingEnemyRemovals_.push_back(enemy);
+        return;
+    }
+    eraseEnemy(enemy);
+}
+
+bool BattleRoster::isLeaving(const EnemyAircraft* enemy) const {
+    // A walk removes a handful at most: a scan is cheaper than keeping a set.
+    return std::find(pendingEnemyRemovals_.begin(), pendingEnemyRemovals_.end(), enemy) != pendingEnemyRemovals_.end();
+}
+
+void BattleRoster::eraseEnemy(EnemyAircraft* enemy) {
+    auto it = std::find(enemies_.begin(), enemies_.end(), enemy);
+    if (it != enemies_.end()) enemies_.erase(it);
+}
+
+void BattleRoster::flushEnemyRemovals() {
+    // Each erase may release the last hold on an enemy whose going removes others: they queue
+    // behind and leave in this same flush.
+    for (size_t i = 0; i < pendingEnemyRemovals_.size(); ++i) eraseEnemy(pendingEnemyRemovals_[i]);
+    pendingEnemyRemovals_.clear();
+}
+
+BattleRoster::EnemyWalk::EnemyWalk(BattleRoster& roster) : roster_(roster) { ++roster_.enemyWalks_; }
+
+BattleRoster::EnemyWalk::~EnemyWalk() {
+    assert(roster_.enemyWalks_ > 0);
+    if (--roster_.enemyWalks_ == 0) roster_.flushEnemyRemovals();
+}
 
 void BattleRoster::setLayer(GameScene* layer) { layer_ = layer; }
 void BattleRoster::setHud(GameHUD* hud) { hud_ = hud; }
@@ -81,6 +119,8 @@ EnemyPath* BattleRoster::enemyPath(const char* name) const {
 }
 
 void BattleRoster::clear() {
+    assert(enemyWalks_ == 0 && "a battle is not torn down from inside a walk");
+    pendingEnemyRemovals_.clear();
     emptyOut(enemyShots_);
     emptyOut(shots_);
     ShotPool::clear();

@@ -33,7 +33,7 @@ public:
     // The roster of the battle being played (empty between battles).
     static BattleRoster& current();
 
-    BattleRoster() = default;
+    BattleRoster();
     BattleRoster(const BattleRoster&) = delete;
     BattleRoster& operator=(const BattleRoster&) = delete;
     ~BattleRoster();
@@ -46,6 +46,25 @@ public:
     void setFighter(Fighter* craft);
 
     EnemyArray& enemies() { return enemies_; }
+    // Takes an enemy off the list; during a walk it stays listed (flagged removed) until the
+    // walk ends, so the walk's indices hold still.
+    void removeEnemy(EnemyAircraft* enemy);
+
+    // Held while a pass walks the enemy list by index: removals wait until the last pass ends,
+    // then leave in the order they were asked for.
+    class EnemyWalk {
+    public:
+        explicit EnemyWalk(BattleRoster& roster);
+        EnemyWalk(const EnemyWalk&) = delete;
+        EnemyWalk& operator=(const EnemyWalk&) = delete;
+        ~EnemyWalk();
+
+    private:
+        BattleRoster& roster_;
+    };
+    bool isWalkingEnemies() const { return enemyWalks_ > 0; }
+    // True for an enemy taken off during the current walk (walks step over it).
+    bool isLeaving(const EnemyAircraft* enemy) const;
     ProjectileArray& shots() { return shots_; }
     ProjectileArray& enemyShots() { return enemyShots_; }
 
@@ -71,6 +90,9 @@ public:
     void clear();
 
 private:
+    void eraseEnemy(EnemyAircraft* enemy);
+    void flushEnemyRemovals();
+
     eng::RefPtr<GameScene> layer_;
     eng::RefPtr<GameHUD> hud_;
     eng::RefPtr<Fighter> fighter_;
@@ -82,4 +104,6 @@ private:
     ParticleBatches particleBatches_;
     SpriteBatches spriteBatches_;
     PathCache paths_;
+    int enemyWalks_ = 0;
+    std::vector<EnemyAircraft*> pendingEnemyRemovals_;  // still held by enemies_ until flushed
 };

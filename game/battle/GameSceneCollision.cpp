@@ -99,10 +99,11 @@ void GameScene::collisionDetection() {
     // walks the whole list.
     const eng::Size screen = eng::SceneManager::instance().getWinSize();
     shotGrid.build(shots, screen.width, screen.height);
+    BattleRoster& roster = BattleRoster::current();
+    BattleRoster::EnemyWalk walk(roster);
     for (size_t e = enemies.size(); e-- > 0;) {
-        if (e >= enemies.size()) continue;
-        eng::RefPtr<EnemyAircraft> enemy = enemies[e];
-        if (!enemy->hitShape) continue;
+        EnemyAircraft* enemy = enemies[e].get();
+        if (!enemy->hitShape || roster.isLeaving(enemy)) continue;
         const b2Transform at = enemyTransform(*enemy);
         const bool circle = enemy->hitShape->GetType() == b2Shape::e_circle;
         // Shots outside the shape's box cannot be inside the shape: the exact test is skipped.
@@ -171,9 +172,8 @@ void GameScene::collisionDetection() {
     // The craft's body against enemies that fly.
     if (!fighter->hitShape) return;
     for (size_t e = enemies.size(); e-- > 0;) {
-        if (e >= enemies.size()) continue;
-        eng::RefPtr<EnemyAircraft> enemy = enemies[e];
-        if (enemy->noContact || !enemy->hitShape) continue;
+        EnemyAircraft* enemy = enemies[e].get();
+        if (enemy->noContact || !enemy->hitShape || roster.isLeaving(enemy)) continue;
         if (!bodiesTouch(*fighter->hitShape, craftAt, *enemy->hitShape, enemyTransform(*enemy))) continue;
         fighter->setHp(fighter->hp - enemy->fullHitPoint * 0.5f);
         enemy->hitPoint -= kContactDamageToEnemy;
@@ -217,11 +217,15 @@ void GameScene::bombUpdate(float dt) {
         return;
     }
     auto& enemies = BattleRoster::current().enemies();
-    for (size_t e = enemies.size(); e-- > 0;) {
-        if (e >= enemies.size()) continue;
-        eng::RefPtr<EnemyAircraft> enemy = enemies[e];
-        enemy->hitPoint -= kBombDamagePerSecond * dt;
-        if (enemy->hitPoint <= 0) enemy->removeEnemyAircraftAnimated(true);
+    {
+        BattleRoster& roster = BattleRoster::current();
+        BattleRoster::EnemyWalk walk(roster);
+        for (size_t e = enemies.size(); e-- > 0;) {
+            EnemyAircraft* enemy = enemies[e].get();
+            if (roster.isLeaving(enemy)) continue;
+            enemy->hitPoint -= kBombDamagePerSecond * dt;
+            if (enemy->hitPoint <= 0) enemy->removeEnemyAircraftAnimated(true);
+        }
     }
     removeEveryEnemyBullet();
 }

@@ -82,9 +82,7 @@ void EnemyAircraft::removeEnemyAircraftAnimated(bool animated) {
 
     if (animated) explodeAndScore();
 
-    auto& enemies = BattleRoster::current().enemies();
-    auto it = std::find(enemies.begin(), enemies.end(), this);
-    if (it != enemies.end()) enemies.erase(it);
+    BattleRoster::current().removeEnemy(this);
     stopAllActions();
     removeFromParent(true);
 }
