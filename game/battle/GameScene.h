@@ -13,6 +13,7 @@ class Scene;
 class MotionStreak;
 }  // namespace eng
 
+class Fighter;
 class RippleLayer;
 class ClipSpriteBatchNode;
 
@@ -58,8 +59,12 @@ public:
 
     // Reads the script as the floor scrolls and sends out its enemies.
     void spawnsEnemy(float dt);
-    // Hits between shots, bullets, enemies, pickups and the craft.
+    // Hits between shots, bullets, enemies, pickups and the craft, in three phases.
     void collisionDetection();
+    void hitEnemiesWithShots();
+    // True when a bullet destroyed the craft (the pass ends there).
+    bool hitCraftWithBullets(Fighter& craft);
+    void ramEnemiesWithCraft(Fighter& craft);
 
     // --- bombs, death and the end of a mission ---
     // The display spent a bomb: 4 s of damage to every enemy, the script held meanwhile.

@@ -90,8 +90,20 @@ void removeEveryEnemyBullet() {
 }  // namespace
 
 void GameScene::collisionDetection() {
-    auto& enemies = BattleRoster::current().enemies();
-    auto& shots = BattleRoster::current().shots();
+    // Enemies shot down here stay listed until the pass ends, so no phase's indices move.
+    BattleRoster::EnemyWalk walk(BattleRoster::current());
+    hitEnemiesWithShots();
+    Fighter* fighter = BattleRoster::current().fighter();
+    if (!fighter) return;
+    eng::RefPtr<Fighter> craft(fighter);
+    if (hitCraftWithBullets(*fighter)) return;
+    ramEnemiesWithCraft(*fighter);
+}
+
+void GameScene::hitEnemiesWithShots() {
+    BattleRoster& roster = BattleRoster::current();
+    auto& enemies = roster.enemies();
+    auto& shots = roster.shots();
 
     // Player shots against enemies. Each enemy looks at the shots of the cells its box
     // covers, highest index first as a walk down the whole list would meet them; should the
@@ -99,8 +111,6 @@ void GameScene::collisionDetection() {
     // walks the whole list.
     const eng::Size screen = eng::SceneManager::instance().getWinSize();
     shotGrid.build(shots, screen.width, screen.height);
-    BattleRoster& roster = BattleRoster::current();
-    BattleRoster::EnemyWalk walk(roster);
     for (size_t e = enemies.size(); e-- > 0;) {
         EnemyAircraft* enemy = enemies[e].get();
         if (!enemy->hitShape || roster.isLeaving(enemy)) continue;
@@ -143,11 +153,11 @@ void GameScene::collisionDetection() {
         }
     }
 
-    Fighter* fighter = BattleRoster::current().fighter();
-    if (!fighter) return;
-    eng::RefPtr<Fighter> craft(fighter);
-    const b2Transform craftAt = fighterTransform(*fighter);
+}
 
+bool GameScene::hitCraftWithBullets(Fighter& craft) {
+    Fighter* fighter = &craft;
+    const b2Transform craftAt = fighterTransform(*fighter);
     // Enemy shots against the add-ons, then the craft.
     auto& bullets = BattleRoster::current().enemyShots();
     for (size_t b = bullets.size(); b-- > 0;) {
@@ -165,12 +175,19 @@ void GameScene::collisionDetection() {
             fighter->setHp(0);
             BattleLog::instance().note("life_lost", "cause=bullet kind=%s", BattleLog::kindOf(*bullet));
             fighterExpo();
-            return;
+            return true;
         }
     }
+    return false;
+}
 
+void GameScene::ramEnemiesWithCraft(Fighter& craft) {
     // The craft's body against enemies that fly.
+    Fighter* fighter = &craft;
     if (!fighter->hitShape) return;
+    BattleRoster& roster = BattleRoster::current();
+    auto& enemies = roster.enemies();
+    const b2Transform craftAt = fighterTransform(*fighter);
     for (size_t e = enemies.size(); e-- > 0;) {
         EnemyAircraft* enemy = enemies[e].get();
         if (enemy->noContact || !enemy->hitShape || roster.isLeaving(enemy)) continue;
