@@ -114,19 +114,21 @@ public:
     eng::MotionStreak* shipTrail = nullptr;
     LevelPaths levelPaths;
     LevelPaths levelPathsBackup;
-    int endlessPass = 0;  // passes of the endless script begun before this one
     bool missionCompleteScheduled = false;
     float scrollPosition = 0;  // script units into the first level path
+    eng::Vec2 touchOffset;
+    BattleEnd battleEnd = BattleEnd::None;
+
+private:
+    int endlessPass = 0;  // passes of the endless script begun before this one
+    // The music fade under way.
     float fadeElapsed = 0;
     float fadeDuration = 0;
     float fadeFromVolume = 0;
     float fadeToVolume = 0;
-    eng::Vec2 touchOffset;
-    BattleEnd battleEnd = BattleEnd::None;
     // The collision pass's sorting of the craft's shots, kept to reuse its storage.
     ShotGrid shotGrid;
 
-private:
     void createFloor(const char* tileImage);
     void createSprites();
     void createPhysics();

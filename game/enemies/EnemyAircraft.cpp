@@ -36,7 +36,7 @@ void addToBatch(eng::ParticleBatch* batch, eng::Node* effect, const eng::Vec2& a
 
 EnemyAircraft::EnemyAircraft() = default;
 
-EnemyAircraft::~EnemyAircraft() { delete hitShape; }
+EnemyAircraft::~EnemyAircraft() = default;
 
 void EnemyAircraft::setPathName(const std::string& name) {
     if (name != pathName) pathName = name;
@@ -50,8 +50,7 @@ void EnemyAircraft::defineShape() {
     auto* circle = new b2CircleShape();
     circle->m_p.Set(0, 0);
     circle->m_radius = boundingBox().size.width * 0.5f;
-    delete hitShape;
-    hitShape = circle;
+    hitShape.reset(circle);
 }
 
 void EnemyAircraft::enemyAircraftLogic(float) {

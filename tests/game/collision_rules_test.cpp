@@ -167,8 +167,7 @@ TEST_F(CollisionTest, HitsUseTheEnemysShapeAndRotation) {
         if (c.polygon) {
             auto* bar = new b2PolygonShape();
             bar->SetAsBox(50, 5);  // 100 x 10 points, lying across
-            delete enemy->hitShape;
-            enemy->hitShape = bar;
+            enemy->hitShape.reset(bar);
         }
         enemy->setRotation(c.rotation);
         shotAt(c.shot, 50);

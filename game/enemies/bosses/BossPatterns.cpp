@@ -35,8 +35,7 @@ void readBossInfo(EnemyAircraft& b, const ScriptAttributes& info, float speed, c
 void setHitPolygon(EnemyAircraft& b, const b2Vec2* vertices, int count) {
     auto* polygon = new b2PolygonShape();
     GameScene::setPolygonInOrder(*polygon, vertices, count);
-    delete b.hitShape;
-    b.hitShape = polygon;
+    b.hitShape.reset(polygon);
 }
 
 }  // namespace boss

@@ -90,8 +90,7 @@ void ET_BOSS2_HEAD::spawnBody(float) {
 }
 
 void ET_BOSS2_HEAD::defineShape() {
-    delete hitShape;
-    hitShape = hit_outline::newPolygon(hit_outline::kBoss2Head);
+    hitShape.reset(hit_outline::newPolygon(hit_outline::kBoss2Head));
 }
 
 void ET_BOSS2_HEAD::methodForParsingPath() {

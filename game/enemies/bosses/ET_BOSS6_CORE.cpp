@@ -75,8 +75,7 @@ void ET_BOSS6_CORE::spawnSide() {
 }
 
 void ET_BOSS6_CORE::defineShape() {
-    delete hitShape;
-    hitShape = ET_BOSS6_SIDE::createHullShape();
+    hitShape.reset(ET_BOSS6_SIDE::createHullShape());
 }
 
 void ET_BOSS6_CORE::methodForParsingPath() {

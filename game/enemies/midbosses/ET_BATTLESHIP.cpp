@@ -54,8 +54,7 @@ void ET_BATTLESHIP::defineShape() {
     auto* circle = new b2CircleShape();
     circle->m_p.Set(0, 0);
     circle->m_radius = kHitRadius;
-    delete hitShape;
-    hitShape = circle;
+    hitShape.reset(circle);
 }
 
 void ET_BATTLESHIP::enemyAircraftLogic(float dt) {

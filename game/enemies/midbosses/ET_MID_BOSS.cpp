@@ -56,8 +56,7 @@ void ET_MID_BOSS::initInfo(const ScriptAttributes& info, int type) {
 }
 
 void ET_MID_BOSS::defineShape() {
-    delete hitShape;
-    hitShape = enemy_volley::newMidBossHull();
+    hitShape.reset(enemy_volley::newMidBossHull());
 }
 
 void ET_MID_BOSS::enemyAircraftLogic(float) {

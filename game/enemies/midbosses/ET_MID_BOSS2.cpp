@@ -48,8 +48,7 @@ void ET_MID_BOSS2::initInfo(const ScriptAttributes& info, int type) {
 }
 
 void ET_MID_BOSS2::defineShape() {
-    delete hitShape;
-    hitShape = enemy_volley::newMidBossHull();
+    hitShape.reset(enemy_volley::newMidBossHull());
 }
 
 void ET_MID_BOSS2::methodForParsingPath() {
