@@ -103,7 +103,8 @@ void writePlayersStore(const std::string& dir) {
 }
 
 void emptyFolder(const std::string& dir) {
-    for (const std::string& name : names(dir)) ::unlink((dir + "/" + name).c_str());
+    const std::string folder = dir + "/";
+    for (const std::string& name : names(dir)) ::unlink((folder + name).c_str());
 }
 
 // True when settings.txt in dir reads as a whole store (checked in a copy, so the folder itself
