@@ -50,14 +50,14 @@ double wallSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// A soft round dot with a bright rim, the same RGBA pixels for both sides.
+// A soft round dot, fading to its rim: the same RGBA pixels for both sides.
 std::vector<uint8_t> dotPixels() {
-    std::vector<uint8_t> px(kSpriteSize * kSpriteSize * 4);
+    std::vector<uint8_t> px(static_cast<size_t>(kSpriteSize) * kSpriteSize * 4);
     const float c = (kSpriteSize - 1) * 0.5f;
     for (int y = 0; y < kSpriteSize; ++y) {
         for (int x = 0; x < kSpriteSize; ++x) {
             const float d = std::hypot(static_cast<float>(x) - c, static_cast<float>(y) - c) / c;
-            uint8_t* p = &px[(y * kSpriteSize + x) * 4];
+            uint8_t* p = &px[static_cast<size_t>(y * kSpriteSize + x) * 4];
             const bool inside = d <= 1.0f;
             p[0] = inside ? 255 : 0;
             p[1] = static_cast<uint8_t>(inside ? 255 - static_cast<int>(d * 120) : 0);
