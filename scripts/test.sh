@@ -50,10 +50,15 @@ if [ "${ZV_SKIP_SANITIZE:-0}" != "1" ]; then
             targets+=("$t")
         fi
     done
+    # The asset checks and the settings store under the overflow checks too.
+    extra=()
+    compgen -G "$ZV_ROOT/tests/assets/*.cpp" >/dev/null && extra+=(asset_tests)
     if [ ${#targets[@]} -gt 0 ]; then
         # The golden replays must also play the same under the sanitizers.
-        if zv_build "$asan" -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_BENCH=OFF -- "${targets[@]}" zorvanth-headless; then
-            regex="^($(IFS='|'; echo "${targets[*]}")|host_golden_replays)\$"
+        if zv_build "$asan" -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_BENCH=OFF -- "${targets[@]}" "${extra[@]}" \
+                zorvanth-headless zorvanth-store-trials; then
+            names=("${targets[@]}" "${extra[@]}" host_golden_replays host_headless_run host_store_trials)
+            regex="^($(IFS='|'; echo "${names[*]}"))\$"
             ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1" \
             UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
                 run_ctest "sanitizer build" "$asan" -R "$regex"

@@ -429,8 +429,10 @@ void KeyValueStore::reload() {
     // Non-blocking, so a FIFO of that name cannot hang the start; only a regular file is read.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        if (errno != ENOENT)
-            std::fprintf(stderr, "zorvanth: settings file %s cannot be opened: %s\n", path.c_str(), std::strerror(errno));
+        if (errno == ENOENT) return;
+        // There but unreadable: kept aside, so the next save cannot replace it unread.
+        std::fprintf(stderr, "zorvanth: settings file %s cannot be opened: %s\n", path.c_str(), std::strerror(errno));
+        moveBadFileAside(path);
         return;
     }
     struct stat st;
@@ -452,6 +454,7 @@ void KeyValueStore::reload() {
     ::close(fd);
     if (readError) {
         std::fprintf(stderr, "zorvanth: settings file %s cannot be read\n", path.c_str());
+        moveBadFileAside(path);
         return;
     }
     if (content.size() > static_cast<size_t>(kMaxFileBytes) || !parse(content)) {

@@ -1,6 +1,6 @@
 #pragma once
 // Persistent settings: int, float, bool and string values by key, in one file written atomically
-// (temporary file, fsync, rename). A missing or unreadable file yields an empty store; a corrupt,
+// (temporary file, fsync, rename). A missing file yields an empty store; a corrupt, unreadable,
 // oversized or non-regular one is moved aside (".bad", ".bad1", ...; the newest few are kept)
 // and never crashes or blocks the game. A failed save says why on stderr and leaves the old file.
 #include <functional>

@@ -82,7 +82,7 @@ void GameScene::scrollToCheckPointPosition() {
     DataModel* model = DataModel::sharedDataModel();
     const int pathLevel = model->checkPointPathLevel;
     scrollPosition = static_cast<float>(model->checkPointPosition);
-    // A mission without any script is refused before its battle is built; nothing to check here.
+    // A mission without any script is refused by the battle scene's maker; nothing to check here.
     if (!levelPaths.empty() && !(pathLevel == 0 && model->checkPointPosition == 0) &&
         !checkPointInsideScript(levelPaths, pathLevel, scrollPosition)) {
         model->dropCheckPointPosition();

@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "engine/render/OffscreenContext.h"
 #include "hosts/common/FrameClock.h"
 #include "hosts/common/GameStart.h"
+#include "hosts/common/HostLaunch.h"
 #include "hosts/common/HostRunner.h"
 
 namespace {
@@ -93,14 +93,18 @@ void surfaceCreatedAgain(NativeHost& h, int width, int height) {
     h.runner->resize(width, height);
 }
 
-// Once per launch, from the clock; ZORVANTH_SEED fixes it for runs that must repeat (the JVM
-// harness compares frames of two runs).
-long launchSeed() {
+// ZORVANTH_SEED fixes the launch's seed for runs that must repeat (the JVM harness compares
+// frames of two runs); without it the launch is seeded from the clock.
+HostOptions launchSeeding() {
+    HostOptions options;
     const char* fixed = std::getenv("ZORVANTH_SEED");
     char* end = nullptr;
-    long seed = fixed ? std::strtol(fixed, &end, 10) : 0;
-    if (fixed && *fixed && end && !*end) return seed;
-    return static_cast<long>(std::time(nullptr));
+    const long seed = fixed ? std::strtol(fixed, &end, 10) : 0;
+    if (fixed && *fixed && end && !*end) {
+        options.seed = seed;
+        options.seedGiven = true;
+    }
+    return options;
 }
 
 // ZORVANTH_FRAME_TIME (above 0, at most 1): the seconds every frame advances, for runs that
@@ -146,7 +150,8 @@ void ZV_JNI(nativeInit)(JNIEnv*, jclass, jint width, jint height) {
         surfaceCreatedAgain(h, width, height);
         return;
     }
-    srand48(launchSeed());
+    HostOptions seeding = launchSeeding();
+    seedLaunch(seeding);
     h.fixedFrameTime = fixedFrameTime();
     createDevice(h, width, height);
     // The system takes a paused surface's context away: keep what a reload needs.

@@ -53,19 +53,6 @@ std::string programName(const char* argv0) {
     return slash ? slash + 1 : argv0;
 }
 
-// Where a battle may start: campaigns 1 to 6, the endless mode only at 0.
-std::string battleStartError(const HostOptions& o) {
-    const bool difficultyGiven = !o.difficulty.empty(), missionGiven = o.mission >= 0;
-    if (!difficultyGiven && !missionGiven) return "";
-    if (!difficultyGiven || !missionGiven) return "--difficulty and --mission go together";
-    if (!isDifficultyName(o.difficulty))
-        return "unknown difficulty " + o.difficulty + " (easy, normal, hard or infinity)";
-    if (o.difficulty == "infinity" && o.mission != 0) return "infinity has only mission 0";
-    if (o.difficulty != "infinity" && (o.mission < 1 || o.mission > 6))
-        return o.difficulty + " has missions 1 to 6, not " + std::to_string(o.mission);
-    return "";
-}
-
 bool parseSeconds(const char* text, double& out) {
     char* end = nullptr;
     errno = 0;
@@ -94,7 +81,147 @@ bool isRegularFile(const char* path) {
     return ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// The arguments being read; `at` is the option in hand.
+struct OptionArgs {
+    int argc;
+    char** argv;
+    int at;
+    // The option's value: the next argument, unless it is missing or is the next option.
+    bool value(const char** out) {
+        if (at + 1 >= argc || looksLikeOption(argv[at + 1])) return false;
+        *out = argv[++at];
+        return true;
+    }
+};
+
+enum class OptionRead { Taken, Bad, NotOurs };
+
+OptionRead taken(bool good) { return good ? OptionRead::Taken : OptionRead::Bad; }
+
+// A file name: any text but the empty one.
+bool readName(OptionArgs& args, const char*& v, std::string& out) {
+    if (!args.value(&v) || !*v) return false;
+    out = v;
+    return true;
+}
+
+OptionRead readDesktopOption(OptionArgs& args, HostOptions& options, const char*& v) {
+    const char* arg = args.argv[args.at];
+    if (!std::strcmp(arg, "--fullscreen")) {
+        options.fullscreen = true;
+        return OptionRead::Taken;
+    }
+    if (!std::strcmp(arg, "--window")) return taken(args.value(&v) && parseSize(v, options.width, options.height));
+    if (!std::strcmp(arg, "--touch-log")) return taken(readName(args, v, options.touchLog));
+    return OptionRead::NotOurs;
+}
+
+OptionRead readHeadlessOption(OptionArgs& args, HostOptions& options, const char*& v) {
+    const char* arg = args.argv[args.at];
+    if (!std::strcmp(arg, "--size")) return taken(args.value(&v) && parseSize(v, options.width, options.height));
+    if (!std::strcmp(arg, "--dt")) return taken(args.value(&v) && parseSeconds(v, options.frameTime));
+    if (!std::strcmp(arg, "--frames")) return taken(args.value(&v) && parseLong(v, 0, 100000000L, options.frames));
+    if (!std::strcmp(arg, "--screenshot")) return taken(readName(args, v, options.screenshot));
+    if (!std::strcmp(arg, "--touches")) {
+        if (!args.value(&v) || !*v || !isRegularFile(v)) return OptionRead::Bad;
+        options.touchScript = v;
+        return OptionRead::Taken;
+    }
+    if (!std::strcmp(arg, "--frame-stats")) {
+        char* end = nullptr;
+        if (!args.value(&v)) return OptionRead::Bad;
+        options.frameStatsFrom = std::strtod(v, &end);
+        return taken(end != v && !*end && options.frameStatsFrom >= 0 && options.frameStatsFrom <= 1e6);
+    }
+    if (!std::strcmp(arg, "--until-end")) {
+        options.untilEnd = true;
+        return OptionRead::Taken;
+    }
+    if (!std::strcmp(arg, "--null-renderer")) {
+        options.nullRenderer = true;
+        return OptionRead::Taken;
+    }
+    return OptionRead::NotOurs;
+}
+
+// --autopilot takes a skill when the next argument is a number; one outside 0 to 1 is bad.
+OptionRead readAutopilot(OptionArgs& args, HostOptions& options) {
+    options.autopilot = true;
+    options.autopilotSkill = 1;
+    if (args.at + 1 >= args.argc) return OptionRead::Taken;
+    bool isNumber = false;
+    if (parseUnit(args.argv[args.at + 1], isNumber, options.autopilotSkill)) ++args.at;
+    else if (isNumber) return OptionRead::Bad;
+    return OptionRead::Taken;
+}
+
+OptionRead readSharedOption(OptionArgs& args, HostOptions& options, const char*& v) {
+    const char* arg = args.argv[args.at];
+    long n = 0;
+    if (!std::strcmp(arg, "--record")) return taken(readName(args, v, options.recordFile));
+    if (!std::strcmp(arg, "--replay")) return taken(readName(args, v, options.replayFile));
+    if (!std::strcmp(arg, "--events")) return taken(readName(args, v, options.eventsFile));
+    if (!std::strcmp(arg, "--seed")) {
+        if (!args.value(&v) || !parseLong(v, -2147483647L - 1, 2147483647L, n)) return OptionRead::Bad;
+        options.seed = n;
+        options.seedGiven = true;
+        return OptionRead::Taken;
+    }
+    if (!std::strcmp(arg, "--difficulty")) return taken(readName(args, v, options.difficulty));
+    if (!std::strcmp(arg, "--mission")) {
+        if (!args.value(&v) || !parseLong(v, 0, 99, n)) return OptionRead::Bad;
+        options.mission = static_cast<int>(n);
+        return OptionRead::Taken;
+    }
+    if (!std::strcmp(arg, "--autopilot")) return readAutopilot(args, options);
+    return OptionRead::NotOurs;
+}
+
+// A battle that cannot start, or pictures asked of the null renderer; "" when neither.
+std::string battleOrPictureError(const HostOptions& options) {
+    std::string battle = battleOptionsError(options);
+    if (!battle.empty()) return battle;
+    if (options.nullRenderer && !options.screenshot.empty())
+        return "--screenshot needs pictures, which --null-renderer does not draw";
+    return "";
+}
+
+// A replay with a battle or input of its own, or a recording of no battle; "" when neither.
+std::string replayOrRecordError(const HostOptions& options) {
+    if (!options.replayFile.empty() &&
+        (!options.recordFile.empty() || !options.touchScript.empty() || !options.difficulty.empty() || options.mission >= 0))
+        return "--replay brings its own battle and input: no --record, --touches, --difficulty or --mission with it";
+    if (!options.recordFile.empty() && options.difficulty.empty())
+        return "--record needs the battle to record: --difficulty and --mission";
+    return "";
+}
+
+// Headless: 600 frames, or as many as before this parse; an hour of play caps a run that
+// waits for the battle's end.
+void fillFrameCount(bool desktop, long framesBefore, HostOptions& options) {
+    if (!desktop && options.frames < 0) options.frames = framesBefore >= 0 ? framesBefore : options.untilEnd ? 216000 : 600;
+}
+
+void fillFrameSize(bool desktop, HostOptions& options) {
+    if (!desktop && options.width == 0) {
+        options.width = 640;
+        options.height = 960;
+    }
+}
+
 }  // namespace
+
+std::string battleOptionsError(const HostOptions& o) {
+    const bool difficultyGiven = !o.difficulty.empty(), missionGiven = o.mission >= 0;
+    if (!difficultyGiven && !missionGiven) return "";
+    if (!difficultyGiven || !missionGiven) return "--difficulty and --mission go together";
+    if (!isDifficultyName(o.difficulty))
+        return "unknown difficulty " + o.difficulty + " (easy, normal, hard or infinity)";
+    if (o.difficulty == "infinity" && o.mission != 0) return "infinity has only mission 0";
+    if (o.difficulty != "infinity" && (o.mission < 1 || o.mission > 6))
+        return o.difficulty + " has missions 1 to 6, not " + std::to_string(o.mission);
+    return "";
+}
 
 std::string hostUsage(HostKind kind, const char* program) {
     std::string text = std::string("Usage: ") + program + " [options]\n\nOptions:\n";
@@ -142,113 +269,39 @@ ParseResult parseHostOptions(HostKind kind, int argc, char** argv, HostOptions& 
     const std::string name = programName(argc > 0 ? argv[0] : "zorvanth");
     const long framesBefore = options.frames;
     options.frames = -1;
-    for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        auto value = [&](const char** out) {
-            if (i + 1 >= argc || looksLikeOption(argv[i + 1])) return false;
-            *out = argv[++i];
-            return true;
-        };
-        const char* v = nullptr;
-        long n = 0;
+    for (OptionArgs args{argc, argv, 1}; args.at < argc; ++args.at) {
+        const char* arg = argv[args.at];
         if (!std::strcmp(arg, "--help") || !std::strcmp(arg, "-h")) {
             message = hostUsage(kind, argv[0]);
             return ParseResult::Help;
-        } else if (!std::strcmp(arg, "--version")) {
+        }
+        if (!std::strcmp(arg, "--version")) {
             message = hostVersion(argv[0]);
             return ParseResult::Version;
-        } else if (desktop && !std::strcmp(arg, "--fullscreen")) {
-            options.fullscreen = true;
-        } else if (desktop && !std::strcmp(arg, "--window")) {
-            if (!value(&v) || !parseSize(v, options.width, options.height)) goto bad;
-        } else if (desktop && !std::strcmp(arg, "--touch-log")) {
-            if (!value(&v) || !*v) goto bad;
-            options.touchLog = v;
-        } else if (!desktop && !std::strcmp(arg, "--size")) {
-            if (!value(&v) || !parseSize(v, options.width, options.height)) goto bad;
-        } else if (!desktop && !std::strcmp(arg, "--dt")) {
-            if (!value(&v) || !parseSeconds(v, options.frameTime)) goto bad;
-        } else if (!desktop && !std::strcmp(arg, "--frames")) {
-            if (!value(&v) || !parseLong(v, 0, 100000000L, options.frames)) goto bad;
-        } else if (!desktop && !std::strcmp(arg, "--screenshot")) {
-            if (!value(&v) || !*v) goto bad;
-            options.screenshot = v;
-        } else if (!desktop && !std::strcmp(arg, "--touches")) {
-            if (!value(&v) || !*v || !isRegularFile(v)) goto bad;
-            options.touchScript = v;
-        } else if (!desktop && !std::strcmp(arg, "--frame-stats")) {
-            char* end = nullptr;
-            if (!value(&v)) goto bad;
-            options.frameStatsFrom = std::strtod(v, &end);
-            if (end == v || *end || !(options.frameStatsFrom >= 0) || options.frameStatsFrom > 1e6) goto bad;
-        } else if (!std::strcmp(arg, "--record")) {
-            if (!value(&v) || !*v) goto bad;
-            options.recordFile = v;
-        } else if (!std::strcmp(arg, "--replay")) {
-            if (!value(&v) || !*v) goto bad;
-            options.replayFile = v;
-        } else if (!std::strcmp(arg, "--events")) {
-            if (!value(&v) || !*v) goto bad;
-            options.eventsFile = v;
-        } else if (!desktop && !std::strcmp(arg, "--until-end")) {
-            options.untilEnd = true;
-        } else if (!desktop && !std::strcmp(arg, "--null-renderer")) {
-            options.nullRenderer = true;
-        } else if (!std::strcmp(arg, "--seed")) {
-            if (!value(&v) || !parseLong(v, -2147483647L - 1, 2147483647L, n)) goto bad;
-            options.seed = n;
-            options.seedGiven = true;
-        } else if (!std::strcmp(arg, "--difficulty")) {
-            if (!value(&v) || !*v) goto bad;
-            options.difficulty = v;
-        } else if (!std::strcmp(arg, "--mission")) {
-            if (!value(&v) || !parseLong(v, 0, 99, n)) goto bad;
-            options.mission = static_cast<int>(n);
-        } else if (!std::strcmp(arg, "--autopilot")) {
-            options.autopilot = true;
-            options.autopilotSkill = 1;
-            bool isNumber = false;
-            if (i + 1 < argc) {
-                if (parseUnit(argv[i + 1], isNumber, options.autopilotSkill)) ++i;
-                else if (isNumber) {
-                    ++i;
-                    goto bad;
-                }
-            }
-        } else {
+        }
+        const char* v = nullptr;
+        OptionRead read = desktop ? readDesktopOption(args, options, v) : readHeadlessOption(args, options, v);
+        if (read == OptionRead::NotOurs) read = readSharedOption(args, options, v);
+        if (read == OptionRead::NotOurs) {
             message = name + ": unknown option " + arg + " (see --help)\n";
             return ParseResult::Error;
         }
-        continue;
-    bad:
-        message = name + ": bad or missing value for " + arg + (v ? std::string(": ") + v : std::string()) +
-                  " (see --help)\n";
+        if (read == OptionRead::Bad) {
+            message = name + ": bad or missing value for " + arg + (v ? std::string(": ") + v : std::string()) +
+                      " (see --help)\n";
+            return ParseResult::Error;
+        }
+    }
+    std::string wrong = battleOrPictureError(options);
+    if (wrong.empty()) {
+        fillFrameCount(desktop, framesBefore, options);
+        wrong = replayOrRecordError(options);
+    }
+    if (!wrong.empty()) {
+        message = name + ": " + wrong + "\n";
         return ParseResult::Error;
     }
-    std::string battle = battleStartError(options);
-    if (!battle.empty()) {
-        message = name + ": " + battle + "\n";
-        return ParseResult::Error;
-    }
-    if (options.nullRenderer && !options.screenshot.empty()) {
-        message = name + ": --screenshot needs pictures, which --null-renderer does not draw\n";
-        return ParseResult::Error;
-    }
-    // An hour of play caps a run that waits for the battle's end.
-    if (!desktop && options.frames < 0) options.frames = framesBefore >= 0 ? framesBefore : options.untilEnd ? 216000 : 600;
-    if (!options.replayFile.empty() &&
-        (!options.recordFile.empty() || !options.touchScript.empty() || !options.difficulty.empty() || options.mission >= 0)) {
-        message = name + ": --replay brings its own battle and input: no --record, --touches, --difficulty or --mission with it\n";
-        return ParseResult::Error;
-    }
-    if (!options.recordFile.empty() && options.difficulty.empty()) {
-        message = name + ": --record needs the battle to record: --difficulty and --mission\n";
-        return ParseResult::Error;
-    }
-    if (!desktop && options.width == 0) {
-        options.width = 640;
-        options.height = 960;
-    }
+    fillFrameSize(desktop, options);
     return ParseResult::Run;
 }
 

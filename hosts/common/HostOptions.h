@@ -51,6 +51,9 @@ ParseResult parseHostOptions(HostKind kind, int argc, char** argv, HostOptions& 
 std::string hostUsage(HostKind kind, const char* program);
 // "zorvanth 1.0.0" (the program's name as given).
 std::string hostVersion(const char* program);
+// Where a battle may start: campaigns 1 to 6, the endless mode only at 0, and difficulty and
+// mission given together. "" when the options start no battle or a good one, else what is wrong.
+std::string battleOptionsError(const HostOptions& options);
 
 // The options of this run (defaults until a host sets them).
 const HostOptions& hostOptions();

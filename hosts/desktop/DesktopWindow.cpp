@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <vector>
@@ -22,6 +23,7 @@ constexpr const char* kIcon = "icons/zorvanth-64.png";
 // Room for a title bar and panels when a window is fitted to the screen.
 constexpr int kTitleBarRoom = 40;
 constexpr int kMinWidth = 160, kMinHeight = 240;
+constexpr int kDefaultWidth = 640, kDefaultHeight = 960;
 
 bool makeFolders(const std::string& path) {
     for (size_t at = 1; at <= path.size(); ++at) {
@@ -53,6 +55,28 @@ std::string picturesFromUserDirs() {
 }
 
 }  // namespace
+
+void chooseWindowSize(int askedW, int askedH, int& w, int& h) {
+    w = kDefaultWidth;
+    h = kDefaultHeight;
+    if (askedW > 0) {
+        w = askedW;
+        h = askedH;
+    } else {
+        rememberedWindowSize(w, h);
+    }
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
+    fitWindowToScreen(w, h, usable.w, usable.h);
+}
+
+bool showsOnAScreen() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    const bool invisible = !std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy");
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return !invisible || (asked && !std::strcmp(asked, driver));
+}
 
 void fitWindowToScreen(int& w, int& h, int sw, int sh) {
     if (sw <= 0 || sh <= kTitleBarRoom || w <= 0 || h <= 0) return;

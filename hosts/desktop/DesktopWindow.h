@@ -9,6 +9,13 @@
 // a title bar); a window already small enough, or an unknown screen (0 or less), is kept.
 void fitWindowToScreen(int& w, int& h, int sw, int sh);
 
+// The window to open: askedW x askedH when asked for (askedW above 0), else as the player left
+// it, else 640 x 960; shrunk, keeping its shape, to fit the usable screen.
+void chooseWindowSize(int askedW, int askedH, int& w, int& h);
+// False when SDL fell back to a driver that draws nowhere (offscreen, dummy) because no
+// display answered: a player would see nothing at all. Those run only when asked for by name.
+bool showsOnAScreen();
+
 // The settings store's choices (the player's comfort settings).
 bool rememberedWindowSize(int& w, int& h);
 void rememberWindowSize(int w, int h);

@@ -119,13 +119,8 @@ void seedScores() {
     store.setIntegerForKey(DataModel::continueKey("easy"), 3);
 }
 
-bool tour(ScreenTour& t) {
-    seedScores();
-    t.run(1.0f);
-    t.shoot("01_main_menu");
-
-    MainMenuScene* menu = ScreenTour::top<MainMenuScene>();
-    if (!menu) return false;
+// The pages the main menu opens and closes again: high scores, help, settings.
+void tourMenuPages(ScreenTour& t, MainMenuScene* menu) {
     menu->onHighScores(nullptr);
     t.run(1.0f);
     t.shoot("02_high_scores_easy");
@@ -157,7 +152,10 @@ bool tour(ScreenTour& t) {
     t.shoot("06_settings");
     if (auto* settings = ScreenTour::top<SettingScene>()) settings->onBack(nullptr);
     t.run(0.6f);
+}
 
+// A new game to its battle, the pause menu, the battle's end overlays and the way back.
+bool tourBattle(ScreenTour& t, MainMenuScene* menu) {
     menu->onNewGame(nullptr);
     t.run(1.0f);
     t.shoot("07_new_game");
@@ -223,6 +221,16 @@ bool tour(ScreenTour& t) {
     t.run(2.0f);
     t.shoot("17_main_menu_continue_question");
     return true;
+}
+
+bool tour(ScreenTour& t) {
+    seedScores();
+    t.run(1.0f);
+    t.shoot("01_main_menu");
+    MainMenuScene* menu = ScreenTour::top<MainMenuScene>();
+    if (!menu) return false;
+    tourMenuPages(t, menu);
+    return tourBattle(t, menu);
 }
 
 }  // namespace

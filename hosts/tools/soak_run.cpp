@@ -4,6 +4,7 @@
 // (defaults: 120 minutes, a line every 10). A finger sweeps the craft across the lower screen
 // so it fires, kills and collects; a lost life is given back at once so the run never ends in
 // a game over. The settings live in a scratch folder. Exit 1 if the battle stops running.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -53,16 +54,16 @@ void fingerAt(double t, float& x, float& y) {
     y = static_cast<float>(down * kHeight);
 }
 
-void report(double seconds, long frames, long deaths, double wallSeconds) {
+void report(double seconds, long frames, long deaths, double cpuSeconds) {
     DataModel* model = DataModel::sharedDataModel();
     GameScene* layer = model->getGameLayer();
     std::printf("t=%6.1fmin frames=%ld rss_kb=%ld nodes=%zu enemies=%zu enemy_bullets=%zu shots=%zu "
-                "jet_speed=%d bullet_speed=%d floor_speed=%d score=%d deaths=%ld wall=%.1fs\n",
+                "jet_speed=%d bullet_speed=%d floor_speed=%d score=%d deaths=%ld cpu=%.1fs\n",
                 seconds / 60, frames, residentKilobytes(), countNodes(eng::SceneManager::instance().getRunningScene()),
                 model->getEnemyArray().size(), model->getEnemyProjectileArray().size(),
                 model->getProjectileArray().size(), layer ? layer->enemyJetSpeed : 0,
                 layer ? layer->enemyBulletSpeed : 0, layer ? layer->tileMapSpeed : 0, model->getTotalScore(),
-                deaths, wallSeconds);
+                deaths, cpuSeconds);
     std::fflush(stdout);
 }
 
@@ -98,8 +99,9 @@ int main(int argc, char** argv) {
             std::fputs("zorvanth-soak: the endless battle could not start\n", stderr);
             return 1;
         }
-        const long frames = static_cast<long>(minutes * 60 / kStep);
-        const long reportEvery = static_cast<long>(every * 60 / kStep);
+        // Rounded, not truncated: 60 / (1/60.f) lands just under 3600.
+        const long frames = std::lround(minutes * 60 / kStep);
+        const long reportEvery = std::max(1L, std::lround(every * 60 / kStep));
         const std::clock_t started = std::clock();
         const int finger = 0;
         bool down = false;

@@ -134,43 +134,23 @@ void WebHost::designToPage(float x, float y, float& pageX, float& pageY) const {
     pageY = static_cast<float>(top + py * toCss);
 }
 
-// Browser touch identifiers are arbitrary; the game sees small numbers (the mouse is 0).
-int WebHost::touchIdFor(long identifier, bool create) {
-    for (int i = 0; i < kMaxFingers; ++i)
-        if (fingerUsed_[i] && fingers_[i] == identifier) return i + 1;
-    if (!create) return -1;
-    for (int i = 0; i < kMaxFingers; ++i) {
-        if (!fingerUsed_[i]) {
-            fingerUsed_[i] = true;
-            fingers_[i] = identifier;
-            return i + 1;
-        }
-    }
-    return -1;
-}
-
-void WebHost::releaseTouchId(long identifier) {
-    for (int i = 0; i < kMaxFingers; ++i)
-        if (fingerUsed_[i] && fingers_[i] == identifier) fingerUsed_[i] = false;
-}
-
 bool WebHost::onTouch(int eventType, const EmscriptenTouchEvent& e) {
     const bool begins = eventType == EMSCRIPTEN_EVENT_TOUCHSTART;
     const bool ends = eventType == EMSCRIPTEN_EVENT_TOUCHEND || eventType == EMSCRIPTEN_EVENT_TOUCHCANCEL;
     const double toPixels = cssW_ > 0 ? pixelW_ / cssW_ : 1.0;
-    int ids[kMaxFingers];
-    float xs[kMaxFingers], ys[kMaxFingers];
+    int ids[FingerIds::kMaxFingers];
+    float xs[FingerIds::kMaxFingers], ys[FingerIds::kMaxFingers];
     int count = 0;
-    for (int i = 0; i < e.numTouches && count < kMaxFingers; ++i) {
+    for (int i = 0; i < e.numTouches && count < FingerIds::kMaxFingers; ++i) {
         const EmscriptenTouchPoint& t = e.touches[i];
         if (!t.isChanged) continue;
-        const int id = touchIdFor(t.identifier, begins);
+        const int id = fingers_.idFor(t.identifier, begins);
         if (id < 0) continue;
         ids[count] = id;
         xs[count] = static_cast<float>(t.targetX * toPixels);
         ys[count] = static_cast<float>(t.targetY * toPixels);
         ++count;
-        if (ends) releaseTouchId(t.identifier);
+        if (ends) fingers_.release(t.identifier);
     }
     if (count == 0) return true;
     if (begins) runner_.touchesBegin(count, ids, xs, ys);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "hosts/common/FingerIds.h"
 #include "hosts/common/HostRunner.h"
 
 namespace eng {
@@ -50,8 +51,6 @@ public:
 
 private:
     void fitCanvas();
-    int touchIdFor(long identifier, bool create);
-    void releaseTouchId(long identifier);
     void recordFrame(double intervalMs, double workMs);
 
     std::unique_ptr<eng::GLES2RenderDevice> device_;
@@ -67,9 +66,8 @@ private:
     int reloads_ = 0;
     int reloadFailures_ = 0;
 
-    static constexpr int kMaxFingers = 10;
-    long fingers_[kMaxFingers] = {};
-    bool fingerUsed_[kMaxFingers] = {};
+    // Browser touch identifiers are arbitrary; the game sees small numbers (the mouse is 0).
+    FingerIds fingers_;
 
     // Ring of the last frames' timings; the averages are refreshed from it.
     static constexpr int kWindow = 120;

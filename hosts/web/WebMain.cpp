@@ -5,8 +5,6 @@
 #include <emscripten/html5.h>
 
 #include <cstdio>
-#include <ctime>
-#include <cstdlib>
 #include <string>
 
 #include "engine/platform/AudioBackend.h"
@@ -14,6 +12,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
 #include "hosts/common/GameStart.h"
+#include "hosts/common/HostLaunch.h"
 #include "hosts/common/HostOptions.h"
 #include "hosts/web/WebHost.h"
 
@@ -104,10 +103,7 @@ int main(int argc, char** argv) {
         std::printf("zorvanth: page options ignored: %s\n", message.substr(0, message.find('\n')).c_str());
         options = HostOptions{};
     }
-    const bool battle = options.mission >= 0 && isDifficultyName(options.difficulty);
-    setHostOptions(options);
-    srand48(options.seedGiven ? options.seed : static_cast<long>(std::time(nullptr)));
-    addGameFacts();
+    adoptLaunchOptions(options);
     eng::FileUtils::instance().setAssetRoot(kAssetRoot);
     eng::KeyValueStore& store = eng::KeyValueStore::instance();
     store.setDirectory(kDataDir);
@@ -118,7 +114,7 @@ int main(int argc, char** argv) {
     static WebHost host;
     g_host = &host;
     if (!host.start()) return 1;
-    if (battle && !startBattle(options)) std::printf("zorvanth: the battle could not be set up\n");
+    if (battleAsked(options) && !startBattle(options)) std::printf("zorvanth: the battle could not be set up\n");
     registerInput();
     // requestAnimationFrame: the engine frame runs at the screen's pace with the real frame time.
     emscripten_set_main_loop(frameCallback, 0, EM_FALSE);

@@ -28,7 +28,11 @@ void writeFile(const std::string& path, const std::string& content) {
     out << content;
 }
 
-bool exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+// The name itself, even a link that leads nowhere.
+bool exists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
 
 class SettingsStore : public ::testing::Test {
 protected:
@@ -297,6 +301,8 @@ TEST_F(SettingsStoreFiles, OnlyARegularFileOfBoundedSizeIsRead) {
         {"fifo", [](const std::string& p, const std::string&) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
         {"folder", [](const std::string& p, const std::string&) { ASSERT_EQ(::mkdir(p.c_str(), 0700), 0); }},
         {"over the size limit", [](const std::string& p, const std::string& h) { writeFile(p, h); }},
+        // Cannot be opened at all: kept aside too, so the next save cannot replace it unread.
+        {"link to itself", [](const std::string& p, const std::string&) { ASSERT_EQ(::symlink(p.c_str(), p.c_str()), 0); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

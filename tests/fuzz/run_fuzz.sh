@@ -5,6 +5,8 @@
 # ZV_FUZZ_CORPUS=DIR keeps what each run learns in DIR/<target> for the next run (a campaign);
 # without it the runs start from the seeds in a scratch folder. Inputs that crash, leak or
 # time out are kept in BUILD_DIR/fuzz-findings/. Prints one summary line per target.
+# ZV_FUZZ_JOBS=N runs N targets at once (default 1). The XML parser is compiled from Debian's
+# source (fetched once into BUILD_DIR/pugixml/) when it can be had, else the installed one is used.
 set -euo pipefail
 build=${1:?usage: run_fuzz.sh BUILD_DIR SECONDS [TARGET...]}
 seconds=${2:?usage: run_fuzz.sh BUILD_DIR SECONDS [TARGET...]}
@@ -20,7 +22,14 @@ targets=("$@")
 
 mkdir -p "$build"
 build=$(cd "$build" && pwd)
+if pugixml_source=$(bash "$here/fetch_pugixml.sh" "$build/pugixml"); then
+  echo "fuzz: XML parser built from $pugixml_source"
+else
+  echo "fuzz: XML parser source not available; the installed library runs uninstrumented"
+  pugixml_source=
+fi
 CC=clang CXX=clang++ cmake -S "$source_dir" -B "$build" -G Ninja -DZV_FUZZ=ON -DZV_BENCH=OFF \
+  -DZV_PUGIXML_SOURCE="$pugixml_source" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo > "$build/configure.log" 2>&1 || { cat "$build/configure.log"; exit 1; }
 ninja -C "$build" -j "${ZV_JOBS:-8}" "${targets[@]/#/fuzz_}"
 
@@ -55,31 +64,46 @@ seed() {
   esac
 }
 
-status=0
-summary=()
-for target in "${targets[@]}"; do
-  corpus="$corpus_root/$target"
+# One target: its summary line goes to $work/$target.summary, its findings to fuzz-findings/.
+fuzz_one() {
+  local target=$1 corpus="$corpus_root/$1" log="$work/$1.log" rc runs findings
   seed "$target" "$corpus"
-  echo "== fuzz_$target for ${seconds}s"
-  log="$work/$target.log"
+  mkdir -p "$work/$target"
   set +e
-  (cd "$work" && "$build/bin/fuzz_$target" -max_total_time="$seconds" -max_len=16384 -timeout=30 \
+  (cd "$work/$target" && "$build/bin/fuzz_$target" -max_total_time="$seconds" -max_len=16384 -timeout=30 \
       -dict="$(dictionary "$target")" -print_final_stats=1 "$corpus" > "$log" 2>&1)
   rc=$?
   set -e
-  tail -n 12 "$log"
   runs=$(sed -nE 's/^stat::number_of_executed_units: *([0-9]+).*/\1/p' "$log" | tail -1)
-  findings=$(find "$work" -maxdepth 1 \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \))
+  findings=$(find "$work/$target" -maxdepth 1 \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \))
+  {
+    echo "== fuzz_$target for ${seconds}s"
+    tail -n 12 "$log"
+  } > "$work/$target.tail"
   if [ -n "$findings" ] || [ "$rc" -ne 0 ]; then
     mkdir -p "$build/fuzz-findings"
-    echo "fuzz_$target failed (exit $rc); inputs kept in $build/fuzz-findings:"
-    for f in $findings; do echo "  $(basename "$f")"; mv "$f" "$build/fuzz-findings/${target}-$(basename "$f")"; done
+    echo "fuzz_$target failed (exit $rc); inputs kept in $build/fuzz-findings:" >> "$work/$target.tail"
+    for f in $findings; do
+      echo "  $(basename "$f")" >> "$work/$target.tail"
+      mv "$f" "$build/fuzz-findings/${target}-$(basename "$f")"
+    done
     cp "$log" "$build/fuzz-findings/${target}.log"
-    summary+=("fuzz_$target: FAILED after ${runs:-?} executions")
-    status=1
-  else
-    summary+=("fuzz_$target: ${runs:-?} executions in ${seconds}s, corpus $(ls "$corpus" | wc -l) inputs, no failure")
+    echo "fuzz_$target: FAILED after ${runs:-?} executions" > "$work/$target.summary"
+    return 1
   fi
+  echo "fuzz_$target: ${runs:-?} executions in ${seconds}s, corpus $(ls "$corpus" | wc -l) inputs, no failure" \
+    > "$work/$target.summary"
+}
+
+jobs=${ZV_FUZZ_JOBS:-1}
+status=0
+running=0
+for target in "${targets[@]}"; do
+  if [ "$running" -ge "$jobs" ]; then wait -n || status=1; running=$((running - 1)); fi
+  fuzz_one "$target" &
+  running=$((running + 1))
 done
-printf '%s\n' "${summary[@]}"
+while [ "$running" -gt 0 ]; do wait -n || status=1; running=$((running - 1)); done
+for target in "${targets[@]}"; do cat "$work/$target.tail"; done
+for target in "${targets[@]}"; do cat "$work/$target.summary"; done
 exit $status

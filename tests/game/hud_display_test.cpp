@@ -1,4 +1,6 @@
 // The battle display: layout, labels, the health bar, the bomb button and pausing.
+#include <climits>
+
 #include <gtest/gtest.h>
 
 #include "battle/GameHUD.h"
@@ -70,6 +72,9 @@ TEST_F(HudTest, LabelsShowTheLiveStateAndTheBombButtonNeedsBombs) {
     model()->setTotalScore(12345);
     EXPECT_EQ(hud_->lifeLabel->getString(), "2 x");
     EXPECT_EQ(hud_->scoreLabel->getString(), "SCORE : 12345");
+    // The score saturates; the largest one still reads in full.
+    model()->addToTotalScore(INT_MAX);
+    EXPECT_EQ(hud_->scoreLabel->getString(), "SCORE : 2147483647");
     hud_->updateBomb(0);
     EXPECT_EQ(hud_->bombLabel->getString(), "x 0");
     EXPECT_FALSE(hud_->bombItem->isEnabled());

@@ -17,7 +17,8 @@ for sym in JNI_OnLoad Java_org_zorvanth_ZorvanthRenderer_nativeInit; do
 done
 
 javac -d "$work/classes" "$src"/hosts/android/java/org/zorvanth/*.java || fail "javac failed"
-timeout 60 java -cp "$work/classes" org.zorvanth.ZorvanthHost "$lib" 720 1280 30 >"$work/out" 2>"$work/err"
+# A fixed frame time: the real clock under a loaded machine would move the menus on at its own pace.
+ZORVANTH_FRAME_TIME=0.0166666675 timeout 60 java -cp "$work/classes" org.zorvanth.ZorvanthHost "$lib" 720 1280 30 >"$work/out" 2>"$work/err"
 rc=$?
 cat "$work/out"
 [ $rc -eq 0 ] || { cat "$work/err"; fail "the JVM exited with $rc"; }

@@ -43,8 +43,12 @@ press Down; press Return
 press Down; press Return
 shot missions
 press Down; press Return
-sleep 2
-f="$(facts)"
+# The battle loads behind a fade; on a busy machine that takes longer than the usual second.
+for _ in $(seq 40); do
+    f="$(facts)"
+    [ "$(fact "$f" scene)" = GameScene ] && break
+    sleep 0.5
+done
 [ "$(fact "$f" scene)" = GameScene ] && [ "$(fact "$f" mission)" = 1 ] && [ "$(fact "$f" difficulty)" = easy ] ||
     fail "the maximised window did not reach mission 1 of easy: $f"
 shot battle
