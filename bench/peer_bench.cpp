@@ -248,9 +248,11 @@ void BM_PeerSprites(benchmark::State& state) {
     int frame = 0;
     const auto oneEach = [&](bool record) {
         ours->context()->makeCurrent();
-        oursTimes.frame(record, [&] { drawOurFrame(*ours, plan, sprites, frame); }, [&] { ours->finishFrame(); });
+        oursTimes.frame(
+            record, [&] { drawOurFrame(*ours, plan, sprites, frame); }, [&] { ours->finishFrame(); });
         // SDL makes its own context current before it draws.
-        sdlTimes.frame(record, [&] { sdl->drawFrame(plan, frame); }, [&] { sdl->finishFrame(); });
+        sdlTimes.frame(
+            record, [&] { sdl->drawFrame(plan, frame); }, [&] { sdl->finishFrame(); });
         SdlSide::release();
         ++frame;
     };
