@@ -93,7 +93,7 @@ void BM_BattleFrameLaserBoosted(benchmark::State& state) {
     srand48(11);
     DataModel* model = DataModel::sharedDataModel();
     model->newGameData();
-    model->gameDifficulty = "easy";
+    model->setGameDifficulty("easy");
     model->fighterWeaponType = laserBeamWeapon;
     model->fighterWeaponUpgrade = 4;
     eng::Scene* battle = GameScene::sceneWithMission(1);

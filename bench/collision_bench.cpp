@@ -41,7 +41,7 @@ void BM_CollisionPass(benchmark::State& state) {
     useScratchSettings();
     DataModel* model = DataModel::sharedDataModel();
     model->clearData();
-    model->gameDifficulty = "easy";
+    model->setGameDifficulty("easy");
     eng::Scene* scene = eng::Scene::create();
     eng::SceneManager::instance().runWithScene(scene);
     auto* layer = new GameScene();
@@ -111,7 +111,7 @@ void BM_BattleFrameWithSquadrons(benchmark::State& state) {
     srand48(7);
     DataModel* model = DataModel::sharedDataModel();
     model->newGameData();
-    model->gameDifficulty = "easy";
+    model->setGameDifficulty("easy");
     eng::Scene* battle = GameScene::sceneWithMission(1);
     if (!battle) {
         state.SkipWithError("the battle did not build");

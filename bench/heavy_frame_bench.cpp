@@ -129,7 +129,7 @@ void BM_HeavyFrameWithChurn(benchmark::State& state) {
     srand48(16);
     DataModel* model = DataModel::sharedDataModel();
     model->newGameData();
-    model->gameDifficulty = "easy";
+    model->setGameDifficulty("easy");
     model->fighterWeaponType = laserBeamWeapon;
     model->fighterWeaponUpgrade = 4;
     eng::Scene* battle = GameScene::sceneWithMission(1);

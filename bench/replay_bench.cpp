@@ -23,7 +23,7 @@ void BM_StateDigestBesideTheFrame(benchmark::State& state) {
     srand48(5);
     DataModel* model = DataModel::sharedDataModel();
     model->newGameData();
-    model->gameDifficulty = "normal";
+    model->setGameDifficulty("normal");
     model->gameMission = 2;
     eng::Scene* battle = GameScene::sceneWithMission(2);
     GameScene* layer = model->getGameLayer();

@@ -36,7 +36,7 @@ GameScene* bareBattle() {
     useScratchSettings();
     DataModel* model = DataModel::sharedDataModel();
     model->clearData();
-    model->gameDifficulty = "easy";
+    model->setGameDifficulty("easy");
     eng::Scene* scene = eng::Scene::create();
     eng::SceneManager::instance().runWithScene(scene);
     auto* layer = new GameScene();

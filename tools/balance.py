@@ -262,7 +262,8 @@ def summarise(runs):
         "clear_rate": len(cleared) / len(ok) if ok else 0.0,
         "seconds": statistics.median([r.seconds for r in ok]) if ok else 0.0,
         "lives_lost": mean([len(r.lives_lost) for r in ok]),
-        "lost_in_boss": mean([sum(1 for t, _, _ in r.lives_lost if r.boss_at is not None and t >= r.boss_at) for r in ok]),
+        "lost_in_boss": mean([sum(1 for t, _, _ in r.lives_lost if r.boss_at is not None and t >= r.boss_at)
+                              for r in ok]),
         "boss": statistics.median(boss) if boss else None,
         "before_mean": mean([mean(r.bullets_before) for r in ok]),
         "before_peak": max([max(r.bullets_before, default=0) for r in ok], default=0),
@@ -317,7 +318,8 @@ def warnings_for(statics, played):
             found.append(f"{name}: the densest 30 s of the script is the first")
         boss = played[(d, m)].get("autopilot-1", {}).get("boss")
         if boss is not None and not (BOSS_BAND[0] <= boss <= BOSS_BAND[1]):
-            found.append(f"{name}: the boss dies in {boss:.0f} s at full skill, outside {BOSS_BAND[0]:.0f}-{BOSS_BAND[1]:.0f} s")
+            found.append(f"{name}: the boss dies in {boss:.0f} s at full skill, "
+                         f"outside {BOSS_BAND[0]:.0f}-{BOSS_BAND[1]:.0f} s")
         for strategy, s in played[(d, m)].items():
             if s["errors"]:
                 found.append(f"{name}: {s['errors']} {strategy} run(s) failed ({s['error']})")
@@ -345,7 +347,8 @@ def write_markdown(path, statics, played, runs, seeds, endless_minutes, warnings
     for (d, m), b in statics.items():
         pickups = ", ".join(f"{k.replace('PI_', '')} {n}" for k, n in sorted(b.pickups().items()))
         profile = " ".join(f"{w / 1000:.0f}k" for w in b.profile())
-        out.append(f"| {block_name(d, m)} | {b.seconds:.0f} | {b.jets_per_second():.2f} | {b.hit_points_per_second():.0f} "
+        out.append(f"| {block_name(d, m)} | {b.seconds:.0f} | {b.jets_per_second():.2f} "
+                   f"| {b.hit_points_per_second():.0f} "
                    f"| {len(b.kinds())} | {pickups} | {profile} |")
     for strategy in strategies:
         out += ["", f"## Played: {strategy}", "",
@@ -357,8 +360,10 @@ def write_markdown(path, statics, played, runs, seeds, endless_minutes, warnings
             mine = [r for r in runs if (r.difficulty, r.mission, r.strategy) == (d, m, strategy) and not r.error]
             boss = "-" if s["boss"] is None else f"{s['boss']:.0f}"
             cleared = "n/a" if d == "infinity" else f"{100 * s['clear_rate']:.0f}%"
-            out.append(f"| {block_name(d, m)} | {cleared} | {s['seconds']:.0f} | {s['lives_lost']:.1f} ({s['lost_in_boss']:.1f}) | {where_lost(mine)} "
-                       f"| {boss} | {s['before_mean']:.1f} / {s['before_peak']} | {s['during_mean']:.1f} / {s['during_peak']} "
+            out.append(f"| {block_name(d, m)} | {cleared} | {s['seconds']:.0f} "
+                       f"| {s['lives_lost']:.1f} ({s['lost_in_boss']:.1f}) | {where_lost(mine)} "
+                       f"| {boss} | {s['before_mean']:.1f} / {s['before_peak']} "
+                       f"| {s['during_mean']:.1f} / {s['during_peak']} "
                        f"| {s['score']:.0f} | {score_sources(mine)} |")
     path.write_text("\n".join(out) + "\n")
 
@@ -460,7 +465,8 @@ def main():
     args.out.mkdir(parents=True, exist_ok=True)
     chart = args.out / "balance.png"
     write_chart(chart, statics, played, strategies)
-    write_markdown(args.out / "balance.md", statics, played, runs, args.seeds, args.endless_minutes, warnings, chart.name,
+    write_markdown(args.out / "balance.md", statics, played, runs, args.seeds, args.endless_minutes, warnings,
+                   chart.name,
                    strategies)
     print(f"balance: wrote {args.out / 'balance.md'} and {chart} ({len(warnings)} warnings)")
 

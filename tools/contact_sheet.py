@@ -6,7 +6,6 @@ Usage: /usr/bin/python3 tools/contact_sheet.py [output.png] [assets-dir]
 large ones are scaled down (the label then says so). Sheet frames are shown one by one, jets
 also tinted with their in-game colours.
 """
-import math
 import os
 import re
 import sys

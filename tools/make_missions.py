@@ -191,7 +191,8 @@ class Mission:
             elif shape == "columns":
                 xs = [60, 160, 260] if pair and not readable else rng.choice([[80, 240], [100, 220]])
                 for i, x in enumerate(xs):
-                    out.append((0.3 * i, self.squadron(kind, "line_down.xml", x, extra=-2 if kind != "ET_JET_06" else 0)))
+                    extra = -2 if kind != "ET_JET_06" else 0
+                    out.append((0.3 * i, self.squadron(kind, "line_down.xml", x, extra=extra)))
             else:
                 out.append((0.0, self.squadron(kind, "line_slant_right.xml", 60, extra=-2)))
                 out.append((0.6, self.squadron(kind, "line_slant_left.xml", 260, extra=-2)))
@@ -206,9 +207,11 @@ class Mission:
             for i, x in enumerate(xs):
                 out.append((0.5 * i, self.squadron(kind, "fall.xml", x, extra=-1 if len(xs) > 2 else 0)))
         elif kind == "ET_JET_07V":
-            out.append((0.0, self.squadron(kind, rng.choice(["hook_low.xml", "hook_mid.xml"]), rng.choice([40, 60, 80]))))
+            path = rng.choice(["hook_low.xml", "hook_mid.xml"])
+            out.append((0.0, self.squadron(kind, path, rng.choice([40, 60, 80]))))
             if pair and not readable:
-                out.append((0.5, self.squadron(kind, rng.choice(["hook_high.xml", "hook_mid.xml"]), rng.choice([180, 200]))))
+                path = rng.choice(["hook_high.xml", "hook_mid.xml"])
+                out.append((0.5, self.squadron(kind, path, rng.choice([180, 200]))))
         elif kind == "ET_JET_07B":
             if pair and not readable:
                 out.append((0.0, self.squadron(kind, "hook_drop.xml", 40, extra=-1)))
@@ -267,10 +270,12 @@ class Mission:
         return bool(spec.get("every_other")) and self.difficulty in THIN_LIVES and self.number % 2 == 1
 
     def boss(self, spec):
+        """The boss entry; a sheet's `hp_scale` (campaign -> factor) toughens it on top of the campaign's
+        own factor, for a fight that bombs alone do not end."""
         attrs = [("pos_x", 160), ("e_type", spec["kind"])]
         if spec.get("item") and not self.thin_life(spec):
             attrs.append(("item", spec["item"]))
-        hp = round_to(spec["hp"] * self.scale["boss"], 100)
+        hp = round_to(spec["hp"] * self.scale["boss"] * spec.get("hp_scale", {}).get(self.difficulty, 1.0), 100)
         children = [("hp", [("a", hp)]), ("score", [("a", spec["score"])])]
         return "combo_att", attrs, children, "The mission's boss."
 
@@ -298,8 +303,9 @@ class Mission:
                 out.append((0.9 * i, "jet_att", self.squadron("ET_JET_08", "fall.xml", x, extra=-2), [], note))
         elif name == "gun line":
             # A row of guns rides in across the floor under a screen of hovering jets.
+            gun = kinds[-1] if kinds[-1] in GROUND else "ET_TURRET_MID"
             for i, x in enumerate([40, 100, 160, 220, 280]):
-                out.append((0.4 * i, *self.floor_unit(kinds[-1] if kinds[-1] in GROUND else "ET_TURRET_MID", x, rng), note))
+                out.append((0.4 * i, *self.floor_unit(gun, x, rng), note))
             out.append((3.0, "jet_att", self.squadron("ET_JET_07", "hover_left.xml"), [], note))
             out.append((3.5, "jet_att", self.squadron("ET_JET_07", "hover_right.xml"), [], note))
         elif name == "hunters":

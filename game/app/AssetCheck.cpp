@@ -4,14 +4,13 @@
 
 #include <vector>
 
+#include "app/BattleEntry.h"
 #include "app/DataModel.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
-#include "player/Fighter1.h"
 
 namespace {
 
-const char* const kCraftPicture = Fighter1::kImage;
 const char* const kDifficulties[] = {"easy", "normal", "hard", "infinity"};
 
 bool isFolder(const std::string& path) {
@@ -29,14 +28,14 @@ bool AssetCheck::essentialAssetsPresent(std::string& problem) {
         problem = where + " does not exist";
         return false;
     }
-    const std::vector<char> craft = files.getFileData(kCraftPicture);
+    const std::vector<char> craft = files.getFileData(battle_entry::craftPicture());
     if (craft.empty()) {
-        problem = where + " lacks " + kCraftPicture;
+        problem = where + " lacks " + battle_entry::craftPicture();
         return false;
     }
     eng::Image image;
     if (!image.loadPng(craft.data(), craft.size())) {
-        problem = where + ": " + kCraftPicture + ": " + image.error();
+        problem = where + ": " + battle_entry::craftPicture() + ": " + image.error();
         return false;
     }
     for (const char* difficulty : kDifficulties) {

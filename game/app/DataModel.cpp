@@ -4,29 +4,14 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <string_view>
 
-#include "battle/GameHUD.h"
-#include "battle/GameScene.h"
-#include "effects/Blade.h"
-#include "effects/ParticlePreset.h"
-#include "enemies/EnemyAircraft.h"
-#include "enemies/EnemyPath.h"
-#include "engine/core/SceneManager.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/platform/KeyValueStore.h"
-#include "engine/scene/ParticleBatch.h"
-#include "engine/scene/SpriteBatch.h"
-#include "player/Fighter.h"
-#include "player/ProjectileBase.h"
-#include "player/ShotPool.h"
 
 namespace {
 
 DataModel* sharedModel = nullptr;
 
 constexpr int kHighScoreRanks = 10;
-constexpr size_t kSharedSpriteBatchCapacity = 29;
 
 // A name that could climb out of its folder, or split into several.
 bool isPlainFileName(const std::string& name) {
@@ -59,8 +44,8 @@ void DataModel::purgeSharedDataModel() {
 }
 
 bool DataModel::init() {
-    gameDifficulty = "easy";
-    checkPointGameDifficulty = "easy";
+    gameDifficulty_ = "easy";
+    checkPointGameDifficulty_ = "easy";
     newGameData();
     loadData();
     return true;
@@ -77,9 +62,9 @@ void DataModel::newGameData() {
     checkPointTotalScore = 0;
     fighterWeaponType = 0;
     fighterWeaponUpgrade = 0;
-    fighterLife = 3;
-    fighterBomb = 3;
-    totalScore = 0;
+    fighterLife_ = 3;
+    fighterBomb_ = 3;
+    totalScore_ = 0;
 }
 
 void DataModel::loadData() {
@@ -95,7 +80,7 @@ void DataModel::loadData() {
     checkPointFighterLife = store.getIntegerForKey("checkPointFighterLife", 3);
     checkPointFighterBomb = store.getIntegerForKey("checkPointFighterBomb", 3);
     checkPointTotalScore = store.getIntegerForKey("checkPointTotalScore", 0);
-    checkPointGameDifficulty = store.getStringForKey("gameDifficulty", "easy");
+    checkPointGameDifficulty_ = store.getStringForKey("gameDifficulty", "easy");
     repairStoredState();
 }
 
@@ -113,7 +98,7 @@ void DataModel::saveData() {
     store.setIntegerForKey("checkPointFighterLife", checkPointFighterLife);
     store.setIntegerForKey("checkPointFighterBomb", checkPointFighterBomb);
     store.setIntegerForKey("checkPointTotalScore", checkPointTotalScore);
-    store.setStringForKey("gameDifficulty", checkPointGameDifficulty);
+    store.setStringForKey("gameDifficulty", checkPointGameDifficulty_);
     store.flush();
 }
 
@@ -133,102 +118,46 @@ void DataModel::saveHighScores() {
     eng::KeyValueStore& store = eng::KeyValueStore::instance();
     int table[kHighScoreRanks];
     for (int rank = 1; rank <= kHighScoreRanks; ++rank)
-        table[rank - 1] = store.getIntegerForKey(highScoreKey(gameDifficulty, rank), 0);
+        table[rank - 1] = store.getIntegerForKey(highScoreKey(gameDifficulty_, rank), 0);
     // An equal score goes below the one already there; 0 never enters.
     int at = 0;
-    while (at < kHighScoreRanks && totalScore <= table[at]) ++at;
+    while (at < kHighScoreRanks && totalScore_ <= table[at]) ++at;
     if (at < kHighScoreRanks) {
         for (int i = kHighScoreRanks - 1; i > at; --i) table[i] = table[i - 1];
-        table[at] = totalScore;
+        table[at] = totalScore_;
         for (int rank = at + 1; rank <= kHighScoreRanks; ++rank)
-            store.setIntegerForKey(highScoreKey(gameDifficulty, rank), table[rank - 1]);
+            store.setIntegerForKey(highScoreKey(gameDifficulty_, rank), table[rank - 1]);
     }
     store.flush();
 }
 
-// Emptied through a local so that an object removing itself while it goes finds an empty list.
-template <typename Container>
-static void emptyOut(Container& c) {
-    Container dying;
-    dying.swap(c);
-    dying.clear();
-}
-
-void DataModel::clearData() {
-    emptyOut(enemyProjectileArray);
-    emptyOut(projectileArray);
-    ShotPool::clear();
-    effects::clearPresetPools();
-    Blade::clearKept();
-    emptyOut(enemyArray);
-    emptyOut(particleBatches);
-    emptyOut(spriteBatches);
-    emptyOut(preloadPaths);
-    particleBatchNode = nullptr;
-    particleBatchNode2 = nullptr;
-    fighter = nullptr;
-    gameHUDLayer = nullptr;
-    gameLayer = nullptr;
-}
-
 void DataModel::setFighterLife(int n) {
-    fighterLife = std::clamp(n, 0, kMaxLives);
-    n = fighterLife;
-    if (gameHUDLayer) gameHUDLayer->updateLife(n);
+    fighterLife_ = std::clamp(n, 0, kMaxLives);
+    n = fighterLife_;
+    showLife(n);
 }
 
 void DataModel::setFighterBomb(int n) {
-    fighterBomb = std::clamp(n, 0, kMaxBombs);
-    n = fighterBomb;
-    if (gameHUDLayer) gameHUDLayer->updateBomb(n);
+    fighterBomb_ = std::clamp(n, 0, kMaxBombs);
+    n = fighterBomb_;
+    showBomb(n);
 }
 
 void DataModel::addToTotalScore(int points) {
-    const long long sum = static_cast<long long>(totalScore) + points;
+    const long long sum = static_cast<long long>(totalScore_) + points;
     setTotalScore(static_cast<int>(std::clamp(sum, 0LL, static_cast<long long>(INT_MAX))));
 }
 
+void DataModel::restoreCounters(int life, int bomb, int score) {
+    fighterLife_ = life;
+    fighterBomb_ = bomb;
+    totalScore_ = score;
+}
+
 void DataModel::setTotalScore(int n) {
-    totalScore = std::max(n, 0);
-    n = totalScore;
-    if (gameHUDLayer) gameHUDLayer->updateScore(n);
-}
-
-eng::ParticleBatch* DataModel::sharedParticleBatch(const char* file, int capacity, eng::Node* parent, int z) {
-    const std::string key = file ? file : "";
-    auto it = particleBatches.find(key);
-    if (it != particleBatches.end()) return it->second.get();
-    eng::ParticleBatch* batch = eng::ParticleBatch::create(key, capacity > 0 ? static_cast<unsigned>(capacity) : 0u);
-    if (!batch) return nullptr;
-    if (parent) parent->addChild(batch, z);
-    particleBatches[key] = batch;
-    return batch;
-}
-
-eng::SpriteBatch* DataModel::sharedSpriteBatch(const char* file, eng::Node* parent, int z) {
-    auto it = spriteBatches.find(std::string_view(file ? file : ""));
-    if (it != spriteBatches.end()) return it->second.get();
-    const std::string key = file ? file : "";
-    eng::SpriteBatch* batch = eng::SpriteBatch::create(key, kSharedSpriteBatchCapacity);
-    if (!batch) return nullptr;
-    if (parent) parent->addChild(batch, z);
-    spriteBatches[key] = batch;
-    return batch;
-}
-
-void DataModel::preloadEnemyPath(const char* name) {
-    const std::string key = name ? name : "";
-    if (preloadPaths.count(key)) return;
-    const float windowHeight = eng::SceneManager::instance().getWinSize().height;
-    const std::string resource = missionResourcePath(gameDifficulty, key);
-    std::vector<char> data;
-    if (!resource.empty()) data = eng::FileUtils::instance().getFileData(resource);
-    preloadPaths[key] = EnemyPath::createFromData(data.data(), data.size(), windowHeight);
-}
-
-EnemyPath* DataModel::getEnemyPath(const char* name) const {
-    auto it = preloadPaths.find(name ? name : "");
-    return it == preloadPaths.end() ? nullptr : it->second.get();
+    totalScore_ = std::max(n, 0);
+    n = totalScore_;
+    showScore(n);
 }
 
 namespace {
@@ -253,15 +182,15 @@ void DataModel::dropCheckPointPosition() {
 void DataModel::repairStoredState() {
     musicVolume = volumeInRange(musicVolume, 1.0f);
     soundVolume = volumeInRange(soundVolume, 0.5f);
-    const bool endless = checkPointGameDifficulty == "infinity";
+    const bool endless = checkPointGameDifficulty_ == "infinity";
     const int lastMission = endless ? 0 : kCampaignMissions;
-    if (!isKnownDifficulty(checkPointGameDifficulty) || gameMission < 0 || gameMission > lastMission) {
+    if (!isKnownDifficulty(checkPointGameDifficulty_) || gameMission < 0 || gameMission > lastMission) {
         // Not a mission this game has: nothing to continue.
-        const std::string difficulty = isKnownDifficulty(checkPointGameDifficulty) ? checkPointGameDifficulty : "easy";
+        const std::string difficulty = isKnownDifficulty(checkPointGameDifficulty_) ? checkPointGameDifficulty_ : "easy";
         const float music = musicVolume, sound = soundVolume;
         const bool relative = relativeControl;
         newGameData();
-        checkPointGameDifficulty = difficulty;
+        checkPointGameDifficulty_ = difficulty;
         musicVolume = music;
         soundVolume = sound;
         relativeControl = relative;
@@ -279,17 +208,3 @@ void DataModel::repairStoredState() {
     // Check points lie on whole steps of the script.
     checkPointPosition -= checkPointPosition % kCheckPointStep;
 }
-
-void DataModel::setGameLayer(GameScene* layer) { gameLayer = layer; }
-void DataModel::setGameHUDLayer(GameHUD* hud) { gameHUDLayer = hud; }
-void DataModel::setFighter(Fighter* f) { fighter = f; }
-void DataModel::setProjectileArray(const ProjectileArray& a) { if (&a != &projectileArray) projectileArray = a; }
-void DataModel::setEnemyArray(const EnemyArray& a) { if (&a != &enemyArray) enemyArray = a; }
-void DataModel::setEnemyProjectileArray(const ProjectileArray& a) {
-    if (&a != &enemyProjectileArray) enemyProjectileArray = a;
-}
-void DataModel::setParticleBatchNode(eng::ParticleBatch* b) { particleBatchNode = b; }
-void DataModel::setParticleBatchNode2(eng::ParticleBatch* b) { particleBatchNode2 = b; }
-void DataModel::setParticleBatches(const ParticleBatches& d) { if (&d != &particleBatches) particleBatches = d; }
-void DataModel::setSpriteBatches(const SpriteBatches& d) { if (&d != &spriteBatches) spriteBatches = d; }
-void DataModel::setPreloadPaths(const PathCache& d) { if (&d != &preloadPaths) preloadPaths = d; }

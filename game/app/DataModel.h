@@ -1,7 +1,7 @@
 #pragma once
 // The game state: settings, the saved check point, the craft's live counters, the difficulty
-// and mission being played, and the references through which a battle's actors reach each
-// other. One instance for the life of the process.
+// and mission being played. One instance for the life of the process. The battle's own objects
+// are kept by the battle's roster (battle/BattleRoster.h); the accessors below reach them there.
 #include <map>
 #include <string>
 #include <vector>
@@ -63,12 +63,14 @@ public:
     void setTotalScore(int n);
     // Adds points to the score, stopping at INT_MAX instead of overflowing.
     void addToTotalScore(int points);
+    // Puts back counters saved earlier, as they were, without touching the display.
+    void restoreCounters(int life, int bomb, int score);
     static constexpr int kMaxLives = 99;
     static constexpr int kMaxBombs = 99;
     static constexpr int kMaxWeaponUpgrade = 4;
-    int getFighterLife() const { return fighterLife; }
-    int getFighterBomb() const { return fighterBomb; }
-    int getTotalScore() const { return totalScore; }
+    int getFighterLife() const { return fighterLife_; }
+    int getFighterBomb() const { return fighterBomb_; }
+    int getTotalScore() const { return totalScore_; }
 
     // The batch node for an image, created under `parent` at `z` on first use.
     eng::ParticleBatch* sharedParticleBatch(const char* file, int capacity, eng::Node* parent, int z);
@@ -86,44 +88,39 @@ public:
     // Stored key of the highest mission started in a campaign difficulty.
     static std::string continueKey(const std::string& difficulty);
 
-    virtual GameScene* getGameLayer() const { return gameLayer.get(); }
-    virtual void setGameLayer(GameScene* layer);
-    virtual GameHUD* getGameHUDLayer() const { return gameHUDLayer.get(); }
-    virtual void setGameHUDLayer(GameHUD* hud);
-    virtual Fighter* getFighter() const { return fighter.get(); }
-    virtual void setFighter(Fighter* f);
-    virtual ProjectileArray& getProjectileArray() { return projectileArray; }
-    virtual void setProjectileArray(const ProjectileArray& a);
-    virtual EnemyArray& getEnemyArray() { return enemyArray; }
-    virtual void setEnemyArray(const EnemyArray& a);
-    virtual ProjectileArray& getEnemyProjectileArray() { return enemyProjectileArray; }
-    virtual void setEnemyProjectileArray(const ProjectileArray& a);
-    virtual const std::string& getCheckPointGameDifficulty() const { return checkPointGameDifficulty; }
-    virtual void setCheckPointGameDifficulty(const std::string& d) { checkPointGameDifficulty = d; }
-    virtual const std::string& getGameDifficulty() const { return gameDifficulty; }
-    virtual void setGameDifficulty(const std::string& d) { gameDifficulty = d; }
-    virtual eng::ParticleBatch* getParticleBatchNode() const { return particleBatchNode.get(); }
-    virtual void setParticleBatchNode(eng::ParticleBatch* b);
-    virtual eng::ParticleBatch* getParticleBatchNode2() const { return particleBatchNode2.get(); }
-    virtual void setParticleBatchNode2(eng::ParticleBatch* b);
-    virtual ParticleBatches& getParticleBatches() { return particleBatches; }
-    virtual void setParticleBatches(const ParticleBatches& d);
-    virtual SpriteBatches& getSpriteBatches() { return spriteBatches; }
-    virtual void setSpriteBatches(const SpriteBatches& d);
-    virtual PathCache& getPreloadPaths() { return preloadPaths; }
-    virtual void setPreloadPaths(const PathCache& d);
+    // The battle's objects live in the running battle's roster; these read and set them there.
+    GameScene* getGameLayer() const;
+    void setGameLayer(GameScene* layer);
+    GameHUD* getGameHUDLayer() const;
+    void setGameHUDLayer(GameHUD* hud);
+    Fighter* getFighter() const;
+    void setFighter(Fighter* f);
+    ProjectileArray& getProjectileArray();
+    void setProjectileArray(const ProjectileArray& a);
+    EnemyArray& getEnemyArray();
+    void setEnemyArray(const EnemyArray& a);
+    ProjectileArray& getEnemyProjectileArray();
+    void setEnemyProjectileArray(const ProjectileArray& a);
+    eng::ParticleBatch* getParticleBatchNode() const;
+    void setParticleBatchNode(eng::ParticleBatch* b);
+    eng::ParticleBatch* getParticleBatchNode2() const;
+    void setParticleBatchNode2(eng::ParticleBatch* b);
+    ParticleBatches& getParticleBatches();
+    void setParticleBatches(const ParticleBatches& d);
+    SpriteBatches& getSpriteBatches();
+    void setSpriteBatches(const SpriteBatches& d);
+    PathCache& getPreloadPaths();
+    void setPreloadPaths(const PathCache& d);
+
+    const std::string& getCheckPointGameDifficulty() const { return checkPointGameDifficulty_; }
+    void setCheckPointGameDifficulty(const std::string& d) { checkPointGameDifficulty_ = d; }
+    const std::string& getGameDifficulty() const { return gameDifficulty_; }
+    void setGameDifficulty(const std::string& d) { gameDifficulty_ = d; }
 
     DataModel();
     ~DataModel() override;
 
-    // The battle's objects (dropped by clearData), the check point and settings (stored by
-    // saveData), then the live counters behind the setters above.
-    eng::RefPtr<GameScene> gameLayer;
-    eng::RefPtr<GameHUD> gameHUDLayer;
-    eng::RefPtr<Fighter> fighter;
-    ProjectileArray projectileArray;
-    EnemyArray enemyArray;
-    ProjectileArray enemyProjectileArray;
+    // The check point and settings (stored by saveData), the mission being played.
     int fighterWeaponType = 0;
     int fighterWeaponUpgrade = 0;
     int gameMission = 0;  // 1..6 in a campaign, 0 endless; stored 0 = nothing to continue
@@ -134,20 +131,22 @@ public:
     int checkPointFighterLife = 0;
     int checkPointFighterBomb = 0;
     int checkPointTotalScore = 0;
-    std::string checkPointGameDifficulty;
     float musicVolume = 0;
     float soundVolume = 0;
     bool relativeControl = false;
-    std::string gameDifficulty;
-    eng::RefPtr<eng::ParticleBatch> particleBatchNode;
-    eng::RefPtr<eng::ParticleBatch> particleBatchNode2;
-    ParticleBatches particleBatches;
-    SpriteBatches spriteBatches;
-    PathCache preloadPaths;
-    int fighterLife = 0;
-    int fighterBomb = 0;
-    int totalScore = 0;
     // A demo plays the battle: nothing it does reaches the settings store (no check point,
     // unlock or high score).
     bool demoBattle = false;
+
+private:
+    // Refresh the battle's display, when one is up, after a counter changed.
+    static void showLife(int n);
+    static void showBomb(int n);
+    static void showScore(int n);
+
+    std::string checkPointGameDifficulty_;
+    std::string gameDifficulty_;
+    int fighterLife_ = 0;
+    int fighterBomb_ = 0;
+    int totalScore_ = 0;
 };

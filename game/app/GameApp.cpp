@@ -5,12 +5,12 @@
 #include <string>
 
 #include "app/AssetCheck.h"
+#include "app/BattleEntry.h"
 #include "app/DataModel.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/AudioPlayer.h"
 #include "engine/scene/Scene.h"
 
-#include "battle/GameHUD.h"
 #include "menus/MainMenuScene.h"
 
 const char* const gameFonts[3] = {"HoeflerText-Black.ttf", "HoeflerText.ttf", "ArialRoundedMT-Bold.ttf"};
@@ -133,5 +133,5 @@ void GameApp::applicationWillEnterForeground() {
     scenes.startAnimation();
     scenes.resume();
     // Play never continues by itself after a return: the battle opens its pause overlay.
-    if (GameHUD* hud = DataModel::sharedDataModel()->getGameHUDLayer()) hud->schedulePause();
+    battle_entry::pauseRunningBattle();
 }

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "app/BattleEntry.h"
 #include "app/DataModel.h"
 #include "app/GameApp.h"
-#include "battle/GameScene.h"
 #include "engine/core/FadeTransition.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/AudioPlayer.h"
@@ -88,7 +88,7 @@ void LoadingScene::loadScene(float) {
     eng::SceneManager& scenes = eng::SceneManager::instance();
     if (loadGameScene) {
         // Building the battle (mission files, floor, physics) happens here, behind this screen.
-        if (eng::Scene* battle = GameScene::sceneWithMission(gameMission)) {
+        if (eng::Scene* battle = battle_entry::sceneWithMission(gameMission)) {
             scenes.replaceScene(eng::FadeTransition::create(1.0f, battle));
             return;
         }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/DataModel.h"
+#include "battle/BattleRoster.h"
 #include "battle/GameHUD.h"
 #include "battle/GameScene.h"
 #include "enemies/EnemyAircraft.h"
@@ -97,7 +98,7 @@ void BattleView::clear() {
 
 void BattleView::capture(float dt) {
     DataModel* model = DataModel::sharedDataModel();
-    GameScene* layer = model->getGameLayer();
+    GameScene* layer = BattleRoster::current().layer();
     // Until the battle is on the screen (a fade into it takes no touches) nothing is seen.
     eng::SceneManager& scenes = eng::SceneManager::instance();
     if (!layer || !layer->isRunning() || layer->getParent() != static_cast<eng::Node*>(scenes.getRunningScene())) {
@@ -113,7 +114,7 @@ void BattleView::capture(float dt) {
     if (!paused) time += dt;
 
     craft = Craft();
-    if (const Fighter* f = model->getFighter()) {
+    if (const Fighter* f = BattleRoster::current().fighter()) {
         craft.present = true;
         craft.position = onScreen(*f);
         craft.halfSize = halfSizeOf(*f);
@@ -122,7 +123,7 @@ void BattleView::capture(float dt) {
     bombs = model->getFighterBomb();
     health = 0;
     bombButtonEnabled = false;
-    if (GameHUD* hud = model->getGameHUDLayer()) {
+    if (GameHUD* hud = BattleRoster::current().hud()) {
         if (hud->healthBar && hud->healthBarWidth > 0)
             health = hud->healthBar->getContentSize().width / static_cast<float>(hud->healthBarWidth);
         if (hud->bombItem) {
@@ -135,7 +136,7 @@ void BattleView::capture(float dt) {
 
     previousEnemies_.swap(enemies);
     enemies.clear();
-    for (const auto& e : model->getEnemyArray()) {
+    for (const auto& e : BattleRoster::current().enemies()) {
         if (!e || e->isRemoved) continue;
         Enemy seen;
         seen.position = onScreen(*e);
@@ -146,7 +147,7 @@ void BattleView::capture(float dt) {
     inferEnemyVelocities(dt);
 
     bullets.clear();
-    for (const auto& b : model->getEnemyProjectileArray()) {
+    for (const auto& b : BattleRoster::current().enemyShots()) {
         if (!b) continue;
         Bullet seen;
         seen.position = onScreen(*b);

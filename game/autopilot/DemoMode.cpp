@@ -2,6 +2,7 @@
 
 #include "app/DataModel.h"
 #include "app/LoadingScene.h"
+#include "battle/BattleRoster.h"
 #include "battle/ConfirmLayer.h"
 #include "battle/GameScene.h"
 #include "engine/core/SceneManager.h"
@@ -29,7 +30,7 @@ bool DemoMode::mainMenuIsIdle() {
 
 void DemoMode::update(float dt) {
     if (running_) {
-        const GameScene* layer = DataModel::sharedDataModel()->getGameLayer();
+        const GameScene* layer = BattleRoster::current().layer();
         if (layer && layer->battleEnd != GameScene::BattleEnd::None) {
             sinceEnd_ += dt;
             if (sinceEnd_ >= kEndSeconds) finish();
@@ -66,13 +67,13 @@ void DemoMode::start() {
     p.checkPointFighterLife = model->checkPointFighterLife;
     p.checkPointFighterBomb = model->checkPointFighterBomb;
     p.checkPointTotalScore = model->checkPointTotalScore;
-    p.checkPointGameDifficulty = model->checkPointGameDifficulty;
-    p.gameDifficulty = model->gameDifficulty;
+    p.checkPointGameDifficulty = model->getCheckPointGameDifficulty();
+    p.gameDifficulty = model->getGameDifficulty();
     p.fighterWeaponType = model->fighterWeaponType;
     p.fighterWeaponUpgrade = model->fighterWeaponUpgrade;
-    p.fighterLife = model->fighterLife;
-    p.fighterBomb = model->fighterBomb;
-    p.totalScore = model->totalScore;
+    p.fighterLife = model->getFighterLife();
+    p.fighterBomb = model->getFighterBomb();
+    p.totalScore = model->getTotalScore();
 
     const int mission = kFirstMission + started_ % (kLastMission - kFirstMission + 1);
     ++started_;
@@ -80,7 +81,7 @@ void DemoMode::start() {
     idle_ = sinceEnd_ = 0;
     model->demoBattle = true;
     model->newGameData();
-    model->gameDifficulty = "easy";
+    model->setGameDifficulty("easy");
     model->gameMission = mission;
     eng::SceneManager::instance().replaceScene(LoadingScene::sceneWithMission(mission));
 }
@@ -107,12 +108,10 @@ void DemoMode::restore() {
     model->checkPointFighterLife = p.checkPointFighterLife;
     model->checkPointFighterBomb = p.checkPointFighterBomb;
     model->checkPointTotalScore = p.checkPointTotalScore;
-    model->checkPointGameDifficulty = p.checkPointGameDifficulty;
-    model->gameDifficulty = p.gameDifficulty;
+    model->setCheckPointGameDifficulty(p.checkPointGameDifficulty);
+    model->setGameDifficulty(p.gameDifficulty);
     model->fighterWeaponType = p.fighterWeaponType;
     model->fighterWeaponUpgrade = p.fighterWeaponUpgrade;
-    model->fighterLife = p.fighterLife;
-    model->fighterBomb = p.fighterBomb;
-    model->totalScore = p.totalScore;
+    model->restoreCounters(p.fighterLife, p.fighterBomb, p.totalScore);
     model->demoBattle = false;
 }

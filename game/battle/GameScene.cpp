@@ -1,5 +1,6 @@
 // The battle layer's set-up, its frame, the floor and the music fade.
 #include "battle/GameScene.h"
+#include "battle/BattleRoster.h"
 #include "events/BattleLog.h"
 
 #include <cmath>
@@ -60,7 +61,7 @@ bool hasScriptEntries(const LevelPaths& paths) {
     return false;
 }
 
-bool isEndlessMode() { return DataModel::sharedDataModel()->gameDifficulty == "infinity"; }
+bool isEndlessMode() { return DataModel::sharedDataModel()->getGameDifficulty() == "infinity"; }
 
 }  // namespace
 
@@ -81,15 +82,15 @@ eng::Scene* GameScene::sceneWithMission(int mission) {
         // Its files are missing or damaged (already named on stderr): an empty battle would
         // end at once, so none is started.
         std::fprintf(stderr, "zorvanth: mission %d of %s has no level script; the battle is not started\n", mission,
-                     model->gameDifficulty.c_str());
+                     model->getGameDifficulty().c_str());
         model->clearData();
         return nullptr;
     }
-    model->setGameLayer(layer);
+    BattleRoster::current().setLayer(layer);
     eng::Scene* scene = eng::Scene::create();
     scene->addChild(layer, 1);
     if (GameHUD* hud = GameHUD::create()) {
-        model->setGameHUDLayer(hud);
+        BattleRoster::current().setHud(hud);
         scene->addChild(hud, 2);
     }
     return scene;
@@ -128,7 +129,7 @@ bool GameScene::initGameSceneWithMission(int mission) {
     if (!initWithColor(eng::Color4B(color.r, color.g, color.b, 0))) return false;
     setTouchEnabled(true);
     BattleLog::instance().beginBattle();
-    BattleLog::instance().note("battle", "difficulty=%s mission=%d", DataModel::sharedDataModel()->gameDifficulty.c_str(), mission);
+    BattleLog::instance().note("battle", "difficulty=%s mission=%d", DataModel::sharedDataModel()->getGameDifficulty().c_str(), mission);
 
     loadGameSettings();
     createFloor(tileImage);
@@ -169,7 +170,6 @@ void GameScene::createFloor(const char* tileImage) {
 }
 
 void GameScene::createSprites() {
-    DataModel* model = DataModel::sharedDataModel();
     const eng::Size win = eng::SceneManager::instance().getWinSize();
 
     if (eng::ParticleBatch* stars = eng::ParticleBatch::create("Images/fire.png", 130)) {
@@ -181,17 +181,17 @@ void GameScene::createSprites() {
     if (shipTrail) addChild(shipTrail, 0);
 
     if (Fighter1* craft = Fighter1::create()) {
-        model->setFighter(craft);
+        BattleRoster::current().setFighter(craft);
         craft->setPosition(win.width * 0.5f, 200);
         addChild(craft, 10);
     }
 
     if (eng::ParticleBatch* lines = eng::ParticleBatch::create("Images/line.png", 2000)) {
-        model->setParticleBatchNode(lines);
+        BattleRoster::current().setLineBatch(lines);
         addChild(lines, 0);
     }
     if (eng::ParticleBatch* fire = eng::ParticleBatch::create("Images/fire.png", 600)) {
-        model->setParticleBatchNode2(fire);
+        BattleRoster::current().setFireBatch(fire);
         addChild(fire, 4);
     }
     eng::SpriteFrameCache::instance().addSpriteFramesWithFile("SpriteSheet/enemySprite.plist");
@@ -240,7 +240,7 @@ void GameScene::createPhysics() {
         groundBody->CreateFixture(&edge, 0);
     }
 
-    Fighter* craft = DataModel::sharedDataModel()->getFighter();
+    Fighter* craft = BattleRoster::current().fighter();
     if (!craft) return;
     b2BodyDef craftDef;
     craftDef.type = b2_dynamicBody;
@@ -280,7 +280,7 @@ void GameScene::unlockMission() {
     const DataModel* model = DataModel::sharedDataModel();
     if (model->demoBattle) return;  // a demo opens nothing
     eng::KeyValueStore& store = eng::KeyValueStore::instance();
-    const std::string key = DataModel::continueKey(model->gameDifficulty);
+    const std::string key = DataModel::continueKey(model->getGameDifficulty());
     // Never lowered: replaying an early mission keeps the later ones open.
     if (store.getIntegerForKey(key, 0) < model->gameMission) {
         store.setIntegerForKey(key, model->gameMission);
@@ -293,8 +293,7 @@ void GameScene::tick(float dt) {
     log.advance(dt);
     // Once a second, how crowded the sky is.
     if (log.isOpen() && log.frame() % kCensusFrames == 0) {
-        const DataModel* model = DataModel::sharedDataModel();
-        log.note("census", "enemies=%zu bullets=%zu", model->enemyArray.size(), model->enemyProjectileArray.size());
+        log.note("census", "enemies=%zu bullets=%zu", BattleRoster::current().enemies().size(), BattleRoster::current().enemyShots().size());
     }
     if (world) {
         world->Step(dt, 8, 1);
@@ -305,7 +304,7 @@ void GameScene::tick(float dt) {
             node->setPosition(p.x * kPointsPerMetre, p.y * kPointsPerMetre);
         }
     }
-    if (Fighter* craft = DataModel::sharedDataModel()->getFighter()) {
+    if (Fighter* craft = BattleRoster::current().fighter()) {
         if (shipTrail) shipTrail->setPosition(craft->getPosition());
     }
     collisionDetection();

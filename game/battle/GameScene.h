@@ -13,6 +13,7 @@ class Scene;
 class MotionStreak;
 }  // namespace eng
 
+class Fighter;
 class RippleLayer;
 class ClipSpriteBatchNode;
 
@@ -58,8 +59,12 @@ public:
 
     // Reads the script as the floor scrolls and sends out its enemies.
     void spawnsEnemy(float dt);
-    // Hits between shots, bullets, enemies, pickups and the craft.
+    // Hits between shots, bullets, enemies, pickups and the craft, in three phases.
     void collisionDetection();
+    void hitEnemiesWithShots();
+    // True when a bullet destroyed the craft (the pass ends there).
+    bool hitCraftWithBullets(Fighter& craft);
+    void ramEnemiesWithCraft(Fighter& craft);
 
     // --- bombs, death and the end of a mission ---
     // The display spent a bomb: 4 s of damage to every enemy, the script held meanwhile.
@@ -109,19 +114,21 @@ public:
     eng::MotionStreak* shipTrail = nullptr;
     LevelPaths levelPaths;
     LevelPaths levelPathsBackup;
-    int endlessPass = 0;  // passes of the endless script begun before this one
     bool missionCompleteScheduled = false;
     float scrollPosition = 0;  // script units into the first level path
+    eng::Vec2 touchOffset;
+    BattleEnd battleEnd = BattleEnd::None;
+
+private:
+    int endlessPass = 0;  // passes of the endless script begun before this one
+    // The music fade under way.
     float fadeElapsed = 0;
     float fadeDuration = 0;
     float fadeFromVolume = 0;
     float fadeToVolume = 0;
-    eng::Vec2 touchOffset;
-    BattleEnd battleEnd = BattleEnd::None;
     // The collision pass's sorting of the craft's shots, kept to reuse its storage.
     ShotGrid shotGrid;
 
-private:
     void createFloor(const char* tileImage);
     void createSprites();
     void createPhysics();

@@ -5,6 +5,7 @@
 
 #include "app/DataModel.h"
 #include "app/PlayerOptions.h"
+#include "battle/BattleRoster.h"
 #include "battle/GameHUD.h"
 #include "battle/GameOverLayer.h"
 #include "battle/MissionCompleteLayer.h"
@@ -80,8 +81,8 @@ bool bodiesTouch(const b2PolygonShape& craft, const b2Transform& craftAt, const 
     return manifold.pointCount > 0;
 }
 
-void removeEveryEnemyBullet(DataModel* model) {
-    auto& bullets = model->getEnemyProjectileArray();
+void removeEveryEnemyBullet() {
+    auto& bullets = BattleRoster::current().enemyShots();
     for (size_t i = bullets.size(); i-- > 0;)
         if (i < bullets.size()) bullets[i]->removeProjectileAnimated(false);
 }
@@ -89,9 +90,20 @@ void removeEveryEnemyBullet(DataModel* model) {
 }  // namespace
 
 void GameScene::collisionDetection() {
-    DataModel* model = DataModel::sharedDataModel();
-    auto& enemies = model->getEnemyArray();
-    auto& shots = model->getProjectileArray();
+    // Enemies shot down here stay listed until the pass ends, so no phase's indices move.
+    BattleRoster::EnemyWalk walk(BattleRoster::current());
+    hitEnemiesWithShots();
+    Fighter* fighter = BattleRoster::current().fighter();
+    if (!fighter) return;
+    eng::RefPtr<Fighter> craft(fighter);
+    if (hitCraftWithBullets(*fighter)) return;
+    ramEnemiesWithCraft(*fighter);
+}
+
+void GameScene::hitEnemiesWithShots() {
+    BattleRoster& roster = BattleRoster::current();
+    auto& enemies = roster.enemies();
+    auto& shots = roster.shots();
 
     // Player shots against enemies. Each enemy looks at the shots of the cells its box
     // covers, highest index first as a walk down the whole list would meet them; should the
@@ -100,9 +112,8 @@ void GameScene::collisionDetection() {
     const eng::Size screen = eng::SceneManager::instance().getWinSize();
     shotGrid.build(shots, screen.width, screen.height);
     for (size_t e = enemies.size(); e-- > 0;) {
-        if (e >= enemies.size()) continue;
-        eng::RefPtr<EnemyAircraft> enemy = enemies[e];
-        if (!enemy->hitShape) continue;
+        EnemyAircraft* enemy = enemies[e].get();
+        if (!enemy->hitShape || roster.isLeaving(enemy)) continue;
         const b2Transform at = enemyTransform(*enemy);
         const bool circle = enemy->hitShape->GetType() == b2Shape::e_circle;
         // Shots outside the shape's box cannot be inside the shape: the exact test is skipped.
@@ -142,13 +153,13 @@ void GameScene::collisionDetection() {
         }
     }
 
-    Fighter* fighter = model->getFighter();
-    if (!fighter) return;
-    eng::RefPtr<Fighter> craft(fighter);
-    const b2Transform craftAt = fighterTransform(*fighter);
+}
 
+bool GameScene::hitCraftWithBullets(Fighter& craft) {
+    Fighter* fighter = &craft;
+    const b2Transform craftAt = fighterTransform(*fighter);
     // Enemy shots against the add-ons, then the craft.
-    auto& bullets = model->getEnemyProjectileArray();
+    auto& bullets = BattleRoster::current().enemyShots();
     for (size_t b = bullets.size(); b-- > 0;) {
         if (b >= bullets.size()) continue;
         eng::RefPtr<ProjectileBase> bullet = bullets[b];
@@ -164,16 +175,22 @@ void GameScene::collisionDetection() {
             fighter->setHp(0);
             BattleLog::instance().note("life_lost", "cause=bullet kind=%s", BattleLog::kindOf(*bullet));
             fighterExpo();
-            return;
+            return true;
         }
     }
+    return false;
+}
 
+void GameScene::ramEnemiesWithCraft(Fighter& craft) {
     // The craft's body against enemies that fly.
+    Fighter* fighter = &craft;
     if (!fighter->hitShape) return;
+    BattleRoster& roster = BattleRoster::current();
+    auto& enemies = roster.enemies();
+    const b2Transform craftAt = fighterTransform(*fighter);
     for (size_t e = enemies.size(); e-- > 0;) {
-        if (e >= enemies.size()) continue;
-        eng::RefPtr<EnemyAircraft> enemy = enemies[e];
-        if (enemy->noContact || !enemy->hitShape) continue;
+        EnemyAircraft* enemy = enemies[e].get();
+        if (enemy->noContact || !enemy->hitShape || roster.isLeaving(enemy)) continue;
         if (!bodiesTouch(*fighter->hitShape, craftAt, *enemy->hitShape, enemyTransform(*enemy))) continue;
         fighter->setHp(fighter->hp - enemy->fullHitPoint * 0.5f);
         enemy->hitPoint -= kContactDamageToEnemy;
@@ -188,7 +205,7 @@ void GameScene::collisionDetection() {
 }
 
 void GameScene::bombTrigger() {
-    BattleLog::instance().note("bomb", "left=%d", DataModel::sharedDataModel()->fighterBomb);
+    BattleLog::instance().note("bomb", "left=%d", DataModel::sharedDataModel()->getFighterBomb());
     spawnHoldTime = kBombSeconds;
     bombEffect(0);
     // A calmer screen, for players who need it: one burst instead of two, a quarter of the shake.
@@ -201,7 +218,7 @@ void GameScene::bombTrigger() {
 }
 
 void GameScene::bombEffect(float) {
-    eng::ParticleBatch* batch = DataModel::sharedDataModel()->getParticleBatchNode2();
+    eng::ParticleBatch* batch = BattleRoster::current().fireBatch();
     if (!batch) return;
     if (ParticleBombExploding* blast = ParticleBombExploding::create()) {
         const eng::Size win = eng::SceneManager::instance().getWinSize();
@@ -216,32 +233,35 @@ void GameScene::bombUpdate(float dt) {
         unschedule(kBombUpdateKey);
         return;
     }
-    DataModel* model = DataModel::sharedDataModel();
-    auto& enemies = model->getEnemyArray();
-    for (size_t e = enemies.size(); e-- > 0;) {
-        if (e >= enemies.size()) continue;
-        eng::RefPtr<EnemyAircraft> enemy = enemies[e];
-        enemy->hitPoint -= kBombDamagePerSecond * dt;
-        if (enemy->hitPoint <= 0) enemy->removeEnemyAircraftAnimated(true);
+    auto& enemies = BattleRoster::current().enemies();
+    {
+        BattleRoster& roster = BattleRoster::current();
+        BattleRoster::EnemyWalk walk(roster);
+        for (size_t e = enemies.size(); e-- > 0;) {
+            EnemyAircraft* enemy = enemies[e].get();
+            if (roster.isLeaving(enemy)) continue;
+            enemy->hitPoint -= kBombDamagePerSecond * dt;
+            if (enemy->hitPoint <= 0) enemy->removeEnemyAircraftAnimated(true);
+        }
     }
-    removeEveryEnemyBullet(model);
+    removeEveryEnemyBullet();
 }
 
 void GameScene::fighterExpo() {
     DataModel* model = DataModel::sharedDataModel();
-    eng::RefPtr<Fighter> fighter(model->getFighter());
+    eng::RefPtr<Fighter> fighter(BattleRoster::current().fighter());
     if (!fighter) return;
     fighter->fighterExpo();
     fighter->removeFromParent(true);
-    model->setFighter(nullptr);
+    BattleRoster::current().setFighter(nullptr);
 
-    model->setFighterLife(model->fighterLife - 1);
+    model->setFighterLife(model->getFighterLife() - 1);
     model->fighterWeaponType = 0;
     model->fighterWeaponUpgrade = 0;
-    model->setCheckPointGameDifficulty(model->gameDifficulty);
-    BattleLog::instance().note("lives", "left=%d", model->fighterLife);
-    if (model->fighterLife <= 0) {
-        BattleLog::instance().keepFinalScore(model->totalScore);
+    model->setCheckPointGameDifficulty(model->getGameDifficulty());
+    BattleLog::instance().note("lives", "left=%d", model->getFighterLife());
+    if (model->getFighterLife() <= 0) {
+        BattleLog::instance().keepFinalScore(model->getTotalScore());
         // The table gets the score before the display shows 0.
         model->saveHighScores();
         model->setTotalScore(0);
@@ -258,12 +278,12 @@ void GameScene::fighterExpo() {
 
 void GameScene::fighterRespawn() {
     DataModel* model = DataModel::sharedDataModel();
-    if (model->fighterLife >= 1) {
+    if (model->getFighterLife() >= 1) {
         spawnHoldTime = 0;
         const eng::Size win = eng::SceneManager::instance().getWinSize();
         Fighter1* craft = Fighter1::create();
         if (!craft) return;
-        model->setFighter(craft);
+        BattleRoster::current().setFighter(craft);
         craft->setPosition(win.width * 0.5f, kRespawnY);
         addChild(craft, kFighterZ);
         if (fighterBody) fighterBody->GetUserData().pointer = reinterpret_cast<uintptr_t>(static_cast<eng::Node*>(craft));
@@ -275,7 +295,7 @@ void GameScene::fighterRespawn() {
 
     setTouchEnabled(false);
     removeMouseJoint();
-    if (GameHUD* hud = model->getGameHUDLayer())
+    if (GameHUD* hud = BattleRoster::current().hud())
         if (hud->hudMenu) hud->hudMenu->setEnabled(false);
     unschedule(kBombUpdateKey);
     spawnHoldTime = kRespawnDelay;  // the script stays held for good
@@ -290,7 +310,7 @@ void GameScene::missionCompleteFunc() {
         if (world) world->DestroyBody(fighterBody);
         fighterBody = nullptr;
     }
-    Fighter* fighter = DataModel::sharedDataModel()->getFighter();
+    Fighter* fighter = BattleRoster::current().fighter();
     if (fighter) {
         fighter->stopFire();
         const float top = eng::SceneManager::instance().getWinSize().height * 1.5f;
@@ -304,12 +324,12 @@ void GameScene::missionCompleteFunc() {
 
 void GameScene::nextMission() {
     DataModel* model = DataModel::sharedDataModel();
-    if (Fighter* fighter = model->getFighter()) {
+    if (Fighter* fighter = BattleRoster::current().fighter()) {
         eng::RefPtr<Fighter> keep(fighter);
         fighter->removeFromParent(true);
-        model->setFighter(nullptr);
+        BattleRoster::current().setFighter(nullptr);
     }
-    if (GameHUD* hud = model->getGameHUDLayer()) hud->disableHub(true);
+    if (GameHUD* hud = BattleRoster::current().hud()) hud->disableHub(true);
     if (shipTrail) shipTrail->removeFromParent(true);
     shipTrail = nullptr;
     const bool allCompleted = model->gameMission == 6;
@@ -333,7 +353,7 @@ void GameScene::showGameOver() {
 void GameScene::showMissionComplete(bool allCompleted) {
     battleEnd = BattleEnd::MissionComplete;
     raiseAboveDisplay();
-    BattleLog::instance().battleEnded("mission_complete", DataModel::sharedDataModel()->totalScore);
+    BattleLog::instance().battleEnded("mission_complete", DataModel::sharedDataModel()->getTotalScore());
     if (MissionCompleteLayer* overlay = MissionCompleteLayer::allMissionCompleted(allCompleted))
         addChild(overlay, kOverlayZ);
 }

@@ -16,7 +16,7 @@ constexpr float kFreshStartPosition = 480;
 constexpr double kCheckPointLeadSeconds = 5;
 
 std::vector<char> readMissionFile(const std::string& file) {
-    const std::string resource = DataModel::missionResourcePath(DataModel::sharedDataModel()->gameDifficulty, file);
+    const std::string resource = DataModel::missionResourcePath(DataModel::sharedDataModel()->getGameDifficulty(), file);
     if (resource.empty()) return {};
     return eng::FileUtils::instance().getFileData(resource);
 }
@@ -28,14 +28,14 @@ void GameScene::loadGameSettings() {
     const std::vector<char> data = readMissionFile("GameSettings.xml");
     MissionSettings settings;
     if (!parseMissionSettings(data.data(), data.size(), model->gameMission, settings)) {
-        const std::string name = DataModel::missionResourcePath(model->gameDifficulty, "GameSettings.xml");
+        const std::string name = DataModel::missionResourcePath(model->getGameDifficulty(), "GameSettings.xml");
         eng::AssetReport::problem(name, data.empty() ? "missing mission settings"
                                                      : "no block for mission " + std::to_string(model->gameMission) +
                                                            " (damaged mission settings?)");
         return;
     }
     if (settings.levelScripts.empty()) {
-        eng::AssetReport::problem(DataModel::missionResourcePath(model->gameDifficulty, "GameSettings.xml"),
+        eng::AssetReport::problem(DataModel::missionResourcePath(model->getGameDifficulty(), "GameSettings.xml"),
                                   "mission " + std::to_string(model->gameMission) +
                                       " names no level script (damaged mission settings?)");
     }
@@ -52,7 +52,7 @@ void GameScene::loadLevelPath(const char* name) {
     const std::vector<char> data = readMissionFile(std::string(name) + ".xml");
     parseLevelScript(data.data(), data.size(), levelPaths.back());
     if (levelPaths.back().empty()) {
-        const std::string file = DataModel::missionResourcePath(DataModel::sharedDataModel()->gameDifficulty,
+        const std::string file = DataModel::missionResourcePath(DataModel::sharedDataModel()->getGameDifficulty(),
                                                                 std::string(name) + ".xml");
         eng::AssetReport::problem(file.empty() ? name : file,
                                   data.empty() ? "missing level script" : "level script without entries (damaged?)");

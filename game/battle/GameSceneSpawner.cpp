@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/DataModel.h"
+#include "battle/BattleRoster.h"
 #include "battle/EndlessPass.h"
 #include "battle/GameScene.h"
 #include "events/BattleLog.h"
@@ -109,12 +110,12 @@ void dispatchEntry(const ScriptEntry& entry) {
 }
 
 void takeCheckPointSnapshot(DataModel* model) {
-    model->checkPointFighterBomb = model->fighterBomb;
-    model->checkPointFighterLife = model->fighterLife;
+    model->checkPointFighterBomb = model->getFighterBomb();
+    model->checkPointFighterLife = model->getFighterLife();
     model->checkPointFighterWeaponType = model->fighterWeaponType;
     model->checkPointFighterWeaponUpgrade = model->fighterWeaponUpgrade;
-    model->checkPointTotalScore = model->totalScore;
-    model->setCheckPointGameDifficulty(model->gameDifficulty);
+    model->checkPointTotalScore = model->getTotalScore();
+    model->setCheckPointGameDifficulty(model->getGameDifficulty());
 }
 
 int spedUp(int speed, double factor, int ceiling) {
@@ -127,7 +128,7 @@ int spedUp(int speed, double factor, int ceiling) {
 void GameScene::spawnsEnemy(float dt) {
     if (spawnHoldTime > 0) return;
     DataModel* model = DataModel::sharedDataModel();
-    const bool endless = model->gameDifficulty == "infinity";
+    const bool endless = model->getGameDifficulty() == "infinity";
 
     const float advance = static_cast<float>(tileMapSpeed) * dt;
     scrollPosition = static_cast<float>(static_cast<double>(scrollPosition) + static_cast<double>(advance) * 0.5);
@@ -171,9 +172,9 @@ void GameScene::spawnsEnemy(float dt) {
         return;
     }
 
-    if (fighterBody && model->getEnemyArray().empty() && !missionCompleteScheduled) {
+    if (fighterBody && BattleRoster::current().enemies().empty() && !missionCompleteScheduled) {
         missionCompleteScheduled = true;
-        auto& bullets = model->getEnemyProjectileArray();
+        auto& bullets = BattleRoster::current().enemyShots();
         for (size_t i = bullets.size(); i-- > 0;) {
             if (i < bullets.size()) bullets[i]->removeProjectileAnimated(false);
         }

@@ -1,6 +1,7 @@
 // Steering the craft: the finger sets a target and a mouse joint drags the craft's body to it,
 // so the craft follows smoothly and the screen border still holds it.
 #include "app/DataModel.h"
+#include "battle/BattleRoster.h"
 #include "battle/GameScene.h"
 #include "engine/core/Touch.h"
 #include "player/Fighter.h"
@@ -13,7 +14,7 @@ void GameScene::touchesBegan(const std::vector<eng::Touch*>& touches) {
     if (touches.empty() || !touches.front()) return;
     const eng::Vec2 t = convertTouchToNodeSpace(touches.front());
     DataModel* model = DataModel::sharedDataModel();
-    if (Fighter* craft = model->getFighter()) {
+    if (Fighter* craft = BattleRoster::current().fighter()) {
         // Relative control keeps the craft's offset from the finger, so it never jumps.
         touchOffset = model->relativeControl ? craft->getPosition() - t : eng::Vec2(0, 30);
         craft->resumeFire();
@@ -31,7 +32,7 @@ void GameScene::addMouseJointAtPosition(const eng::Vec2& p) {
         moveMouseJointToPosition(p);
         return;
     }
-    const Fighter* craft = DataModel::sharedDataModel()->getFighter();
+    const Fighter* craft = BattleRoster::current().fighter();
     if (!craft || !world || !groundBody || !fighterBody) return;
     b2MouseJointDef def;
     def.bodyA = groundBody;

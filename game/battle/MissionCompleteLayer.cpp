@@ -132,11 +132,11 @@ void MissionCompleteLayer::onNext(eng::Ref*) {
     model->gameMission += 1;
     model->checkPointPosition = 0;
     model->checkPointPathLevel = 0;
-    model->checkPointFighterBomb = model->fighterBomb;
-    model->checkPointFighterLife = model->fighterLife;
+    model->checkPointFighterBomb = model->getFighterBomb();
+    model->checkPointFighterLife = model->getFighterLife();
     model->checkPointFighterWeaponType = model->fighterWeaponType;
     model->checkPointFighterWeaponUpgrade = model->fighterWeaponUpgrade;
-    model->checkPointTotalScore = model->totalScore;
+    model->checkPointTotalScore = model->getTotalScore();
     model->setCheckPointGameDifficulty(model->getGameDifficulty());
     model->saveData();
     startMission(model->gameMission);

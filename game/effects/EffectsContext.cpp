@@ -2,6 +2,7 @@
 
 #include "app/DataModel.h"
 #include "app/GameApp.h"
+#include "battle/BattleRoster.h"
 #include "engine/core/SceneManager.h"
 #include "engine/scene/Node.h"
 
@@ -20,6 +21,6 @@ float screenScaleRatio() {
 
 float contentScaleFactor() { return eng::SceneManager::instance().getContentScaleFactor(); }
 
-eng::Node* currentFighter() { return DataModel::sharedDataModel()->getFighter(); }
+eng::Node* currentFighter() { return BattleRoster::current().fighter(); }
 
 }  // namespace effects

@@ -1,4 +1,5 @@
 #include "enemies/EnemyAircraft.h"
+#include "battle/BattleRoster.h"
 #include "events/BattleLog.h"
 
 #include <algorithm>
@@ -35,7 +36,7 @@ void addToBatch(eng::ParticleBatch* batch, eng::Node* effect, const eng::Vec2& a
 
 EnemyAircraft::EnemyAircraft() = default;
 
-EnemyAircraft::~EnemyAircraft() { delete hitShape; }
+EnemyAircraft::~EnemyAircraft() = default;
 
 void EnemyAircraft::setPathName(const std::string& name) {
     if (name != pathName) pathName = name;
@@ -49,8 +50,7 @@ void EnemyAircraft::defineShape() {
     auto* circle = new b2CircleShape();
     circle->m_p.Set(0, 0);
     circle->m_radius = boundingBox().size.width * 0.5f;
-    delete hitShape;
-    hitShape = circle;
+    hitShape.reset(circle);
 }
 
 void EnemyAircraft::enemyAircraftLogic(float) {
@@ -63,14 +63,14 @@ void EnemyAircraft::enemyAircraftLogic(float) {
 
 void EnemyAircraft::enemyAircraftFire(float) {
     // No craft: the timer stays and the shot is tried again at the next interval.
-    Fighter* fighter = DataModel::sharedDataModel()->getFighter();
+    Fighter* fighter = BattleRoster::current().fighter();
     if (!fighter) return;
     EnemyProjectile::createProjectileAtPostion(getBattlePosition(), fighter->getPosition());
     unschedule(kFireKey);
 }
 
 void EnemyAircraft::projectileHit(const eng::Vec2& position) {
-    addToBatch(DataModel::sharedDataModel()->getParticleBatchNode2(), ParticleHit::create(), position);
+    addToBatch(BattleRoster::current().fireBatch(), ParticleHit::create(), position);
     eng::AudioPlayer::instance().playEffect("Sounds/enemyHit.wav");
 }
 
@@ -78,13 +78,10 @@ void EnemyAircraft::removeEnemyAircraftAnimated(bool animated) {
     if (isRemoved) return;
     isRemoved = true;
     eng::RefPtr<EnemyAircraft> keepAlive(this);
-    DataModel* model = DataModel::sharedDataModel();
 
     if (animated) explodeAndScore();
 
-    auto& enemies = model->getEnemyArray();
-    auto it = std::find(enemies.begin(), enemies.end(), this);
-    if (it != enemies.end()) enemies.erase(it);
+    BattleRoster::current().removeEnemy(this);
     stopAllActions();
     removeFromParent(true);
 }
@@ -92,10 +89,10 @@ void EnemyAircraft::removeEnemyAircraftAnimated(bool animated) {
 void EnemyAircraft::explodeAndScore() {
     DataModel* model = DataModel::sharedDataModel();
     const eng::Vec2 at = getBattlePosition();
-    addToBatch(model->getParticleBatchNode2(), ParticleExploding::create(), at);
-    addToBatch(model->getParticleBatchNode(), ParticleEffect2::create(), at);
-    addToBatch(model->getParticleBatchNode(), ParticleEffect::create(), at);
-    if (GameScene* layer = model->getGameLayer()) layer->gridEffectAtPosition(at);
+    addToBatch(BattleRoster::current().fireBatch(), ParticleExploding::create(), at);
+    addToBatch(BattleRoster::current().lineBatch(), ParticleEffect2::create(), at);
+    addToBatch(BattleRoster::current().lineBatch(), ParticleEffect::create(), at);
+    if (GameScene* layer = BattleRoster::current().layer()) layer->gridEffectAtPosition(at);
     eng::AudioPlayer::instance().playEffect("Sounds/enemyExpo.wav");
     model->addToTotalScore(score);
     BattleLog& log = BattleLog::instance();
@@ -112,7 +109,7 @@ void EnemyAircraft::moveDone() { removeEnemyAircraftAnimated(false); }
 
 void EnemyAircraft::enterBattle(eng::Node* parent, int z) {
     if (parent) parent->addChild(this, z);
-    DataModel::sharedDataModel()->getEnemyArray().push_back(this);
+    BattleRoster::current().enemies().push_back(this);
 }
 
 void EnemyAircraft::scheduleLogic() {
@@ -128,7 +125,7 @@ eng::Vec2 EnemyAircraft::getWorldPosition() const {
 }
 
 eng::Vec2 EnemyAircraft::getBattlePosition() const {
-    GameScene* layer = DataModel::sharedDataModel()->getGameLayer();
+    GameScene* layer = BattleRoster::current().layer();
     if (!layer || parent_ == layer) return position_;
     return layer->convertToNodeSpace(getWorldPosition());
 }
@@ -137,7 +134,7 @@ void EnemyAircraft::fallStraightDown() {
     const eng::Size win = eng::SceneManager::instance().getWinSize();
     const float h = boundingBox().size.height;
     setPosition(startPosition.x, win.height + h);
-    GameScene* layer = DataModel::sharedDataModel()->getGameLayer();
+    GameScene* layer = BattleRoster::current().layer();
     if (startPosition.x <= 0 || startPosition.x >= win.width || !layer || layer->tileMapSpeed <= 0) {
         // Off the screen's width, or no floor to fall with: nothing to fly.
         moveDone();
@@ -156,7 +153,7 @@ void EnemyAircraft::runPathSequence(const eng::Vec2& start, std::vector<eng::Fin
 }
 
 void EnemyAircraft::methodForParsingPath() {
-    EnemyPath* path = DataModel::sharedDataModel()->getEnemyPath(pathName.c_str());
+    EnemyPath* path = BattleRoster::current().enemyPath(pathName.c_str());
     const size_t n = path ? path->count() : 0;
     if (n <= 1) {
         fallStraightDown();

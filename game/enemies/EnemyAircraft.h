@@ -2,6 +2,7 @@
 // Base of every enemy: hit points, score, speed, path and carried pickup, the hit shape the
 // collision pass tests, and the default flight, aim, hit flash and removal the kinds refine.
 #include <box2d/box2d.h>
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -80,7 +81,7 @@ public:
     std::string dropItem;  // empty: carries nothing
     eng::Vec2 startPosition;
     bool shiftPath = false;
-    b2Shape* hitShape = nullptr;  // owned; belongs to no body
+    std::unique_ptr<b2Shape> hitShape;  // belongs to no body
 
 protected:
     // Runs `actions` then moveDone, from `start`.

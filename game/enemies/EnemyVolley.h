@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/DataModel.h"
+#include "battle/BattleRoster.h"
 #include "battle/GameScene.h"
 #include "battle/LevelScript.h"
 #include "enemies/EnemyAircraft.h"
@@ -24,10 +25,9 @@ constexpr int kSharedBatchZ = 1;
 // Puts `sprite` in the shared batch of `file` under the battle layer (or on the layer itself
 // when the batch cannot be made).
 inline void joinSharedBatch(eng::Sprite* sprite, const char* file) {
-    DataModel* model = DataModel::sharedDataModel();
-    GameScene* layer = model->getGameLayer();
+    GameScene* layer = BattleRoster::current().layer();
     if (!layer) return;
-    if (eng::SpriteBatch* batch = model->sharedSpriteBatch(file, layer, kSharedBatchZ))
+    if (eng::SpriteBatch* batch = BattleRoster::current().sharedSpriteBatch(file, layer, kSharedBatchZ))
         batch->addChild(sprite);
     else
         layer->addChild(sprite, kSharedBatchZ);
@@ -49,7 +49,7 @@ Kind* createWithInfo(const ScriptAttributes& info, int type, int hitPoint, int s
 // Enters `enemy` in the battle's enemy list and reads its start point (script units are half
 // points), its path and whether the path is shifted to the start.
 inline void enlistWithStartAndPath(EnemyAircraft* enemy, const ScriptAttributes& info) {
-    DataModel::sharedDataModel()->getEnemyArray().push_back(enemy);
+    BattleRoster::current().enemies().push_back(enemy);
     enemy->startPosition.x = 2 * scriptFloat(attributeText(info, "pos_x"));
     enemy->startPosition.y = 2 * scriptFloat(attributeText(info, "pos_y"));
     enemy->setPathName(std::string(attributeText(info, "path")));

@@ -1,6 +1,7 @@
 #include "player/DronesExtension.h"
 
 #include "app/DataModel.h"
+#include "battle/BattleRoster.h"
 #include "battle/GameScene.h"
 #include "effects/Lightning.h"
 #include "engine/platform/AudioPlayer.h"
@@ -39,7 +40,7 @@ bool DronesExtension::initWithFollower(eng::Sprite* lead, int distance, float sp
     trail.reserve(trailLimit() + 1);
     for (int i = 0; i < distance; ++i) trail.emplace_back(f.x, f.y + static_cast<float>(i));
 
-    GameScene* layer = DataModel::sharedDataModel()->getGameLayer();
+    GameScene* layer = BattleRoster::current().layer();
     lightning = Lightning::createWithStrikePoint(f - getPosition());
     if (lightning) {
         lightning->setPosition(getPosition());
@@ -86,7 +87,7 @@ void DronesExtension::launchPair() {
         else
             TraceLaser::createProjectileAtPostion(getPosition(), kick);
     }
-    GameScene* layer = DataModel::sharedDataModel()->getGameLayer();
+    GameScene* layer = BattleRoster::current().layer();
     if (layer && layer->spawnHoldTime <= 0) eng::AudioPlayer::instance().playEffect(kSound);
 }
 

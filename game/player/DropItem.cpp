@@ -1,4 +1,5 @@
 #include "player/DropItem.h"
+#include "battle/BattleRoster.h"
 #include "events/BattleLog.h"
 
 #include <cmath>
@@ -43,7 +44,7 @@ eng::Vec2 DropItem::clampIntoScreen(const eng::Vec2& p) {
 }
 
 bool DropItem::enterBattle() {
-    GameScene* layer = DataModel::sharedDataModel()->getGameLayer();
+    GameScene* layer = BattleRoster::current().layer();
     if (!layer) return false;
     layer->addChild(this);
     return true;
@@ -52,14 +53,14 @@ bool DropItem::enterBattle() {
 float DropItem::randomSign() { return (lrand48() % 2) ? -1.0f : 1.0f; }
 
 b2World* DropItem::liveWorld() const {
-    GameScene* layer = DataModel::sharedDataModel()->getGameLayer();
+    GameScene* layer = BattleRoster::current().layer();
     if (!layer || !layer->world || layer->world != bodyWorld_) return nullptr;
     return layer->world;
 }
 
 void DropItem::addNewBodyWithForce(const eng::Vec2& force) {
     bounceForce = eng::Vec2(std::fabs(2 * force.x), std::fabs(2 * force.y));
-    GameScene* layer = DataModel::sharedDataModel()->getGameLayer();
+    GameScene* layer = BattleRoster::current().layer();
     if (!layer || !layer->world || body) return;
     b2Body* made = createSensorCircleBody(*layer->world, this, getPosition(), {0.3125f, 5, 0.2f, false});
     made->ApplyForce(b2Vec2(2 * force.x, 2 * force.y), made->GetWorldCenter(), true);
@@ -100,7 +101,7 @@ void DropItem::bodyEdgeCollision(float) {
 }
 
 void DropItem::update(float dt) {
-    const Fighter* craft = DataModel::sharedDataModel()->getFighter();
+    const Fighter* craft = BattleRoster::current().fighter();
     if (!craft) return;
     if (craft->boundingBox().containsPoint(getPosition())) {
         eng::RefPtr<DropItem> keepAlive(this);

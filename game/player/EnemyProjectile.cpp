@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/DataModel.h"
+#include "battle/BattleRoster.h"
 #include "battle/GameScene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/scene/SpriteBatch.h"
@@ -32,7 +33,7 @@ bool EnemyProjectile::initProjectileAtPostion(const eng::Vec2& from, const eng::
 }
 
 int EnemyProjectile::battleBulletSpeed() {
-    GameScene* layer = DataModel::sharedDataModel()->getGameLayer();
+    GameScene* layer = BattleRoster::current().layer();
     return layer ? layer->enemyBulletSpeed : 0;
 }
 
@@ -57,19 +58,18 @@ bool EnemyProjectile::initEnemyBullet(const char* image, int bulletDamage, float
     const float reach = eng::SceneManager::instance().getWinSize().height * kFlightInScreenHeights;
     targetPosition = eng::Vec2(from.x + dx * reach, from.y + dy * reach);
 
-    DataModel* model = DataModel::sharedDataModel();
-    if (GameScene* layer = model->getGameLayer()) {
-        if (eng::SpriteBatch* batch = model->sharedSpriteBatch(image, layer, kEnemyBulletBatchZ)) {
+    if (GameScene* layer = BattleRoster::current().layer()) {
+        if (eng::SpriteBatch* batch = BattleRoster::current().sharedSpriteBatch(image, layer, kEnemyBulletBatchZ)) {
             batch->addChild(this);
         } else {
             layer->addChild(this, kEnemyBulletBatchZ);
         }
     }
-    model->getEnemyProjectileArray().push_back(this);
+    BattleRoster::current().enemyShots().push_back(this);
     moveToTargetPosition();
     return true;
 }
 
 void EnemyProjectile::removeProjectileAnimated(bool) {
-    leaveBattle(DataModel::sharedDataModel()->getEnemyProjectileArray());
+    leaveBattle(BattleRoster::current().enemyShots());
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/DataModel.h"
+#include "battle/BattleRoster.h"
 #include "battle/GameHUD.h"
 #include "battle/GameScene.h"
 #include "effects/ParticleEffect.h"
@@ -31,7 +32,7 @@ void Fighter::resumeFire() {
 
 void Fighter::stopFire() {
     firing = false;
-    auto& shots = DataModel::sharedDataModel()->getProjectileArray();
+    auto& shots = BattleRoster::current().shots();
     for (size_t i = shots.size(); i-- > 0;) {
         if (i >= shots.size()) continue;  // a removal may take more than one shot
         eng::RefPtr<ProjectileBase> shot = shots[i];
@@ -45,22 +46,21 @@ bool Fighter::projectileHitExtension(const eng::Vec2&) { return false; }
 void Fighter::setHp(float value) {
     if (!(value > hp) && invincible) return;
     hp = value;
-    if (GameHUD* hud = DataModel::sharedDataModel()->getGameHUDLayer()) hud->setHealthPercent(hp / kFullHp);
+    if (GameHUD* hud = BattleRoster::current().hud()) hud->setHealthPercent(hp / kFullHp);
 }
 
 void Fighter::setUpgrade(int level) { upgrade = level; }
 
 void Fighter::fighterExpo() {
     stopFire();
-    DataModel* model = DataModel::sharedDataModel();
     const eng::Vec2 at = getPosition();
-    if (eng::ParticleBatch* fire = model->getParticleBatchNode2()) {
+    if (eng::ParticleBatch* fire = BattleRoster::current().fireBatch()) {
         if (ParticleExploding* blast = ParticleExploding::create()) {
             blast->setPosition(at);
             fire->addChild(blast, 0);
         }
     }
-    if (eng::ParticleBatch* lines = model->getParticleBatchNode()) {
+    if (eng::ParticleBatch* lines = BattleRoster::current().lineBatch()) {
         if (ParticleEffect2* sparks = ParticleEffect2::create()) {
             sparks->setPosition(at);
             lines->addChild(sparks, 0);
@@ -70,7 +70,7 @@ void Fighter::fighterExpo() {
             lines->addChild(debris, 0);
         }
     }
-    if (GameScene* layer = model->getGameLayer()) layer->gridEffectAtPosition(at);
+    if (GameScene* layer = BattleRoster::current().layer()) layer->gridEffectAtPosition(at);
     eng::AudioPlayer::instance().playEffect("Sounds/fighterExpo.wav");
 
     // One weapon pickup per level, fanned clockwise over the lower half of a circle.

@@ -1,4 +1,5 @@
 #include "player/Fighter1.h"
+#include "battle/BattleRoster.h"
 #include "events/BattleLog.h"
 
 #include <algorithm>
@@ -109,7 +110,7 @@ void Fighter1::fire(float) {
         ProjectileUpgrade::createProjectileAtPostion(eng::Vec2(p.x + 20, p.y), 0);
     }
     if (weaponType != 3) {
-        GameScene* layer = DataModel::sharedDataModel()->getGameLayer();
+        GameScene* layer = BattleRoster::current().layer();
         if (layer && layer->spawnHoldTime <= 0) eng::AudioPlayer::instance().playEffect(kGunSound);
     }
     if (salvoCount >= salvoLength) {

@@ -1,6 +1,7 @@
 #include "player/FighterExtension.h"
 
 #include "app/DataModel.h"
+#include "battle/BattleRoster.h"
 #include "battle/GameScene.h"
 
 FighterExtension::FighterExtension() = default;
@@ -21,7 +22,7 @@ void FighterExtension::defineShape() {
 void FighterExtension::addNewBody() {}
 
 b2World* FighterExtension::liveWorld() const {
-    GameScene* layer = DataModel::sharedDataModel()->getGameLayer();
+    GameScene* layer = BattleRoster::current().layer();
     if (!layer || !layer->world || layer->world != bodyWorld_) return nullptr;
     return layer->world;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/DataModel.h"
+#include "battle/BattleRoster.h"
 #include "battle/GameScene.h"
 #include "effects/ClipSpriteBatchNode.h"
 #include "effects/ParticleLaserHit.h"
@@ -37,7 +38,7 @@ constexpr WidthStep kStep3{0.86f, 3200, 300};
 constexpr WidthStep kBoost{1.0f, 5000, 400};
 
 ClipSpriteBatchNode* laserBatch() {
-    GameScene* layer = DataModel::sharedDataModel()->getGameLayer();
+    GameScene* layer = BattleRoster::current().layer();
     return layer ? layer->laserBatchNode : nullptr;
 }
 
@@ -92,9 +93,8 @@ LaserExtension::~LaserExtension() {
 
 bool LaserExtension::init() {
     if (!initWithSpriteFrameName(kFirstFrame)) return false;
-    DataModel* model = DataModel::sharedDataModel();
-    const Fighter* craft = model->getFighter();
-    GameScene* layer = model->getGameLayer();
+    const Fighter* craft = BattleRoster::current().fighter();
+    GameScene* layer = BattleRoster::current().layer();
     ClipSpriteBatchNode* batch = laserBatch();
     if (!craft || !layer || !batch) return false;
     // Both pictures before anything is attached, so a failure leaves nothing behind.
@@ -215,7 +215,7 @@ void LaserExtension::setUpgraded(int level) {
 }
 
 void LaserExtension::buildGlowRing(GlowRing& ring) {
-    eng::ParticleBatch* sparks = DataModel::sharedDataModel()->getParticleBatchNode2();
+    eng::ParticleBatch* sparks = BattleRoster::current().fireBatch();
     if (!sparks) return;
     ring.systems.reserve(kGlowRing);
     for (size_t i = 0; i < kGlowRing; ++i) {
@@ -247,7 +247,7 @@ void LaserExtension::dropGlowRing(GlowRing& ring) {
 }
 
 void LaserExtension::hideBeam(float width) {
-    const Fighter* craft = DataModel::sharedDataModel()->getFighter();
+    const Fighter* craft = BattleRoster::current().fighter();
     beamRect = eng::Rect(0, 0, width, craft->getPositionY() - 40);
     if (ClipSpriteBatchNode* batch = laserBatch()) {
         // A growth left running would pull the clip back up the moment fire resumes.
@@ -268,13 +268,13 @@ EnemyAircraft* LaserExtension::nearestEnemyInBeam(float& reach, float scale, flo
     const b2Transform beamAt(b2Vec2(getPositionX(), footY), b2Rot(0));
 
     EnemyAircraft* nearest = nullptr;
-    auto& enemies = DataModel::sharedDataModel()->getEnemyArray();
+    auto& enemies = BattleRoster::current().enemies();
     for (size_t i = enemies.size(); i-- > 0;) {
         EnemyAircraft* enemy = enemies[i].get();
         if (!enemy || enemy->isRemoved || !enemy->hitShape) continue;
         const eng::Vec2 e = enemy->getWorldPosition();
         if (!screen.containsPoint(e)) continue;
-        if (!touchesBeam(beamBox, beamAt, enemy->hitShape, placedAt(e, enemy->getRotation()))) continue;
+        if (!touchesBeam(beamBox, beamAt, enemy->hitShape.get(), placedAt(e, enemy->getRotation()))) continue;
         const float d = e.y - getPositionY() - 40 * scale;
         if (d < reach) {
             reach = d;
@@ -286,8 +286,7 @@ EnemyAircraft* LaserExtension::nearestEnemyInBeam(float& reach, float scale, flo
 
 void LaserExtension::update(float dt) {
     stepGrowth(dt);
-    DataModel* model = DataModel::sharedDataModel();
-    const Fighter* craft = model->getFighter();
+    const Fighter* craft = BattleRoster::current().fighter();
     if (!craft) return;
 
     if (boostTimer > 0) {

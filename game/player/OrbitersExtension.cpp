@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/DataModel.h"
+#include "battle/BattleRoster.h"
 #include "battle/GameScene.h"
 #include "player/Fighter.h"
 
@@ -20,9 +21,8 @@ bool OrbitersExtension::init() {
     if (!initWithFile(kImage)) return false;
     orbitRadius = 80;
     orbitPeriod = 2.0f;
-    DataModel* model = DataModel::sharedDataModel();
-    if (const Fighter* craft = model->getFighter()) setPosition(craft->getPosition());
-    if (GameScene* layer = model->getGameLayer()) layer->addChild(this);
+    if (const Fighter* craft = BattleRoster::current().fighter()) setPosition(craft->getPosition());
+    if (GameScene* layer = BattleRoster::current().layer()) layer->addChild(this);
     scheduleUpdate();
     defineShape();
     return true;
@@ -33,7 +33,7 @@ void OrbitersExtension::update(float dt) {
     // Wrap by whole turns: dropping the overshoot would let two orbiters slip out of
     // opposition by a frame at a time.
     if (orbitTime > orbitPeriod) orbitTime = orbitPeriod > 0 ? std::fmod(orbitTime, orbitPeriod) : 0;
-    const Fighter* craft = DataModel::sharedDataModel()->getFighter();
+    const Fighter* craft = BattleRoster::current().fighter();
     if (!craft) return;
     const double a = -M_PI * static_cast<double>(orbitTime);
     setPosition(craft->getPosition() + eng::Vec2(static_cast<float>(orbitRadius * std::cos(a)),

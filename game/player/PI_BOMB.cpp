@@ -37,5 +37,5 @@ void PI_BOMB::warningBlinking() { runAction(eng::RepeatForever::create(eng::Blin
 void PI_BOMB::itemPickup() {
     eng::AudioPlayer::instance().playEffect(kSound);
     DataModel* model = DataModel::sharedDataModel();
-    model->setFighterBomb(model->fighterBomb + 1);
+    model->setFighterBomb(model->getFighterBomb() + 1);
 }

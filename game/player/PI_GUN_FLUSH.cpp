@@ -1,6 +1,7 @@
 #include "player/PI_GUN_FLUSH.h"
 
 #include "app/DataModel.h"
+#include "battle/BattleRoster.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/platform/AudioPlayer.h"
 #include "engine/render/TextureCache.h"
@@ -48,7 +49,7 @@ void PI_GUN_FLUSH::changeItem(float) {
 }
 
 void PI_GUN_FLUSH::itemPickup() {
-    auto* craft = dynamic_cast<Fighter1*>(DataModel::sharedDataModel()->getFighter());
+    auto* craft = dynamic_cast<Fighter1*>(BattleRoster::current().fighter());
     if (craft) {
         bool changed = false;
         switch (itemKind) {

@@ -1,13 +1,14 @@
 #include "player/PI_LIFE.h"
 
 #include "app/DataModel.h"
+#include "battle/BattleRoster.h"
 #include "engine/platform/AudioPlayer.h"
 #include "player/Fighter.h"
 
 PI_LIFE* PI_LIFE::dropItemAtPosition(const eng::Vec2& p) {
     DataModel* model = DataModel::sharedDataModel();
-    const Fighter* craft = model->getFighter();
-    const bool life = craft && craft->hp == Fighter::kFullHp && model->fighterLife <= 4;
+    const Fighter* craft = BattleRoster::current().fighter();
+    const bool life = craft && craft->hp == Fighter::kFullHp && model->getFighterLife() <= 4;
     auto* item = new PI_LIFE();
     if (life ? item->initDropItemAtPosition(p) : item->initHpItemAtPosition(p)) {
         item->autorelease();
@@ -31,9 +32,9 @@ void PI_LIFE::itemPickup() {
     DataModel* model = DataModel::sharedDataModel();
     if (isLife) {
         eng::AudioPlayer::instance().playEffect("Sounds/life.wav");
-        model->setFighterLife(model->fighterLife + 1);
+        model->setFighterLife(model->getFighterLife() + 1);
         return;
     }
     eng::AudioPlayer::instance().playEffect("Sounds/hp.wav");
-    if (Fighter* craft = model->getFighter()) craft->setHp(craft->hp + 100 > Fighter::kFullHp ? Fighter::kFullHp : craft->hp + 100);
+    if (Fighter* craft = BattleRoster::current().fighter()) craft->setHp(craft->hp + 100 > Fighter::kFullHp ? Fighter::kFullHp : craft->hp + 100);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/DataModel.h"
+#include "battle/BattleRoster.h"
 #include "battle/GameScene.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/base/FindFromBothEnds.h"
@@ -20,7 +21,7 @@ constexpr int kBulletBatchZ = 6;
 ProjectileBase::ProjectileBase() = default;
 ProjectileBase::~ProjectileBase() = default;
 
-void ProjectileBase::removeProjectileAnimated(bool) { leaveBattle(DataModel::sharedDataModel()->getProjectileArray()); }
+void ProjectileBase::removeProjectileAnimated(bool) { leaveBattle(BattleRoster::current().shots()); }
 
 void ProjectileBase::leaveBattle(std::vector<eng::RefPtr<ProjectileBase>>& shots) {
     eng::RefPtr<ProjectileBase> keepAlive(this);
@@ -86,15 +87,14 @@ bool ProjectileBase::initPlayerBullet(const char* image, float scale, int bullet
     const float h = eng::SceneManager::instance().getWinSize().height;
     targetPosition = eng::Vec2(p.x + (h - p.y) * std::tan(angle * kRadiansPerDegree), h);
 
-    DataModel* model = DataModel::sharedDataModel();
-    if (GameScene* layer = model->getGameLayer()) {
-        if (eng::SpriteBatch* batch = model->sharedSpriteBatch(image, layer, kBulletBatchZ)) {
+    if (GameScene* layer = BattleRoster::current().layer()) {
+        if (eng::SpriteBatch* batch = BattleRoster::current().sharedSpriteBatch(image, layer, kBulletBatchZ)) {
             batch->addChild(this);
         } else {
             layer->addChild(this, kBulletBatchZ);
         }
     }
-    model->getProjectileArray().push_back(this);
+    BattleRoster::current().shots().push_back(this);
     moveToTargetPosition();
     return true;
 }

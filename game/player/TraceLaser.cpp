@@ -7,6 +7,7 @@
 
 #include "app/DataModel.h"
 #include "battle/ActorBody.h"
+#include "battle/BattleRoster.h"
 #include "battle/GameScene.h"
 #include "effects/Blade.h"
 #include "effects/ParticleLaserHit.h"
@@ -28,7 +29,7 @@ constexpr float kBodyOffsetY = 10.0f;      // the body starts this far below the
 b2Vec2 toMetres(const eng::Vec2& p) { return b2Vec2(p.x * kMetresPerPoint, p.y * kMetresPerPoint); }
 
 void addLaserHit(float sizeFactor, const eng::Vec2& at) {
-    eng::ParticleBatch* batch = DataModel::sharedDataModel()->getParticleBatchNode2();
+    eng::ParticleBatch* batch = BattleRoster::current().fireBatch();
     if (!batch) return;
     if (ParticleLaserHit* spark = ParticleLaserHit::create(sizeFactor)) {
         spark->setPosition(at);
@@ -79,7 +80,7 @@ eng::Vec2 TraceLaser::defaultGoal() {
 
 bool TraceLaser::initTraceLaser(const eng::Vec2& p, const eng::Vec2& force, int laserDamage, float stroke) {
     if (!initPicture("Images/fire.png")) return false;
-    GameScene* layer = DataModel::sharedDataModel()->getGameLayer();
+    GameScene* layer = BattleRoster::current().layer();
     if (!layer || !layer->world) return false;  // a homing laser needs the battle's physics
     setOpacity(0);
     setPosition(p);
@@ -104,13 +105,13 @@ bool TraceLaser::initTraceLaser(const eng::Vec2& p, const eng::Vec2& force, int 
 }
 
 b2World* TraceLaser::liveWorld() const {
-    GameScene* layer = DataModel::sharedDataModel()->getGameLayer();
+    GameScene* layer = BattleRoster::current().layer();
     if (!layer || !layer->world || layer->world != bodyWorld_) return nullptr;
     return layer->world;
 }
 
 void TraceLaser::addNewTraceBodyWithForce(const eng::Vec2& force) {
-    GameScene* layer = DataModel::sharedDataModel()->getGameLayer();
+    GameScene* layer = BattleRoster::current().layer();
     if (!layer || !layer->world || traceBody) return;
     const eng::Vec2 at(getPositionX(), getPositionY() - kBodyOffsetY);
     b2Body* body = createSensorCircleBody(*layer->world, this, at, {1.0f / kPointsPerMetre, 10, 0.2f, true});
@@ -122,7 +123,7 @@ void TraceLaser::addNewTraceBodyWithForce(const eng::Vec2& force) {
 
 void TraceLaser::addMouseJoint() {
     b2World* world = liveWorld();
-    GameScene* layer = DataModel::sharedDataModel()->getGameLayer();
+    GameScene* layer = BattleRoster::current().layer();
     if (!world || !traceBody || !layer->groundBody || mouseJoint) return;
     b2MouseJointDef def;
     def.bodyA = layer->groundBody;
@@ -153,7 +154,7 @@ void TraceLaser::removeTraceBody() {
 }
 
 void TraceLaser::moveToTargetPosition() {
-    auto& enemies = DataModel::sharedDataModel()->getEnemyArray();
+    auto& enemies = BattleRoster::current().enemies();
     if (!enemies.empty()) {
         static std::vector<EnemyAircraft*> candidates;
         candidates.clear();

@@ -2,6 +2,7 @@
 
 #include "app/DataModel.h"
 #include "battle/ActorBody.h"
+#include "battle/BattleRoster.h"
 #include "battle/GameScene.h"
 #include "player/Fighter.h"
 #include "player/Projectile2.h"
@@ -19,22 +20,21 @@ WingmanExtension* WingmanExtension::createWithOffset(const eng::Vec2& offset, fl
 
 bool WingmanExtension::initWithOffset(const eng::Vec2& place, float bulletAngle) {
     if (!initWithFile(kImage)) return false;
-    DataModel* model = DataModel::sharedDataModel();
-    const Fighter* craft = model->getFighter();
+    const Fighter* craft = BattleRoster::current().fighter();
     setPosition((craft ? craft->getPosition() : eng::Vec2()) + place);
     setRotation(bulletAngle);
     fireInterval = kFireInterval;
     offset = place;
     angle = bulletAngle;
     addNewBody();
-    if (GameScene* layer = model->getGameLayer()) layer->addChild(this);
+    if (GameScene* layer = BattleRoster::current().layer()) layer->addChild(this);
     scheduleUpdate();
     defineShape();
     return true;
 }
 
 void WingmanExtension::addNewBody() {
-    GameScene* layer = DataModel::sharedDataModel()->getGameLayer();
+    GameScene* layer = BattleRoster::current().layer();
     if (!layer || !layer->world || !layer->groundBody || body) return;
     b2Body* made = createSensorCircleBody(*layer->world, this, getPosition(), {0.3125f, 10, 0, true});
 
@@ -53,7 +53,7 @@ void WingmanExtension::addNewBody() {
 }
 
 void WingmanExtension::update(float dt) {
-    if (const Fighter* craft = DataModel::sharedDataModel()->getFighter()) {
+    if (const Fighter* craft = BattleRoster::current().fighter()) {
         if (mouseJoint && liveWorld()) {
             const eng::Vec2 place = craft->getPosition() + offset;
             mouseJoint->SetTarget(b2Vec2(place.x * kMetresPerPoint, place.y * kMetresPerPoint));

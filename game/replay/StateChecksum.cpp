@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/DataModel.h"
+#include "battle/BattleRoster.h"
 #include "enemies/EnemyAircraft.h"
 #include "player/Fighter.h"
 #include "player/ProjectileBase.h"
@@ -63,25 +64,25 @@ StateDigest takeStateDigest() {
     StateDigest d;
     d.random = randomGeneratorState();
     DataModel* model = DataModel::sharedDataModel();
-    if (!model->getGameLayer()) return d;
-    if (const Fighter* craft = model->getFighter()) {
+    if (!BattleRoster::current().layer()) return d;
+    if (const Fighter* craft = BattleRoster::current().fighter()) {
         d.fighterX = craft->getPositionX();
         d.fighterY = craft->getPositionY();
     }
-    d.lives = model->fighterLife;
-    d.bombs = model->fighterBomb;
-    d.score = model->totalScore;
+    d.lives = model->getFighterLife();
+    d.bombs = model->getFighterBomb();
+    d.score = model->getTotalScore();
     d.weapon = model->fighterWeaponType;
     d.weaponLevel = model->fighterWeaponUpgrade;
-    const auto& enemies = model->getEnemyArray();
+    const auto& enemies = BattleRoster::current().enemies();
     d.enemies = static_cast<int>(enemies.size());
     uint64_t enemyHash = hashPositions(enemies, kFnvOffset);
     for (const auto& enemy : enemies)
         if (enemy) enemyHash = mix(enemyHash, floatBits(enemy->hitPoint));
     d.enemyHash = enemyHash;
-    d.enemyBullets = static_cast<int>(model->getEnemyProjectileArray().size());
-    d.shots = static_cast<int>(model->getProjectileArray().size());
-    d.bulletHash = hashPositions(model->getProjectileArray(), hashPositions(model->getEnemyProjectileArray(), kFnvOffset));
+    d.enemyBullets = static_cast<int>(BattleRoster::current().enemyShots().size());
+    d.shots = static_cast<int>(BattleRoster::current().shots().size());
+    d.bulletHash = hashPositions(BattleRoster::current().shots(), hashPositions(BattleRoster::current().enemyShots(), kFnvOffset));
     return d;
 }
 

@@ -16,7 +16,7 @@ bool isDifficultyName(const std::string& name) {
 bool startBattle(const HostOptions& options) {
     DataModel* model = DataModel::sharedDataModel();
     model->newGameData();
-    model->gameDifficulty = options.difficulty;
+    model->setGameDifficulty(options.difficulty);
     model->gameMission = options.mission;
     eng::Scene* battle = GameScene::sceneWithMission(options.mission);
     if (!battle) return false;
@@ -50,7 +50,7 @@ void addGameFacts() {
         appendFact(line, "score", std::to_string(battleScore()));
         appendFact(line, "lives", std::to_string(model->getFighterLife()));
         appendFact(line, "bombs", std::to_string(model->getFighterBomb()));
-        appendFact(line, "difficulty", model->gameDifficulty);
+        appendFact(line, "difficulty", model->getGameDifficulty());
         appendFact(line, "mission", std::to_string(model->gameMission));
         const BattleLog& log = BattleLog::instance();
         if (log.hasEnded()) appendFact(line, "ended", std::to_string(log.endFrame()));

@@ -42,7 +42,7 @@ ReplayHeader replayHeaderForBattle(const HostOptions& options, int frameWidth, i
     ReplayHeader h;
     h.gameVersion = replayGameVersion();
     h.seed = options.seed;
-    h.difficulty = model->gameDifficulty;
+    h.difficulty = model->getGameDifficulty();
     h.mission = model->gameMission;
     h.relativeControl = model->relativeControl;
     h.frameWidth = frameWidth;

@@ -75,7 +75,7 @@ public:
     bool fly(const Shot& shot) {
         DataModel* model = DataModel::sharedDataModel();
         model->newGameData();
-        model->gameDifficulty = "easy";
+        model->setGameDifficulty("easy");
         model->fighterWeaponType = shot.family;
         model->fighterWeaponUpgrade = 4;
         eng::Scene* scene = GameScene::sceneWithMission(1);

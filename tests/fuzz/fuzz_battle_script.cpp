@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     srand48(7);
     DataModel* model = DataModel::sharedDataModel();
     model->newGameData();
-    model->gameDifficulty = "easy";
+    model->setGameDifficulty("easy");
     model->fighterWeaponType = homingWeapon;
     model->fighterWeaponUpgrade = 2;
     eng::Scene* battle = GameScene::sceneWithMission(1);

@@ -22,8 +22,8 @@ TEST_F(AppStateTest, FirstLaunchTakesTheDefaults) {
     EXPECT_EQ(m->getFighterLife(), 3);
     EXPECT_EQ(m->getFighterBomb(), 3);
     EXPECT_EQ(m->getTotalScore(), 0);
-    EXPECT_EQ(m->checkPointGameDifficulty, "easy");
-    EXPECT_EQ(m->gameDifficulty, "easy");
+    EXPECT_EQ(m->getCheckPointGameDifficulty(), "easy");
+    EXPECT_EQ(m->getGameDifficulty(), "easy");
     EXPECT_EQ(m->getGameLayer(), nullptr);
     EXPECT_EQ(m->getGameHUDLayer(), nullptr);
     EXPECT_EQ(DataModel::sharedDataModel(), m);
@@ -42,8 +42,8 @@ TEST_F(AppStateTest, SettingsAndCheckPointSurviveARestartUnderTheirKeys) {
     m->checkPointFighterLife = 1;
     m->checkPointFighterBomb = 5;
     m->checkPointTotalScore = 123456;
-    m->checkPointGameDifficulty = "hard";
-    m->gameDifficulty = "normal";  // the live difficulty is not what is stored
+    m->setCheckPointGameDifficulty("hard");
+    m->setGameDifficulty("normal");  // the live difficulty is not what is stored
     m->saveData();
 
     store().reload();  // as read by the next launch
@@ -63,18 +63,18 @@ TEST_F(AppStateTest, SettingsAndCheckPointSurviveARestartUnderTheirKeys) {
     EXPECT_EQ(n->checkPointFighterLife, 1);
     EXPECT_EQ(n->checkPointFighterBomb, 5);
     EXPECT_EQ(n->checkPointTotalScore, 123456);
-    EXPECT_EQ(n->checkPointGameDifficulty, "hard");
-    EXPECT_EQ(n->gameDifficulty, "easy");
+    EXPECT_EQ(n->getCheckPointGameDifficulty(), "hard");
+    EXPECT_EQ(n->getGameDifficulty(), "easy");
 
     // A new game resets the check point and the craft, not the settings or difficulties.
-    n->totalScore = 99;
+    n->setTotalScore(99);
     n->newGameData();
     EXPECT_EQ(n->gameMission, 0);
     EXPECT_EQ(n->checkPointPosition, 0);
     EXPECT_EQ(n->checkPointFighterLife, 3);
     EXPECT_EQ(n->getTotalScore(), 0);
     EXPECT_TRUE(n->relativeControl);
-    EXPECT_EQ(n->checkPointGameDifficulty, "hard");
+    EXPECT_EQ(n->getCheckPointGameDifficulty(), "hard");
 }
 
 TEST_F(AppStateTest, DamagedSettingsFileStartsWithDefaultsAndIsKeptAside) {
@@ -94,7 +94,7 @@ TEST_F(AppStateTest, DamagedSettingsFileStartsWithDefaultsAndIsKeptAside) {
         DataModel::purgeSharedDataModel();
         EXPECT_FLOAT_EQ(model()->musicVolume, 1.0f);
         EXPECT_EQ(model()->gameMission, 0);
-        EXPECT_EQ(model()->checkPointGameDifficulty, "easy");
+        EXPECT_EQ(model()->getCheckPointGameDifficulty(), "easy");
         model()->saveData();
         if (!c.bytes.empty()) {
             std::ifstream kept(file + ".bad", std::ios::binary);
@@ -128,8 +128,8 @@ TEST_F(AppStateTest, HighScoreEntersAtItsRankAndMovesTheRestDown) {
         for (int rank = 1; rank <= 10; ++rank)
             store().setIntegerForKey(DataModel::highScoreKey("normal", rank), c.before[rank - 1]);
         store().setIntegerForKey("easyHighScores1", 777);
-        model()->gameDifficulty = "normal";
-        model()->totalScore = c.score;
+        model()->setGameDifficulty("normal");
+        model()->setTotalScore(c.score);
         model()->saveHighScores();
         store().reload();  // flushed to disk
         EXPECT_EQ(highScores("normal"), c.after);

@@ -100,7 +100,7 @@ TEST_F(AssetDamageTest, EachKindOfDamageIsNamedAndOnlyEssentialOnesStopTheGame) 
         return label && label->getContentSize().width > 0;
     };
     const Use battle = [] {
-        DataModel::sharedDataModel()->gameDifficulty = "easy";
+        DataModel::sharedDataModel()->setGameDifficulty("easy");
         return GameScene::sceneWithMission(1) != nullptr;
     };
     struct Case {

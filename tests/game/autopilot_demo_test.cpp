@@ -34,7 +34,7 @@ protected:
     // A new game of easy `mission` in place of the menu, entered and running.
     void startBattle(int mission) {
         model()->newGameData();
-        model()->gameDifficulty = "easy";
+        model()->setGameDifficulty("easy");
         model()->gameMission = mission;
         eng::Scene* battle = GameScene::sceneWithMission(mission);
         ASSERT_NE(battle, nullptr);
@@ -212,7 +212,7 @@ TEST_F(AutopilotGameTest, TheDemoStartsAfterThirtyUntouchedSecondsOfTheMainMenu)
     idle(demo, 2.5f);
     ASSERT_TRUE(top<GameScene>());
     EXPECT_TRUE(model()->demoBattle);
-    EXPECT_EQ(model()->gameDifficulty, "easy");
+    EXPECT_EQ(model()->getGameDifficulty(), "easy");
 
     // Any touch of the player's goes back to the menu.
     EXPECT_TRUE(demo.playerTouched());
@@ -254,7 +254,7 @@ TEST_F(AutopilotGameTest, ADemoLeavesTheSavedGameUnlocksAndHighScoresAsTheyWere)
             if (auto* question = dynamic_cast<ConfirmLayer*>(child)) tapItem(question->getNoItem());
         run(0.2f);
         const std::string before = settingsFile();
-        const int lives = model()->fighterLife, checkPointScore = model()->checkPointTotalScore;
+        const int lives = model()->getFighterLife(), checkPointScore = model()->checkPointTotalScore;
 
         DemoMode demo;
         idle(demo, DemoMode::kIdleSeconds + 2.5f);
@@ -280,7 +280,7 @@ TEST_F(AutopilotGameTest, ADemoLeavesTheSavedGameUnlocksAndHighScoresAsTheyWere)
         EXPECT_EQ(model()->gameMission, 3);
         EXPECT_EQ(model()->getCheckPointGameDifficulty(), "normal");
         EXPECT_EQ(model()->checkPointTotalScore, checkPointScore);
-        EXPECT_EQ(model()->fighterLife, lives);
+        EXPECT_EQ(model()->getFighterLife(), lives);
         // Closing the window now saves the player's own game, not the demo's.
         model()->saveData();
         EXPECT_EQ(store().getIntegerForKey("gameMission", 0), 3);

@@ -2,6 +2,7 @@
 // contact, the bomb, death, respawn, game over and the end of a mission.
 #include <gtest/gtest.h>
 
+#include "battle/BattleRoster.h"
 #include "battle/GameOverLayer.h"
 #include "battle/MissionCompleteLayer.h"
 #include "effects/ParticleBombExploding.h"
@@ -109,6 +110,40 @@ TEST_F(CollisionTest, TwoShotsOfTwentyDestroyThirtyAndAThirdPassesOn) {
     EXPECT_EQ(model()->getProjectileArray()[0].get(), third);
 }
 
+TEST_F(CollisionTest, EnemiesTakenOffDuringAWalkLeaveWhenTheOutermostWalkEnds) {
+    BattleRoster& roster = BattleRoster::current();
+    eng::RefPtr<EnemyAircraft> a(enemyAt(Vec2(100, 800), 10));
+    eng::RefPtr<EnemyAircraft> b(enemyAt(Vec2(200, 800), 10));
+    eng::RefPtr<EnemyAircraft> c(enemyAt(Vec2(300, 800), 10));
+    {
+        BattleRoster::EnemyWalk outer(roster);
+        c->removeEnemyAircraftAnimated(false);
+        {
+            BattleRoster::EnemyWalk inner(roster);
+            a->removeEnemyAircraftAnimated(false);
+        }
+        // The walk's indices hold still: both stay listed, flagged as leaving.
+        EXPECT_EQ(enemies().size(), 3u);
+        EXPECT_TRUE(roster.isLeaving(a.get()));
+        EXPECT_TRUE(roster.isLeaving(c.get()));
+        EXPECT_FALSE(roster.isLeaving(b.get()));
+    }
+    ASSERT_EQ(enemies().size(), 1u);
+    EXPECT_EQ(enemies()[0].get(), b.get());
+    EXPECT_FALSE(roster.isLeaving(a.get()));
+    b->removeEnemyAircraftAnimated(false);  // outside a walk it goes at once
+    EXPECT_TRUE(enemies().empty());
+}
+
+TEST_F(CollisionTest, AnEnemyShotDownInThePassIsNotRammedLaterInIt) {
+    eng::RefPtr<EnemyAircraft> enemy(enemyAt(Vec2(320, 200), 10, 1000));  // on the craft
+    shotAt(Vec2(320, 200), 20);
+    const float hp = craft_->hp;
+    layer()->collisionDetection();
+    EXPECT_FALSE(listed(enemy.get()));
+    EXPECT_EQ(craft_->hp, hp) << "a wreck from the shot phase costs the craft nothing";
+}
+
 TEST_F(CollisionTest, HitsUseTheEnemysShapeAndRotation) {
     struct Case {
         const char* name;
@@ -132,8 +167,7 @@ TEST_F(CollisionTest, HitsUseTheEnemysShapeAndRotation) {
         if (c.polygon) {
             auto* bar = new b2PolygonShape();
             bar->SetAsBox(50, 5);  // 100 x 10 points, lying across
-            delete enemy->hitShape;
-            enemy->hitShape = bar;
+            enemy->hitShape.reset(bar);
         }
         enemy->setRotation(c.rotation);
         shotAt(c.shot, 50);

@@ -173,7 +173,7 @@ TEST_F(DropItemTest, LifeOrRepairIsChosenWhenDropped) {
     for (const Case& c : cases) {
         Fighter* craft = c.craft ? placeFighter(Vec2(100, 100)) : nullptr;
         if (craft) craft->hp = c.hp;
-        model()->fighterLife = c.lives;
+        model()->setFighterLife(c.lives);
         auto* item = dynamic_cast<PI_LIFE*>(DropItem::create("PI_LIFE", Vec2(320, 600)));
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->isLife, c.life) << c.hp << " hp, " << c.lives << " lives";
@@ -187,9 +187,9 @@ TEST_F(DropItemTest, LifeOrRepairIsChosenWhenDropped) {
 TEST_F(DropItemTest, LifeAndRepairPickups) {
     Fighter* craft = placeFighter(Vec2(100, 100));
     craft->hp = 200;
-    model()->fighterLife = 3;
+    model()->setFighterLife(3);
     collect(craft, DropItem::create("PI_LIFE", Vec2(320, 600)));
-    EXPECT_EQ(model()->fighterLife, 4);
+    EXPECT_EQ(model()->getFighterLife(), 4);
     EXPECT_EQ(soundsPlayed("Sounds/life.wav"), 1);
     craft->hp = 150;
     collect(craft, DropItem::create("PI_LIFE", Vec2(320, 300)));
@@ -198,7 +198,7 @@ TEST_F(DropItemTest, LifeAndRepairPickups) {
     collect(craft, DropItem::create("PI_LIFE", Vec2(200, 300)));
     EXPECT_FLOAT_EQ(craft->hp, 160);
     EXPECT_EQ(soundsPlayed("Sounds/hp.wav"), 2);
-    EXPECT_EQ(model()->fighterLife, 4);
+    EXPECT_EQ(model()->getFighterLife(), 4);
 }
 
 TEST_F(DropItemTest, MedalExpiresUnblinkingBombBlinksFirst) {
@@ -219,9 +219,9 @@ TEST_F(DropItemTest, MedalExpiresUnblinkingBombBlinksFirst) {
     EXPECT_EQ(bomb->numberOfRunningActions(), 1u);
     runFrames(280);  // 29.83 s
     ASSERT_NE(bomb->getParent(), nullptr);
-    model()->fighterBomb = 2;
+    model()->setFighterBomb(2);
     collect(placeFighter(Vec2(100, 100)), bomb.get());
-    EXPECT_EQ(model()->fighterBomb, 3);
+    EXPECT_EQ(model()->getFighterBomb(), 3);
     EXPECT_EQ(bomb->getParent(), nullptr);
 }
 
@@ -240,9 +240,9 @@ TEST_F(DropItemTest, MedalWandersAndPaysItsValue) {
         turns += (a.x * b.x < 0 || a.y * b.y < 0) ? 1 : 0;
     }
     EXPECT_GT(turns, 0);
-    model()->totalScore = 500;
+    model()->setTotalScore(500);
     collect(craft, medal);
-    EXPECT_EQ(model()->totalScore, 1500);
+    EXPECT_EQ(model()->getTotalScore(), 1500);
     EXPECT_EQ(soundsPlayed("Sounds/item.wav"), 1);
 }
 

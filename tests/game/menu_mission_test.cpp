@@ -101,7 +101,7 @@ TEST_F(MissionChoiceTest, InfinityGoesStraightToMissionZeroAfterResettingTheChec
     model()->gameMission = 4;
     model()->checkPointPathLevel = 2;
     model()->checkPointFighterLife = 1;
-    model()->fighterBomb = 0;
+    model()->setFighterBomb(0);
     top<NewGameScene>()->onInfinity(nullptr);
     run(0.35f);
     EXPECT_FALSE(top<MissionScene>());

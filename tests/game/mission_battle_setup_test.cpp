@@ -27,7 +27,7 @@ protected:
         GameStateTest::TearDown();
     }
     GameScene* build(const std::string& difficulty, int mission) {
-        model()->gameDifficulty = difficulty;
+        model()->setGameDifficulty(difficulty);
         model()->gameMission = mission;
         layer_ = GameScene::createWithMission(mission);
         return layer_.get();
@@ -130,7 +130,7 @@ TEST_F(BattleSetupTest, StartingAMissionUnlocksItButNeverLowersTheUnlock) {
 }
 
 TEST_F(BattleSetupTest, BattleSceneHoldsTheLayerAndTheDisplay) {
-    model()->gameDifficulty = "easy";
+    model()->setGameDifficulty("easy");
     eng::RefPtr<eng::Scene> scene(GameScene::sceneWithMission(1));
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(model()->gameMission, 1);

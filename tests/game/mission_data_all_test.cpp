@@ -54,7 +54,7 @@ protected:
 
     GameScene& load(const std::string& difficulty, int mission) {
         model()->clearData();  // the path cache is per difficulty
-        model()->gameDifficulty = difficulty;
+        model()->setGameDifficulty(difficulty);
         model()->gameMission = mission;
         GameScene* s = new GameScene();
         scene_ = s;

@@ -16,7 +16,7 @@ protected:
     }
     // A layer with only its mission data loaded, as the set-up does first.
     GameScene& load(const std::string& difficulty, int mission) {
-        model()->gameDifficulty = difficulty;
+        model()->setGameDifficulty(difficulty);
         model()->gameMission = mission;
         GameScene* s = new GameScene();
         scene_ = s;

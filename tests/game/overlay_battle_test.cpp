@@ -260,10 +260,10 @@ TEST_F(OverlayTest, AfterACampaignYesStartsTheNextDifficultyAfresh) {
         EXPECT_EQ(done->getTitleLabel()->getString(), "CONGRATULATIONS!");
         tapItem(item(done->getMenu(), 1));  // yes
         EXPECT_EQ(model()->getGameDifficulty(), c.next);
-        EXPECT_EQ(model()->fighterLife, 3);
-        EXPECT_EQ(model()->fighterBomb, 3);
+        EXPECT_EQ(model()->getFighterLife(), 3);
+        EXPECT_EQ(model()->getFighterBomb(), 3);
         EXPECT_EQ(model()->fighterWeaponType, 0);
-        EXPECT_EQ(model()->totalScore, 0);
+        EXPECT_EQ(model()->getTotalScore(), 0);
         EXPECT_EQ(model()->checkPointPosition, 0);
         run(0.05f);
         ASSERT_TRUE(top<LoadingScene>());

@@ -135,7 +135,7 @@ TEST_F(SpawnerTest, EndOfALevelPathMovesTheCheckPointToTheNextAndSnapshots) {
 }
 
 TEST_F(SpawnerTest, EndlessModeRestartsFasterWithLargerSquadronsAndNoCheckPoints) {
-    model()->gameDifficulty = "infinity";
+    model()->setGameDifficulty("infinity");
     layer()->tileMapSpeed = 60;
     layer()->enemyJetSpeed = 80;
     layer()->enemyBulletSpeed = 40;
@@ -201,7 +201,7 @@ TEST_F(SpawnerTest, MissionEndsThreeSecondsAfterTheSkyIsClearNeverDuringARespawn
 }
 
 TEST_F(SpawnerTest, EndlessSpeedsFollowTheirCurveThenHoldAtACeiling) {
-    model()->gameDifficulty = "infinity";
+    model()->setGameDifficulty("infinity");
     layer()->tileMapSpeed = 64;
     layer()->enemyJetSpeed = 144;
     layer()->enemyBulletSpeed = 252;

@@ -40,7 +40,7 @@ protected:
                 "SpriteSheet/enemySprite.png", eng::Rect((i - 1) * kJetSize, 0, kJetSize, kJetSize));
             frames.addSpriteFrame(frame, "enemy" + std::to_string(i) + ".png");
         }
-        model()->gameDifficulty = "easy";
+        model()->setGameDifficulty("easy");
     }
 
     void TearDown() override {

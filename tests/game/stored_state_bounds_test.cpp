@@ -48,7 +48,7 @@ TEST_F(StoredStateTest, LoadedCheckPointIsBroughtIntoRange) {
         DataModel::purgeSharedDataModel();
         const DataModel* m = model();
         const Stored& e = c.loaded;
-        EXPECT_EQ(m->checkPointGameDifficulty, e.difficulty);
+        EXPECT_EQ(m->getCheckPointGameDifficulty(), e.difficulty);
         EXPECT_EQ(m->gameMission, e.mission);
         EXPECT_EQ(m->checkPointPathLevel, e.pathLevel);
         EXPECT_EQ(m->checkPointPosition, e.position);

@@ -3,19 +3,20 @@
 #include <string>
 #include <string_view>
 
+#include "battle/BattleRoster.h"
 #include "battle/GameScene.h"
 
 namespace boss {
 
 bool initBossSprite(EnemyAircraft& b, const char* image, const eng::Color3B& tint) {
     if (!b.initWithFile(image)) return false;
-    if (GameScene* layer = DataModel::sharedDataModel()->getGameLayer()) layer->addChild(&b, 1);
+    if (GameScene* layer = BattleRoster::current().layer()) layer->addChild(&b, 1);
     b.setColor(tint);
     return true;
 }
 
 void readBossInfo(EnemyAircraft& b, const ScriptAttributes& info, float speed, const eng::Vec2& start) {
-    DataModel::sharedDataModel()->getEnemyArray().push_back(&b);
+    BattleRoster::current().enemies().push_back(&b);
     auto text = [&info](const char* key) -> std::string_view {
         auto it = info.find(key);
         return it == info.end() ? std::string_view() : std::string_view(it->second);
@@ -34,8 +35,7 @@ void readBossInfo(EnemyAircraft& b, const ScriptAttributes& info, float speed, c
 void setHitPolygon(EnemyAircraft& b, const b2Vec2* vertices, int count) {
     auto* polygon = new b2PolygonShape();
     GameScene::setPolygonInOrder(*polygon, vertices, count);
-    delete b.hitShape;
-    b.hitShape = polygon;
+    b.hitShape.reset(polygon);
 }
 
 }  // namespace boss

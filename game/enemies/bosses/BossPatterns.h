@@ -5,6 +5,7 @@
 #include <box2d/box2d.h>
 
 #include "app/DataModel.h"
+#include "battle/BattleRoster.h"
 #include "battle/LevelScript.h"
 #include "enemies/EnemyAircraft.h"
 #include "enemies/EnemyVolley.h"
@@ -41,7 +42,7 @@ using enemy_volley::ShotMaker;
 
 // One bullet from `muzzle` at the craft; nothing without a craft.
 inline void fireAtFighter(ShotMaker bullet, const eng::Vec2& muzzle) {
-    if (Fighter* fighter = DataModel::sharedDataModel()->getFighter()) bullet(muzzle, fighter->getPosition());
+    if (Fighter* fighter = BattleRoster::current().fighter()) bullet(muzzle, fighter->getPosition());
 }
 
 template <class Bullet>

@@ -44,8 +44,7 @@ void ET_BOSS1::defineShape() {
     auto* circle = new b2CircleShape();
     circle->m_p.Set(0, 0);
     circle->m_radius = kSmallRadius;
-    delete hitShape;
-    hitShape = circle;
+    hitShape.reset(circle);
 }
 
 float ET_BOSS1::hitRadius() const { return hitShape ? hitShape->m_radius : 0; }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/DataModel.h"
+#include "battle/BattleRoster.h"
 #include "battle/GameScene.h"
 #include "enemies/ActionLagrangeTo.h"
 #include "enemies/HitOutlines.h"
@@ -61,13 +62,13 @@ bool ET_BOSS2_HEAD::initEnemyAircraftWithInfo(int hp, int points) {
 
 bool ET_BOSS2_HEAD::initSprite(const char* image, const eng::Color3B& tint) {
     if (!initWithFile(image)) return false;
-    if (GameScene* layer = DataModel::sharedDataModel()->getGameLayer()) layer->addChild(this, 1);
+    if (GameScene* layer = BattleRoster::current().layer()) layer->addChild(this, 1);
     setColor(tint);
     return true;
 }
 
 void ET_BOSS2_HEAD::initInfo() {
-    DataModel::sharedDataModel()->getEnemyArray().push_back(this);
+    BattleRoster::current().enemies().push_back(this);
     moveSpeed = kSpeed;
     setPosition(-50, eng::SceneManager::instance().getWinSize().height + 100);
     methodForParsingPath();
@@ -89,8 +90,7 @@ void ET_BOSS2_HEAD::spawnBody(float) {
 }
 
 void ET_BOSS2_HEAD::defineShape() {
-    delete hitShape;
-    hitShape = hit_outline::newPolygon(hit_outline::kBoss2Head);
+    hitShape.reset(hit_outline::newPolygon(hit_outline::kBoss2Head));
 }
 
 void ET_BOSS2_HEAD::methodForParsingPath() {
@@ -167,7 +167,7 @@ void ET_BOSS2_HEAD::removeEnemyAircraftAnimated(bool animated) {
     // The whole chain goes with the head; wrecks have scored already and stay silent.
     std::vector<eng::RefPtr<ET_BOSS2_HEAD>> chain;
     chain.swap(segments);
-    auto& enemies = DataModel::sharedDataModel()->getEnemyArray();
+    auto& enemies = BattleRoster::current().enemies();
     for (auto& piece : chain) {
         auto it = std::find(enemies.begin(), enemies.end(), static_cast<EnemyAircraft*>(piece.get()));
         if (it != enemies.end()) enemies.erase(it);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "battle/BattleRoster.h"
 #include "enemies/bosses/BossPatterns.h"
 #include "enemies/jets/ET_JET_01.h"
 #include "player/EnemyProjectile2.h"
@@ -59,7 +60,7 @@ void ET_BOSS5_TURRET::enemyAircraftLogic(float dt) {
 
 void ET_BOSS5_TURRET::fire(float) {
     ++burstCount;
-    if (Fighter* fighter = DataModel::sharedDataModel()->getFighter()) {
+    if (Fighter* fighter = BattleRoster::current().fighter()) {
         eng::Vec2 unit;
         double distance = 0;
         const eng::Vec2 p = getBattlePosition();

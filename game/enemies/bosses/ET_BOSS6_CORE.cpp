@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/DataModel.h"
+#include "battle/BattleRoster.h"
 #include "battle/GameScene.h"
 #include "enemies/bosses/BossPatterns.h"
 #include "engine/actions/ActionEase.h"
@@ -43,7 +44,7 @@ void ET_BOSS6_CORE::spawnFromScript(const ScriptEntry& entry, int) {
 
 bool ET_BOSS6_CORE::initEnemyAircraftWithInfo(const ScriptAttributes&, int hp, int points) {
     if (!initWithFile("Images/enemy/boss6_core.png")) return false;
-    if (GameScene* layer = DataModel::sharedDataModel()->getGameLayer()) layer->addChild(this, 1);
+    if (GameScene* layer = BattleRoster::current().layer()) layer->addChild(this, 1);
     setColor(eng::Color3B(120, 150, 220));
     initInfo();
     defineShape();
@@ -54,7 +55,7 @@ bool ET_BOSS6_CORE::initEnemyAircraftWithInfo(const ScriptAttributes&, int hp, i
 }
 
 void ET_BOSS6_CORE::initInfo() {
-    DataModel::sharedDataModel()->getEnemyArray().push_back(this);
+    BattleRoster::current().enemies().push_back(this);
     moveSpeed = kSpeed;
     setPosition(-200, eng::SceneManager::instance().getWinSize().height + 300);
     methodForParsingPath();
@@ -74,8 +75,7 @@ void ET_BOSS6_CORE::spawnSide() {
 }
 
 void ET_BOSS6_CORE::defineShape() {
-    delete hitShape;
-    hitShape = ET_BOSS6_SIDE::createHullShape();
+    hitShape.reset(ET_BOSS6_SIDE::createHullShape());
 }
 
 void ET_BOSS6_CORE::methodForParsingPath() {

@@ -1,6 +1,7 @@
 #include "enemies/bosses/ET_BOSS6_SIDE.h"
 
 #include "app/DataModel.h"
+#include "battle/BattleRoster.h"
 #include "battle/GameScene.h"
 #include "enemies/HitOutlines.h"
 #include "enemies/bosses/BossPatterns.h"
@@ -39,7 +40,7 @@ bool ET_BOSS6_SIDE::initEnemyAircraftWithInfo(int hp, int points, int) {
 }
 
 void ET_BOSS6_SIDE::initInfo() {
-    DataModel::sharedDataModel()->getEnemyArray().push_back(this);
+    BattleRoster::current().enemies().push_back(this);
     moveSpeed = kSpeed;
     setPosition(-200, eng::SceneManager::instance().getWinSize().height + 300);
 }
@@ -47,8 +48,7 @@ void ET_BOSS6_SIDE::initInfo() {
 b2PolygonShape* ET_BOSS6_SIDE::createHullShape() { return hit_outline::newPolygon(hit_outline::kBoss6); }
 
 void ET_BOSS6_SIDE::defineShape() {
-    delete hitShape;
-    hitShape = createHullShape();
+    hitShape.reset(createHullShape());
 }
 
 void ET_BOSS6_SIDE::startFire() {

@@ -1,5 +1,6 @@
 #include "enemies/ground/ET_OBJECT.h"
 
+#include "battle/BattleRoster.h"
 #include "enemies/EnemyVolley.h"
 #include "enemies/ground/GroundRide.h"
 #include "engine/base/Ref.h"
@@ -22,7 +23,7 @@ bool ET_OBJECT::initEnemyAircraftWithInfo(const ScriptAttributes& info) {
 }
 
 void ET_OBJECT::initInfo(const ScriptAttributes& info) {
-    DataModel::sharedDataModel()->getEnemyArray().push_back(this);
+    BattleRoster::current().enemies().push_back(this);
     ground_ride::readEntry(*this, info);
     scheduleLogic();
     setRotation(static_cast<float>(scriptInt(enemy_volley::attributeText(info, "angle"))));

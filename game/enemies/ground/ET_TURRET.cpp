@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "battle/BattleRoster.h"
 #include "enemies/EnemyVolley.h"
 #include "enemies/ground/GroundRide.h"
 #include "engine/base/Ref.h"
@@ -21,7 +22,7 @@ const Pattern kPatterns[] = {{1.5f, 0, 1}, {2.0f, 0.5f, 2}, {3.0f, 0.3f, 5}};
 const Pattern& patternOf(int type) { return kPatterns[type >= 0 && type <= 2 ? type : 2]; }
 
 eng::Vec2 fighterOrOrigin() {
-    Fighter* fighter = DataModel::sharedDataModel()->getFighter();
+    Fighter* fighter = BattleRoster::current().fighter();
     return fighter ? fighter->getPosition() : eng::Vec2(0, 0);
 }
 }  // namespace
@@ -52,7 +53,7 @@ bool ET_TURRET::initTurret(const eng::Color3B& tint, const ScriptAttributes& inf
 }
 
 void ET_TURRET::initInfo(const ScriptAttributes& info, int type) {
-    DataModel::sharedDataModel()->getEnemyArray().push_back(this);
+    BattleRoster::current().enemies().push_back(this);
     ground_ride::readEntry(*this, info);
     scheduleLogic();
     turretType = type;

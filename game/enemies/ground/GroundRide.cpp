@@ -1,6 +1,7 @@
 #include "enemies/ground/GroundRide.h"
 
 #include "app/DataModel.h"
+#include "battle/BattleRoster.h"
 #include "battle/GameScene.h"
 #include "enemies/EnemyVolley.h"
 #include "engine/actions/ActionInstant.h"
@@ -18,7 +19,7 @@ void readEntry(EnemyAircraft& unit, const ScriptAttributes& info) {
     unit.shiftPath = scriptBool(attributeText(info, "path_align"));
     unit.score = scriptInt(attributeText(info, "score"));
     unit.setDropItem(std::string(attributeText(info, "item")));
-    GameScene* layer = DataModel::sharedDataModel()->getGameLayer();
+    GameScene* layer = BattleRoster::current().layer();
     unit.moveSpeed = layer ? static_cast<float>(2.0 * layer->tileMapSpeed) : 0;
 }
 

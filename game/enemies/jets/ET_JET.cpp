@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/DataModel.h"
+#include "battle/BattleRoster.h"
 #include "battle/GameScene.h"
 #include "enemies/jets/ET_JET_01.h"
 #include "enemies/jets/ET_JET_02.h"
@@ -74,7 +75,7 @@ ET_JET* ET_JET::enemyAircraftWithInfo(const char* name, const ScriptAttributes& 
 bool ET_JET::initEnemyAircraftWithInfo(const char* name, const ScriptAttributes& attributes, EnemyAircraft*) {
     if (!initWithFile("Images/fire.png")) return false;
     setVisible(false);
-    if (GameScene* layer = DataModel::sharedDataModel()->getGameLayer()) layer->addChild(this);
+    if (GameScene* layer = BattleRoster::current().layer()) layer->addChild(this);
     setClassName(name ? name : "");
     setInfo(attributes);
     auto num = info.find("num");

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "battle/BattleRoster.h"
 #include "battle/GameScene.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
@@ -29,9 +30,8 @@ bool ET_JET_01::initEnemyAircraftWithInfo(const ScriptAttributes& info, EnemyAir
 bool ET_JET_01::initJet(const char* frame, const eng::Color3B& tint, const ScriptAttributes& info,
                         EnemyAircraft* parent, bool shifted) {
     if (!initWithSpriteFrameName(frame)) return false;
-    DataModel* model = DataModel::sharedDataModel();
-    if (GameScene* layer = model->getGameLayer()) {
-        if (eng::SpriteBatch* batch = model->sharedSpriteBatch(kEnemySheet, layer, kEnemyBatchZ))
+    if (GameScene* layer = BattleRoster::current().layer()) {
+        if (eng::SpriteBatch* batch = BattleRoster::current().sharedSpriteBatch(kEnemySheet, layer, kEnemyBatchZ))
             batch->addChild(this);
         else
             layer->addChild(this, kEnemyBatchZ);
@@ -48,7 +48,7 @@ void ET_JET_01::setParentEnemy(EnemyAircraft* parent) {
 }
 
 void ET_JET_01::initInfo(const ScriptAttributes& info, EnemyAircraft* parent) {
-    DataModel::sharedDataModel()->getEnemyArray().push_back(this);
+    BattleRoster::current().enemies().push_back(this);
     setParentEnemy(parent);
 
     auto text = [&info](const char* key) -> std::string_view {
@@ -64,7 +64,7 @@ void ET_JET_01::initInfo(const ScriptAttributes& info, EnemyAircraft* parent) {
     if (speed > 0) {
         moveSpeed = 2.0f * static_cast<float>(speed);
     } else {
-        GameScene* layer = DataModel::sharedDataModel()->getGameLayer();
+        GameScene* layer = BattleRoster::current().layer();
         moveSpeed = layer ? static_cast<float>(layer->enemyJetSpeed) : 0;
     }
     score = scriptInt(text("score"));
@@ -88,7 +88,7 @@ void ET_JET_01::removeEnemyAircraftAnimated(bool animated) {
 }
 
 void ET_JET_01::aimAtFighter(const eng::Vec2& from, eng::Vec2& unit, double& distance) {
-    Fighter* fighter = DataModel::sharedDataModel()->getFighter();
+    Fighter* fighter = BattleRoster::current().fighter();
     const eng::Vec2 to = fighter ? fighter->getPosition() : eng::Vec2(0, 0);
     const double dx = static_cast<double>(to.x) - from.x, dy = static_cast<double>(to.y) - from.y;
     distance = std::sqrt(dx * dx + dy * dy);

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/DataModel.h"
+#include "battle/BattleRoster.h"
 #include "battle/LevelScript.h"
 #include "enemies/EnemyAircraft.h"
 #include "engine/actions/ActionInterval.h"
@@ -53,7 +54,7 @@ protected:
     // The default fire with the kind's bullet: one shot at the craft, then the timer stops.
     template <class Bullet>
     void fireOnceAtFighter() {
-        Fighter* fighter = DataModel::sharedDataModel()->getFighter();
+        Fighter* fighter = BattleRoster::current().fighter();
         if (!fighter) return;
         Bullet::createProjectileAtPostion(getPosition(), fighter->getPosition());
         unschedule(kFireKey);
@@ -64,7 +65,7 @@ protected:
     template <class Bullet>
     void fireBurstShot(int& count, int shots, const char* key) {
         ++count;
-        if (Fighter* fighter = DataModel::sharedDataModel()->getFighter())
+        if (Fighter* fighter = BattleRoster::current().fighter())
             Bullet::createProjectileAtPostion(getPosition(), fighter->getPosition());
         if (count >= shots) {
             count = 0;

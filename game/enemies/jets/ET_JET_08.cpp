@@ -1,5 +1,6 @@
 #include "enemies/jets/ET_JET_08.h"
 
+#include "battle/BattleRoster.h"
 #include "engine/core/SceneManager.h"
 #include "player/EnemyProjectile2.h"
 
@@ -12,7 +13,7 @@ bool ET_JET_08::initEnemyAircraftWithInfo(const ScriptAttributes& info, EnemyAir
 }
 
 void ET_JET_08::enemyAircraftFire(float) {
-    Fighter* fighter = DataModel::sharedDataModel()->getFighter();
+    Fighter* fighter = BattleRoster::current().fighter();
     if (!fighter) return;
     const eng::Size win = eng::SceneManager::instance().getWinSize();
     const eng::Vec2 p = getPosition();

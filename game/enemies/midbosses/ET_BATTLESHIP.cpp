@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "battle/BattleRoster.h"
 #include "enemies/EnemyVolley.h"
 #include "player/EnemyProjectile3.h"
 
@@ -35,12 +36,11 @@ bool ET_BATTLESHIP::initEnemyAircraftWithInfo(const ScriptAttributes& info, int 
 
 void ET_BATTLESHIP::initInfo(const ScriptAttributes& info, int type) {
     enemy_volley::enlistWithStartAndPath(this, info);
-    DataModel* model = DataModel::sharedDataModel();
     const int speed = scriptInt(enemy_volley::attributeText(info, "speed"));
     if (speed > 0) {
         moveSpeed = 2.0f * static_cast<float>(speed);
     } else {
-        GameScene* layer = model->getGameLayer();
+        GameScene* layer = BattleRoster::current().layer();
         moveSpeed = layer ? static_cast<float>(layer->enemyJetSpeed) : 0;
     }
     setPosition(startPosition.x, eng::SceneManager::instance().getWinSize().height + 100);
@@ -54,8 +54,7 @@ void ET_BATTLESHIP::defineShape() {
     auto* circle = new b2CircleShape();
     circle->m_p.Set(0, 0);
     circle->m_radius = kHitRadius;
-    delete hitShape;
-    hitShape = circle;
+    hitShape.reset(circle);
 }
 
 void ET_BATTLESHIP::enemyAircraftLogic(float dt) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "battle/BattleRoster.h"
 #include "enemies/EnemyVolley.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
@@ -46,8 +47,7 @@ bool ET_MID_BOSS::initEnemyAircraftWithInfo(const ScriptAttributes& info, int ty
 
 void ET_MID_BOSS::initInfo(const ScriptAttributes& info, int type) {
     enemy_volley::enlistWithStartAndPath(this, info);
-    DataModel* model = DataModel::sharedDataModel();
-    GameScene* layer = model->getGameLayer();
+    GameScene* layer = BattleRoster::current().layer();
     moveSpeed = layer ? static_cast<float>(2.0 * layer->tileMapSpeed) : 0;
     scheduleLogic();
     setPosition(startPosition.x, eng::SceneManager::instance().getWinSize().height + 100);
@@ -56,8 +56,7 @@ void ET_MID_BOSS::initInfo(const ScriptAttributes& info, int type) {
 }
 
 void ET_MID_BOSS::defineShape() {
-    delete hitShape;
-    hitShape = enemy_volley::newMidBossHull();
+    hitShape.reset(enemy_volley::newMidBossHull());
 }
 
 void ET_MID_BOSS::enemyAircraftLogic(float) {
@@ -120,7 +119,7 @@ void ET_MID_BOSS::startFire() {
 }
 
 void ET_MID_BOSS::fire(float) {
-    if (Fighter* fighter = DataModel::sharedDataModel()->getFighter()) {
+    if (Fighter* fighter = BattleRoster::current().fighter()) {
         const eng::Vec2 p = getBattlePosition();
         EnemyProjectile4::createProjectileAtPostion(eng::Vec2(p.x, p.y - kMuzzleDrop), fighter->getPosition());
     }

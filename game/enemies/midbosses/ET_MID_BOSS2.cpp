@@ -1,5 +1,6 @@
 #include "enemies/midbosses/ET_MID_BOSS2.h"
 
+#include "battle/BattleRoster.h"
 #include "enemies/EnemyVolley.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
@@ -39,8 +40,7 @@ bool ET_MID_BOSS2::initEnemyAircraftWithInfo(const ScriptAttributes& info, int t
 
 void ET_MID_BOSS2::initInfo(const ScriptAttributes& info, int type) {
     enemy_volley::enlistWithStartAndPath(this, info);
-    DataModel* model = DataModel::sharedDataModel();
-    GameScene* layer = model->getGameLayer();
+    GameScene* layer = BattleRoster::current().layer();
     moveSpeed = layer ? static_cast<float>(2.0 * layer->tileMapSpeed) : 0;
     setPosition(startPosition.x, eng::SceneManager::instance().getWinSize().height + 100);
     bossType = type;
@@ -48,8 +48,7 @@ void ET_MID_BOSS2::initInfo(const ScriptAttributes& info, int type) {
 }
 
 void ET_MID_BOSS2::defineShape() {
-    delete hitShape;
-    hitShape = enemy_volley::newMidBossHull();
+    hitShape.reset(enemy_volley::newMidBossHull());
 }
 
 void ET_MID_BOSS2::methodForParsingPath() {

@@ -1,0 +1,196 @@
+#include "battle/BattleRoster.h"
+
+#include <algorithm>
+#include <cassert>
+#include <string_view>
+
+#include "app/DataModel.h"
+#include "battle/GameHUD.h"
+#include "battle/GameScene.h"
+#include "effects/Blade.h"
+#include "effects/ParticlePreset.h"
+#include "enemies/EnemyAircraft.h"
+#include "enemies/EnemyPath.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/ParticleBatch.h"
+#include "engine/scene/SpriteBatch.h"
+#include "player/Fighter.h"
+#include "player/ProjectileBase.h"
+#include "player/ShotPool.h"
+
+namespace {
+constexpr size_t kSharedSpriteBatchCapacity = 29;
+// More than a pass ever removes at once (a bomb over a full sky); kept, so passes never allocate.
+constexpr size_t kPendingRemovalCapacity = 256;
+
+// Emptied through a local so that an object removing itself while it goes finds an empty list.
+template <typename Container>
+void emptyOut(Container& c) {
+    Container dying;
+    dying.swap(c);
+    dying.clear();
+}
+}  // namespace
+
+BattleRoster& BattleRoster::current() {
+    // Never destroyed: the game state still empties it at process end.
+    static BattleRoster* roster = new BattleRoster();
+    return *roster;
+}
+
+BattleRoster::BattleRoster() { pendingEnemyRemovals_.reserve(kPendingRemovalCapacity); }
+
+BattleRoster::~BattleRoster() { clear(); }
+
+void BattleRoster::removeEnemy(EnemyAircraft* enemy) {
+    if (enemyWalks_ > 0) {
+        pendingEnemyRemovals_.push_back(enemy);
+        return;
+    }
+    eraseEnemy(enemy);
+}
+
+bool BattleRoster::isLeaving(const EnemyAircraft* enemy) const {
+    // A walk removes a handful at most: a scan is cheaper than keeping a set.
+    return std::find(pendingEnemyRemovals_.begin(), pendingEnemyRemovals_.end(), enemy) != pendingEnemyRemovals_.end();
+}
+
+void BattleRoster::eraseEnemy(EnemyAircraft* enemy) {
+    auto it = std::find(enemies_.begin(), enemies_.end(), enemy);
+    if (it != enemies_.end()) enemies_.erase(it);
+}
+
+void BattleRoster::flushEnemyRemovals() {
+    // Each erase may release the last hold on an enemy whose going removes others: they queue
+    // behind and leave in this same flush.
+    for (size_t i = 0; i < pendingEnemyRemovals_.size(); ++i) eraseEnemy(pendingEnemyRemovals_[i]);
+    pendingEnemyRemovals_.clear();
+}
+
+BattleRoster::EnemyWalk::EnemyWalk(BattleRoster& roster) : roster_(roster) { ++roster_.enemyWalks_; }
+
+BattleRoster::EnemyWalk::~EnemyWalk() {
+    assert(roster_.enemyWalks_ > 0);
+    if (--roster_.enemyWalks_ == 0) roster_.flushEnemyRemovals();
+}
+
+void BattleRoster::setLayer(GameScene* layer) { layer_ = layer; }
+void BattleRoster::setHud(GameHUD* hud) { hud_ = hud; }
+void BattleRoster::setFighter(Fighter* craft) { fighter_ = craft; }
+void BattleRoster::setLineBatch(eng::ParticleBatch* batch) { lineBatch_ = batch; }
+void BattleRoster::setFireBatch(eng::ParticleBatch* batch) { fireBatch_ = batch; }
+
+eng::ParticleBatch* BattleRoster::sharedParticleBatch(const char* file, int capacity, eng::Node* parent, int z) {
+    const std::string key = file ? file : "";
+    auto it = particleBatches_.find(key);
+    if (it != particleBatches_.end()) return it->second.get();
+    eng::ParticleBatch* batch = eng::ParticleBatch::create(key, capacity > 0 ? static_cast<unsigned>(capacity) : 0u);
+    if (!batch) return nullptr;
+    if (parent) parent->addChild(batch, z);
+    particleBatches_[key] = batch;
+    return batch;
+}
+
+eng::SpriteBatch* BattleRoster::sharedSpriteBatch(const char* file, eng::Node* parent, int z) {
+    auto it = spriteBatches_.find(std::string_view(file ? file : ""));
+    if (it != spriteBatches_.end()) return it->second.get();
+    const std::string key = file ? file : "";
+    eng::SpriteBatch* batch = eng::SpriteBatch::create(key, kSharedSpriteBatchCapacity);
+    if (!batch) return nullptr;
+    if (parent) parent->addChild(batch, z);
+    spriteBatches_[key] = batch;
+    return batch;
+}
+
+void BattleRoster::preloadEnemyPath(const std::string& difficulty, const char* name) {
+    const std::string key = name ? name : "";
+    if (paths_.count(key)) return;
+    const float windowHeight = eng::SceneManager::instance().getWinSize().height;
+    const std::string resource = DataModel::missionResourcePath(difficulty, key);
+    std::vector<char> data;
+    if (!resource.empty()) data = eng::FileUtils::instance().getFileData(resource);
+    paths_[key] = EnemyPath::createFromData(data.data(), data.size(), windowHeight);
+}
+
+EnemyPath* BattleRoster::enemyPath(const char* name) const {
+    auto it = paths_.find(name ? name : "");
+    return it == paths_.end() ? nullptr : it->second.get();
+}
+
+void BattleRoster::clear() {
+    assert(enemyWalks_ == 0 && "a battle is not torn down from inside a walk");
+    pendingEnemyRemovals_.clear();
+    emptyOut(enemyShots_);
+    emptyOut(shots_);
+    ShotPool::clear();
+    effects::clearPresetPools();
+    Blade::clearKept();
+    emptyOut(enemies_);
+    emptyOut(particleBatches_);
+    emptyOut(spriteBatches_);
+    emptyOut(paths_);
+    lineBatch_ = nullptr;
+    fireBatch_ = nullptr;
+    fighter_ = nullptr;
+    hud_ = nullptr;
+    layer_ = nullptr;
+}
+
+// The game state's battle accessors: the state itself keeps none of these objects.
+
+void DataModel::clearData() { BattleRoster::current().clear(); }
+
+void DataModel::showLife(int n) {
+    if (GameHUD* hud = BattleRoster::current().hud()) hud->updateLife(n);
+}
+void DataModel::showBomb(int n) {
+    if (GameHUD* hud = BattleRoster::current().hud()) hud->updateBomb(n);
+}
+void DataModel::showScore(int n) {
+    if (GameHUD* hud = BattleRoster::current().hud()) hud->updateScore(n);
+}
+
+eng::ParticleBatch* DataModel::sharedParticleBatch(const char* file, int capacity, eng::Node* parent, int z) {
+    return BattleRoster::current().sharedParticleBatch(file, capacity, parent, z);
+}
+eng::SpriteBatch* DataModel::sharedSpriteBatch(const char* file, eng::Node* parent, int z) {
+    return BattleRoster::current().sharedSpriteBatch(file, parent, z);
+}
+void DataModel::preloadEnemyPath(const char* name) { BattleRoster::current().preloadEnemyPath(gameDifficulty_, name); }
+EnemyPath* DataModel::getEnemyPath(const char* name) const { return BattleRoster::current().enemyPath(name); }
+
+GameScene* DataModel::getGameLayer() const { return BattleRoster::current().layer(); }
+void DataModel::setGameLayer(GameScene* layer) { BattleRoster::current().setLayer(layer); }
+GameHUD* DataModel::getGameHUDLayer() const { return BattleRoster::current().hud(); }
+void DataModel::setGameHUDLayer(GameHUD* hud) { BattleRoster::current().setHud(hud); }
+Fighter* DataModel::getFighter() const { return BattleRoster::current().fighter(); }
+void DataModel::setFighter(Fighter* f) { BattleRoster::current().setFighter(f); }
+DataModel::ProjectileArray& DataModel::getProjectileArray() { return BattleRoster::current().shots(); }
+void DataModel::setProjectileArray(const ProjectileArray& a) {
+    if (&a != &getProjectileArray()) getProjectileArray() = a;
+}
+DataModel::EnemyArray& DataModel::getEnemyArray() { return BattleRoster::current().enemies(); }
+void DataModel::setEnemyArray(const EnemyArray& a) {
+    if (&a != &getEnemyArray()) getEnemyArray() = a;
+}
+DataModel::ProjectileArray& DataModel::getEnemyProjectileArray() { return BattleRoster::current().enemyShots(); }
+void DataModel::setEnemyProjectileArray(const ProjectileArray& a) {
+    if (&a != &getEnemyProjectileArray()) getEnemyProjectileArray() = a;
+}
+eng::ParticleBatch* DataModel::getParticleBatchNode() const { return BattleRoster::current().lineBatch(); }
+void DataModel::setParticleBatchNode(eng::ParticleBatch* b) { BattleRoster::current().setLineBatch(b); }
+eng::ParticleBatch* DataModel::getParticleBatchNode2() const { return BattleRoster::current().fireBatch(); }
+void DataModel::setParticleBatchNode2(eng::ParticleBatch* b) { BattleRoster::current().setFireBatch(b); }
+DataModel::ParticleBatches& DataModel::getParticleBatches() { return BattleRoster::current().particleBatches(); }
+void DataModel::setParticleBatches(const ParticleBatches& d) {
+    if (&d != &getParticleBatches()) getParticleBatches() = d;
+}
+DataModel::SpriteBatches& DataModel::getSpriteBatches() { return BattleRoster::current().spriteBatches(); }
+void DataModel::setSpriteBatches(const SpriteBatches& d) {
+    if (&d != &getSpriteBatches()) getSpriteBatches() = d;
+}
+DataModel::PathCache& DataModel::getPreloadPaths() { return BattleRoster::current().paths(); }
+void DataModel::setPreloadPaths(const PathCache& d) {
+    if (&d != &getPreloadPaths()) getPreloadPaths() = d;
+}

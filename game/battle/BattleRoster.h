@@ -1,0 +1,109 @@
+#pragma once
+// Everything one battle's actors reach each other through: the layer, the display, the craft,
+// the live enemies and shots, the shared batch nodes and the mission's path cache. The game
+// state keeps only what outlives a battle; its battle accessors read this roster.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/base/RefPtr.h"
+
+namespace eng {
+class Node;
+class SpriteBatch;
+class ParticleBatch;
+}  // namespace eng
+
+class GameScene;
+class GameHUD;
+class Fighter;
+class EnemyAircraft;
+class ProjectileBase;
+class EnemyPath;
+
+class BattleRoster {
+public:
+    using EnemyArray = std::vector<eng::RefPtr<EnemyAircraft>>;
+    using ProjectileArray = std::vector<eng::RefPtr<ProjectileBase>>;
+    using ParticleBatches = std::map<std::string, eng::RefPtr<eng::ParticleBatch>>;
+    // Looked up by a plain name without making a string (shots ask on every shot).
+    using SpriteBatches = std::map<std::string, eng::RefPtr<eng::SpriteBatch>, std::less<>>;
+    using PathCache = std::map<std::string, eng::RefPtr<EnemyPath>>;
+
+    // The roster of the battle being played (empty between battles).
+    static BattleRoster& current();
+
+    BattleRoster();
+    BattleRoster(const BattleRoster&) = delete;
+    BattleRoster& operator=(const BattleRoster&) = delete;
+    ~BattleRoster();
+
+    GameScene* layer() const { return layer_.get(); }
+    void setLayer(GameScene* layer);
+    GameHUD* hud() const { return hud_.get(); }
+    void setHud(GameHUD* hud);
+    Fighter* fighter() const { return fighter_.get(); }
+    void setFighter(Fighter* craft);
+
+    EnemyArray& enemies() { return enemies_; }
+    // Takes an enemy off the list; during a walk it stays listed (flagged removed) until the
+    // walk ends, so the walk's indices hold still.
+    void removeEnemy(EnemyAircraft* enemy);
+
+    // Held while a pass walks the enemy list by index: removals wait until the last pass ends,
+    // then leave in the order they were asked for.
+    class EnemyWalk {
+    public:
+        explicit EnemyWalk(BattleRoster& roster);
+        EnemyWalk(const EnemyWalk&) = delete;
+        EnemyWalk& operator=(const EnemyWalk&) = delete;
+        ~EnemyWalk();
+
+    private:
+        BattleRoster& roster_;
+    };
+    bool isWalkingEnemies() const { return enemyWalks_ > 0; }
+    // True for an enemy taken off during the current walk (walks step over it).
+    bool isLeaving(const EnemyAircraft* enemy) const;
+    ProjectileArray& shots() { return shots_; }
+    ProjectileArray& enemyShots() { return enemyShots_; }
+
+    eng::ParticleBatch* lineBatch() const { return lineBatch_.get(); }
+    void setLineBatch(eng::ParticleBatch* batch);
+    eng::ParticleBatch* fireBatch() const { return fireBatch_.get(); }
+    void setFireBatch(eng::ParticleBatch* batch);
+    ParticleBatches& particleBatches() { return particleBatches_; }
+    SpriteBatches& spriteBatches() { return spriteBatches_; }
+    PathCache& paths() { return paths_; }
+
+    // The batch node for an image, created under `parent` at `z` on first use.
+    eng::ParticleBatch* sharedParticleBatch(const char* file, int capacity, eng::Node* parent, int z);
+    eng::SpriteBatch* sharedSpriteBatch(const char* file, eng::Node* parent, int z);
+
+    // Reads "Path/<difficulty>/<name>" once for the mission.
+    void preloadEnemyPath(const std::string& difficulty, const char* name);
+    // The cached path, or null when it was never loaded.
+    EnemyPath* enemyPath(const char* name) const;
+
+    // Drops every object of the battle: shots, enemies, batches, paths, then the craft, the
+    // display and the layer.
+    void clear();
+
+private:
+    void eraseEnemy(EnemyAircraft* enemy);
+    void flushEnemyRemovals();
+
+    eng::RefPtr<GameScene> layer_;
+    eng::RefPtr<GameHUD> hud_;
+    eng::RefPtr<Fighter> fighter_;
+    ProjectileArray shots_;
+    EnemyArray enemies_;
+    ProjectileArray enemyShots_;
+    eng::RefPtr<eng::ParticleBatch> lineBatch_;
+    eng::RefPtr<eng::ParticleBatch> fireBatch_;
+    ParticleBatches particleBatches_;
+    SpriteBatches spriteBatches_;
+    PathCache paths_;
+    int enemyWalks_ = 0;
+    std::vector<EnemyAircraft*> pendingEnemyRemovals_;  // still held by enemies_ until flushed
+};
