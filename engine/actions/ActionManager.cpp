@@ -13,7 +13,6 @@ namespace eng {
 ActionManager::ActionManager() {
     records_.reserve(64);
     freeRecords_.reserve(64);
-    freeIndexNodes_.reserve(64);
     releaseLater_.reserve(16);
 }
 
@@ -28,23 +27,21 @@ void ActionManager::reserveTargets(size_t targets) {
     if (targets <= known) return;
     records_.reserve(targets);
     freeRecords_.reserve(targets);
-    index_.reserve(targets);
-    freeIndexNodes_.reserve(targets);
     for (size_t i = known; i < targets; ++i) {
         auto* r = new Record();
         r->slots.reserve(kActionsPerTarget);
         freeRecords_.push_back(r);
-        // An index entry made ahead under a key no node has (the record's own address), taken
-        // out again to wait for a target.
-        auto* key = reinterpret_cast<Node*>(r);
-        index_[key] = r;
-        freeIndexNodes_.push_back(index_.extract(key));
     }
 }
 
+void ActionManager::link(Node* target, ActionManager* owner, Record* record) {
+    target->actionOwner_ = owner;
+    target->actionRecord_ = record;
+}
+
 ActionManager::Record* ActionManager::find(Node* target) const {
-    auto it = index_.find(target);
-    return it == index_.end() ? nullptr : it->second;
+    if (!target || target->actionOwner_ != this) return nullptr;
+    return static_cast<Record*>(target->actionRecord_);
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -70,15 +67,7 @@ ActionManager::Record* ActionManager::newRecord(Node* target, bool paused) {
     r->dead = false;
     target->retain();
     records_.push_back(r);
-    if (freeIndexNodes_.empty()) {
-        index_[target] = r;
-    } else {
-        Index::node_type entry = std::move(freeIndexNodes_.back());
-        freeIndexNodes_.pop_back();
-        entry.key() = target;
-        entry.mapped() = r;
-        index_.insert(std::move(entry));
-    }
+    link(target, this, r);
     return r;
 }
 
@@ -108,7 +97,7 @@ void ActionManager::removeSlot(Record& record, size_t index) {
 void ActionManager::dropRecord(Record* record) {
     if (record->dead) return;
     record->dead = true;
-    if (Index::node_type entry = index_.extract(record->target)) freeIndexNodes_.push_back(std::move(entry));
+    if (find(record->target) == record) link(record->target, nullptr, nullptr);
     if (updating_) {
         releaseLater_.push_back(record->target);
         needsCompaction_ = true;

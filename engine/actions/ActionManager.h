@@ -5,7 +5,6 @@
 // alive (retained) while it has actions, and actions are retained while they run. Records of
 // targets whose actions ended are kept for the next target, so a node that keeps restarting
 // actions allocates nothing once warmed up.
-#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -60,11 +59,11 @@ private:
     void dropRecord(Record* record);
     void compact();
 
-    using Index = std::unordered_map<Node*, Record*>;
-    Index index_;
+    // A live record is found through its target (Node keeps it); a dead one is not.
+    static void link(Node* target, ActionManager* owner, Record* record);
+
     std::vector<Record*> records_;
-    std::vector<Record*> freeRecords_;             // emptied, slots' capacity kept
-    std::vector<Index::node_type> freeIndexNodes_;  // entries taken out, reused for the next target
+    std::vector<Record*> freeRecords_;  // emptied, slots' capacity kept
     std::vector<Ref*> releaseLater_;  // released after the update that removed them
     bool updating_ = false;
     bool needsCompaction_ = false;

@@ -6,6 +6,8 @@
 
 namespace eng {
 
+class Scheduler;
+
 // Base of every counted object. Starts with one reference owned by the creator.
 class Ref {
 public:
@@ -22,7 +24,12 @@ public:
     unsigned getReferenceCount() const { return refCount_; }
 
 private:
+    friend class Scheduler;
     unsigned refCount_ = 1;
+    // The scheduler's record of this object's timers, kept here so that pausing or ending a
+    // crowd's timers looks nothing up.
+    const void* schedulerOwner_ = nullptr;
+    void* schedulerRecord_ = nullptr;
 };
 
 // Objects auto-released during a frame; drained by the scene manager after each frame.

@@ -89,8 +89,20 @@ double Scheduler::snapToDecimal(float seconds) {
 }
 
 Scheduler::Record* Scheduler::find(Ref* target) const {
-    auto it = index_.find(target);
-    return it == index_.end() ? nullptr : it->second;
+    if (!target || target->schedulerOwner_ != this) return nullptr;
+    return static_cast<Record*>(target->schedulerRecord_);
+}
+
+void Scheduler::link(Ref* target, Record* record) {
+    target->schedulerOwner_ = this;
+    target->schedulerRecord_ = record;
+}
+
+void Scheduler::unlink(Record* record) {
+    Ref* target = record->target;
+    if (find(target) != record) return;
+    target->schedulerOwner_ = nullptr;
+    target->schedulerRecord_ = nullptr;
 }
 
 Scheduler::Record* Scheduler::findOrCreate(Ref* target, bool paused) {
@@ -100,15 +112,7 @@ Scheduler::Record* Scheduler::findOrCreate(Ref* target, bool paused) {
     r->paused = paused;
     target->retain();
     records_.push_back(r);
-    if (freeIndexNodes_.empty()) {
-        index_[target] = r;
-    } else {
-        Index::node_type entry = std::move(freeIndexNodes_.back());
-        freeIndexNodes_.pop_back();
-        entry.key() = target;
-        entry.mapped() = r;
-        index_.insert(std::move(entry));
-    }
+    link(target, r);
     return r;
 }
 
@@ -151,7 +155,7 @@ void Scheduler::dropRecordIfEmpty(Record* record) {
 void Scheduler::dropRecord(Record* record) {
     if (record->dead) return;
     record->dead = true;
-    if (Index::node_type entry = index_.extract(record->target)) freeIndexNodes_.push_back(std::move(entry));
+    unlink(record);
     if (ticking_) {
         // Kept until the tick ends: the loops still hold it.
         releaseLater_.push_back(record->target);
@@ -288,6 +292,7 @@ void Scheduler::unscheduleAll() {
     std::vector<Ref*> targets;
     targets.reserve(records_.size());
     for (Record* r : records_) {
+        unlink(r);
         for (Timer* t : r->timers) delete t;
         delete r->update;
         targets.push_back(r->target);
@@ -295,7 +300,6 @@ void Scheduler::unscheduleAll() {
     }
     records_.clear();
     updates_.clear();
-    index_.clear();
     for (Ref* target : targets) target->release();
 }
 

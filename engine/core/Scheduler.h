@@ -15,7 +15,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -133,12 +132,13 @@ private:
     bool fire(Record& record, Timer* timer, float covered);
     void compact();
 
-    using Index = std::unordered_map<Ref*, Record*>;
-    Index index_;
+    // A live record is found through its target (Ref keeps it); a dead one is not.
+    void link(Ref* target, Record* record);
+    void unlink(Record* record);
+
     std::vector<Record*> freeRecords_;
     std::vector<Timer*> freeTimers_;
     std::vector<Update*> freeUpdates_;
-    std::vector<Index::node_type> freeIndexNodes_;
     std::vector<Record*> records_;
     std::vector<Update*> updates_;  // sorted by priority, stable
     std::vector<Ref*> releaseLater_;

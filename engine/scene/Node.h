@@ -190,6 +190,13 @@ protected:
     bool hasNullSlots_ = false;
     mutable bool transformDirty_ = true;
     mutable AffineTransform transform_;
+
+private:
+    friend class ActionManager;
+    // The action manager's record of this node's actions, kept here so that reaching them
+    // (a bomb ends a thousand bullets' flights at once) needs no look-up.
+    const void* actionOwner_ = nullptr;
+    void* actionRecord_ = nullptr;
 };
 
 }  // namespace eng
