@@ -134,8 +134,7 @@ bool allocationCountingWorks() {
 size_t allocationsOnThisThread() { return tProgramAllocations; }
 size_t libraryAllocationsOnThisThread() { return tLibraryAllocations; }
 
-void reportAllocationsPerFrame(benchmark::State& state, size_t allocations, size_t frames,
-                               size_t libraryAllocations) {
+void reportAllocationsPerFrame(benchmark::State& state, size_t allocations, size_t frames, size_t libraryAllocations) {
     if (!allocationCountingWorks()) {
         state.SetLabel("allocations not counted (sanitizer build)");
         return;

@@ -63,11 +63,9 @@ const char* backendName(Backend backend);
 class RenderSetup {
 public:
     // Null when the device cannot be made (no EGL / GL ES 2); `error` says why.
-    static std::unique_ptr<RenderSetup> create(Backend backend, int width, int height,
-                                               std::string* error = nullptr);
+    static std::unique_ptr<RenderSetup> create(Backend backend, int width, int height, std::string* error = nullptr);
     // Calls create; on failure skips the benchmark with the reason and returns null.
-    static std::unique_ptr<RenderSetup> createOrSkip(benchmark::State& state, Backend backend,
-                                                     int width, int height);
+    static std::unique_ptr<RenderSetup> createOrSkip(benchmark::State& state, Backend backend, int width, int height);
     ~RenderSetup();
     RenderSetup(const RenderSetup&) = delete;
     RenderSetup& operator=(const RenderSetup&) = delete;

@@ -124,10 +124,12 @@ void BM_BattleFrameLaserBoosted(benchmark::State& state) {
         EnemyProjectile::createProjectileAtPostion(from, from + eng::Vec2((i % 3 - 1) * 40.0f, 100));
     }
     // Once a second: a ripple on the floor, and the boost topped up so it never runs out.
-    layer->schedule([layer, craft](float) {
-        layer->gridEffectAtPosition(eng::Vec2(120 + std::rand() % 400, 300 + std::rand() % 500));
-        if (craft->boostTimer < 5) craft->setUpgrade(5);
-    }, "benchRipple", 1.0f);
+    layer->schedule(
+        [layer, craft](float) {
+            layer->gridEffectAtPosition(eng::Vec2(120 + std::rand() % 400, 300 + std::rand() % 500));
+            if (craft->boostTimer < 5) craft->setUpgrade(5);
+        },
+        "benchRipple", 1.0f);
 
     zvbench::benchmarkFrames(state, setup.get(), 240);
     state.counters["enemies"] = static_cast<double>(model->getEnemyArray().size());
@@ -138,8 +140,12 @@ void BM_BattleFrameLaserBoosted(benchmark::State& state) {
     model->clearData();
 }
 BENCHMARK_TEMPLATE(BM_BattleFrameLaserBoosted, Backend::Null)
-    ->Name("BM_BattleFrameLaserBoosted/null_device")->Iterations(1200)->Unit(benchmark::kMicrosecond);
+    ->Name("BM_BattleFrameLaserBoosted/null_device")
+    ->Iterations(1200)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_BattleFrameLaserBoosted, Backend::GLES2)
-    ->Name("BM_BattleFrameLaserBoosted/gles2")->Iterations(600)->Unit(benchmark::kMicrosecond);
+    ->Name("BM_BattleFrameLaserBoosted/gles2")
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

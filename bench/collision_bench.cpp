@@ -127,8 +127,12 @@ void BM_BattleFrameWithSquadrons(benchmark::State& state) {
     model->clearData();
 }
 BENCHMARK_TEMPLATE(BM_BattleFrameWithSquadrons, Backend::Null)
-    ->Name("BM_BattleFrameWithSquadrons/null_device")->Iterations(1200)->Unit(benchmark::kMicrosecond);
+    ->Name("BM_BattleFrameWithSquadrons/null_device")
+    ->Iterations(1200)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_BattleFrameWithSquadrons, Backend::GLES2)
-    ->Name("BM_BattleFrameWithSquadrons/gles2")->Iterations(600)->Unit(benchmark::kMicrosecond);
+    ->Name("BM_BattleFrameWithSquadrons/gles2")
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

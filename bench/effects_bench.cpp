@@ -86,7 +86,8 @@ void BM_DrawThreeTiles(benchmark::State& state) {
         scene->addChild(tile);
         tiles.push_back(tile);
     }
-    for (int k = 0; k < 5; ++k) tiles[k % 2]->addRipple(eng::Vec2(100.0f + 90 * k, 1500.0f - 200 * k * (k % 2)), RIPPLE_TYPE_DEFAULT, 1.5f);
+    for (int k = 0; k < 5; ++k)
+        tiles[k % 2]->addRipple(eng::Vec2(100.0f + 90 * k, 1500.0f - 200 * k * (k % 2)), RIPPLE_TYPE_DEFAULT, 1.5f);
     for (RippleLayer* t : tiles) t->update(0);
 
     const auto drawFrame = [&] {
@@ -109,8 +110,12 @@ void BM_DrawThreeTiles(benchmark::State& state) {
     // The tiles' textures go before the set-up frees the caches and the context.
     scene = nullptr;
 }
-BENCHMARK_TEMPLATE(BM_DrawThreeTiles, zvbench::Backend::GLES2)->Name("BM_DrawThreeTiles/gles2")->Unit(benchmark::kMicrosecond);
-BENCHMARK_TEMPLATE(BM_DrawThreeTiles, zvbench::Backend::Null)->Name("BM_DrawThreeTiles/null_device")->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_DrawThreeTiles, zvbench::Backend::GLES2)
+    ->Name("BM_DrawThreeTiles/gles2")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_DrawThreeTiles, zvbench::Backend::Null)
+    ->Name("BM_DrawThreeTiles/null_device")
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_BlackHoleUpdate(benchmark::State& state) {
     std::unique_ptr<zvbench::RenderSetup> setup = zvbench::RenderSetup::create(zvbench::Backend::Null, 640, 1136);

@@ -49,8 +49,12 @@ void BM_Baseline_Transforms2000(benchmark::State& state) {
     std::vector<eng::AffineTransform> local(2000), world(2000);
     for (size_t i = 0; i < local.size(); ++i) {
         const float r = eng::degreesToRadians(static_cast<float>(i % 360));
-        local[i] = eng::AffineTransform{std::cos(r), -std::sin(r), std::sin(r), std::cos(r),
-                                        static_cast<float>(i % 40) * 16, static_cast<float>(i / 40) * 19};
+        local[i] = eng::AffineTransform{std::cos(r),
+                                        -std::sin(r),
+                                        std::sin(r),
+                                        std::cos(r),
+                                        static_cast<float>(i % 40) * 16,
+                                        static_cast<float>(i / 40) * 19};
     }
     const eng::AffineTransform parent{1.0f, 0.0f, 0.0f, 1.0f, 12.0f, -7.0f};
     size_t allocations = 0, frames = 0;
@@ -93,10 +97,10 @@ void runSpriteBatchScene(size_t count) {
         eng::Sprite* sprite = eng::Sprite::createWithTexture(batch->getTexture());
         sprite->setPosition(static_cast<float>(i % 50) * 12.8f + 6, static_cast<float>(i / 50) * 24.0f + 12);
         const float beat = 0.4f + 0.05f * static_cast<float>(i % 7);
-        sprite->runAction(eng::RepeatForever::create(eng::Sequence::create(
-            eng::MoveBy::create(beat, eng::Vec2(20, 10)), eng::RotateBy::create(beat, 90.0f),
-            eng::ScaleTo::create(beat, 1.4f), eng::MoveBy::create(beat, eng::Vec2(-20, -10)),
-            eng::ScaleTo::create(beat, 1.0f))));
+        sprite->runAction(eng::RepeatForever::create(
+            eng::Sequence::create(eng::MoveBy::create(beat, eng::Vec2(20, 10)), eng::RotateBy::create(beat, 90.0f),
+                                  eng::ScaleTo::create(beat, 1.4f), eng::MoveBy::create(beat, eng::Vec2(-20, -10)),
+                                  eng::ScaleTo::create(beat, 1.0f))));
         batch->addChild(sprite);
     }
     eng::SceneManager::instance().runWithScene(scene);
@@ -117,7 +121,9 @@ void BM_SpriteBatch2000(benchmark::State& state) {
     runSpriteBatchScene(2000);
     zvbench::benchmarkFrames(state, setup.get());
 }
-BENCHMARK_TEMPLATE(BM_SpriteBatch2000, Backend::Null)->Name("BM_SpriteBatch2000/null_device")->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_SpriteBatch2000, Backend::Null)
+    ->Name("BM_SpriteBatch2000/null_device")
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_SpriteBatch2000, Backend::GLES2)->Name("BM_SpriteBatch2000/gles2")->Unit(benchmark::kMicrosecond);
 
 // --- one 5,000-particle system, kept full: as many are born as die each frame ---
@@ -245,8 +251,7 @@ private:
 
 class CollectingConsoleReporter : public benchmark::ConsoleReporter {
 public:
-    CollectingConsoleReporter(TimeCollector& times, OutputOptions options)
-        : ConsoleReporter(options), times_(times) {}
+    CollectingConsoleReporter(TimeCollector& times, OutputOptions options) : ConsoleReporter(options), times_(times) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) times_.add(run);
         ConsoleReporter::ReportRuns(runs);

@@ -36,10 +36,10 @@ namespace {
 using zvbench::Backend;
 
 constexpr int kFrameWidth = 640, kFrameHeight = 960;
-constexpr int kBulletsPerFrame = 2;     // at 300 points a second they live about 4.8 s
+constexpr int kBulletsPerFrame = 2;  // at 300 points a second they live about 4.8 s
 constexpr int kFramesPerExplosion = 6;
 constexpr int kFramesPerRipple = 30;
-constexpr size_t kWarmUpFrames = 600;   // the pools reach the crowd of steady play
+constexpr size_t kWarmUpFrames = 600;  // the pools reach the crowd of steady play
 
 void useScratchSettings() {
     static char folder[] = "/tmp/zv-bench-heavy-XXXXXX";
@@ -204,8 +204,12 @@ void BM_HeavyFrameWithChurn(benchmark::State& state) {
     eng::AudioPlayer::instance().setBackend(eng::createNullAudioBackend());
 }
 BENCHMARK_TEMPLATE(BM_HeavyFrameWithChurn, Backend::Null)
-    ->Name("BM_HeavyFrameWithChurn/null_device")->Iterations(1200)->Unit(benchmark::kMicrosecond);
+    ->Name("BM_HeavyFrameWithChurn/null_device")
+    ->Iterations(1200)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_HeavyFrameWithChurn, Backend::GLES2)
-    ->Name("BM_HeavyFrameWithChurn/gles2")->Iterations(600)->Unit(benchmark::kMicrosecond);
+    ->Name("BM_HeavyFrameWithChurn/gles2")
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -61,7 +61,8 @@ void BM_StateDigestBesideTheFrame(benchmark::State& state) {
         static_cast<double>(state.iterations());
     zvbench::reportAllocationsPerFrame(state, allocations.count(), state.iterations());
     state.counters["enemies"] = static_cast<double>(model->getEnemyArray().size());
-    state.counters["bullets"] = static_cast<double>(model->getEnemyProjectileArray().size() + model->getProjectileArray().size());
+    state.counters["bullets"] =
+        static_cast<double>(model->getEnemyProjectileArray().size() + model->getProjectileArray().size());
     state.counters["frame_us"] = frameNs / 1000;
     // Taken every 60th frame, so a frame pays a sixtieth of this.
     state.counters["digest_per_frame"] = frameNs > 0 ? digestNs / frameNs : 0;

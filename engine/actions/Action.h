@@ -32,7 +32,7 @@ public:
     void setTag(int tag) { tag_ = tag; }
 
 protected:
-    Node* target_ = nullptr;          // not retained: the manager keeps the target alive
+    Node* target_ = nullptr;  // not retained: the manager keeps the target alive
     Node* originalTarget_ = nullptr;
     int tag_ = -1;
 };

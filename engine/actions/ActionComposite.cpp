@@ -60,9 +60,7 @@ void Sequence::step(float dt) {
     advanceTo(complete ? duration_ : elapsed_, complete);
 }
 
-void Sequence::update(float t) {
-    advanceTo(static_cast<double>(t) * duration_, t >= 1);
-}
+void Sequence::update(float t) { advanceTo(static_cast<double>(t) * duration_, t >= 1); }
 
 void Sequence::advanceTo(double now, bool complete) {
     const double slack = finishSlack(duration_);
@@ -136,8 +134,7 @@ void Repeat::advanceTo(double rounds) {
         inner_->stop();
         if (++completed_ < times_) inner_->startWithTarget(target_);
     }
-    if (target_ && completed_ < times_)
-        inner_->update(static_cast<float>(std::clamp(rounds - completed_, 0.0, 1.0)));
+    if (target_ && completed_ < times_) inner_->update(static_cast<float>(std::clamp(rounds - completed_, 0.0, 1.0)));
 }
 
 bool Repeat::isDone() const { return completed_ >= times_; }

@@ -53,9 +53,7 @@ EaseOut* EaseOut::create(ActionInterval* action, float rate) { return makeRate<E
 float EaseOut::ease(float t) const { return std::pow(t, 1.0f / rate_); }
 EaseOut* EaseOut::clone() const { return create(inner_->clone(), rate_); }
 
-EaseInOut* EaseInOut::create(ActionInterval* action, float rate) {
-    return makeRate<EaseInOut>(action, rate);
-}
+EaseInOut* EaseInOut::create(ActionInterval* action, float rate) { return makeRate<EaseInOut>(action, rate); }
 float EaseInOut::ease(float t) const {
     t *= 2;
     if (t < 1) return 0.5f * std::pow(t, rate_);
@@ -71,9 +69,7 @@ EaseSineOut* EaseSineOut::create(ActionInterval* action) { return makePlain<Ease
 float EaseSineOut::ease(float t) const { return std::sin(t * kPi / 2); }
 EaseSineOut* EaseSineOut::clone() const { return create(inner_->clone()); }
 
-EaseSineInOut* EaseSineInOut::create(ActionInterval* action) {
-    return makePlain<EaseSineInOut>(action);
-}
+EaseSineInOut* EaseSineInOut::create(ActionInterval* action) { return makePlain<EaseSineInOut>(action); }
 float EaseSineInOut::ease(float t) const { return -0.5f * (std::cos(kPi * t) - 1.0f); }
 EaseSineInOut* EaseSineInOut::clone() const { return create(inner_->clone()); }
 

@@ -26,9 +26,7 @@ void ActionInterval::step(float dt) {
 
 bool ActionInterval::isDone() const { return elapsed_ >= duration_; }
 
-double ActionInterval::getOvershoot() const {
-    return std::max(0.0, elapsed_ - static_cast<double>(duration_));
-}
+double ActionInterval::getOvershoot() const { return std::max(0.0, elapsed_ - static_cast<double>(duration_)); }
 
 // --- MoveTo / MoveBy ---
 
@@ -233,8 +231,10 @@ void FadeTo::update(float t) {
 
 FadeTo* FadeTo::clone() const { return create(duration_, to_); }
 
-FadeIn* FadeIn::create(float duration) { FadeIn* a = new FadeIn();
-    return autoreleaseIfInit(a, a->initWithDuration(duration, uint8_t{255})); }
+FadeIn* FadeIn::create(float duration) {
+    FadeIn* a = new FadeIn();
+    return autoreleaseIfInit(a, a->initWithDuration(duration, uint8_t{255}));
+}
 
 void FadeIn::startWithTarget(Node* target) {
     FadeTo::startWithTarget(target);
@@ -243,8 +243,10 @@ void FadeIn::startWithTarget(Node* target) {
 
 FadeIn* FadeIn::clone() const { return create(duration_); }
 
-FadeOut* FadeOut::create(float duration) { FadeOut* a = new FadeOut();
-    return autoreleaseIfInit(a, a->initWithDuration(duration, uint8_t{0})); }
+FadeOut* FadeOut::create(float duration) {
+    FadeOut* a = new FadeOut();
+    return autoreleaseIfInit(a, a->initWithDuration(duration, uint8_t{0}));
+}
 
 void FadeOut::startWithTarget(Node* target) {
     FadeTo::startWithTarget(target);

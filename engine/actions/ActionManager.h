@@ -64,7 +64,7 @@ private:
 
     std::vector<Record*> records_;
     std::vector<Record*> freeRecords_;  // emptied, slots' capacity kept
-    std::vector<Ref*> releaseLater_;  // released after the update that removed them
+    std::vector<Ref*> releaseLater_;    // released after the update that removed them
     bool updating_ = false;
     bool needsCompaction_ = false;
 };

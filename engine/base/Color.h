@@ -29,16 +29,16 @@ struct Color4F {
 
 // GL blend factors (GL_ONE, GL_SRC_ALPHA, ... as plain numbers so game code needs no GL header).
 struct BlendFunc {
-    unsigned src = 1;      // GL_ONE
-    unsigned dst = 0x0303; // GL_ONE_MINUS_SRC_ALPHA
+    unsigned src = 1;       // GL_ONE
+    unsigned dst = 0x0303;  // GL_ONE_MINUS_SRC_ALPHA
     bool operator==(const BlendFunc& o) const { return src == o.src && dst == o.dst; }
     bool operator!=(const BlendFunc& o) const { return !(*this == o); }
 };
 
 namespace blend {
-constexpr unsigned kZero = 0, kOne = 1, kSrcAlpha = 0x0302, kOneMinusSrcAlpha = 0x0303,
-                   kDstColor = 0x0306, kOneMinusDstColor = 0x0307, kSrcColor = 0x0300,
-                   kOneMinusSrcColor = 0x0301, kDstAlpha = 0x0304, kOneMinusDstAlpha = 0x0305;
+constexpr unsigned kZero = 0, kOne = 1, kSrcAlpha = 0x0302, kOneMinusSrcAlpha = 0x0303, kDstColor = 0x0306,
+                   kOneMinusDstColor = 0x0307, kSrcColor = 0x0300, kOneMinusSrcColor = 0x0301, kDstAlpha = 0x0304,
+                   kOneMinusDstAlpha = 0x0305;
 inline constexpr BlendFunc premultiplied() { return {kOne, kOneMinusSrcAlpha}; }
 inline constexpr BlendFunc straightAlpha() { return {kSrcAlpha, kOneMinusSrcAlpha}; }
 inline constexpr BlendFunc additive() { return {kSrcAlpha, kOne}; }

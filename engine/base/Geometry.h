@@ -13,9 +13,21 @@ struct Vec2 {
     Vec2 operator-() const { return {-x, -y}; }
     Vec2 operator*(float s) const { return {x * s, y * s}; }
     Vec2 operator/(float s) const { return {x / s, y / s}; }
-    Vec2& operator+=(const Vec2& o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(const Vec2& o) { x -= o.x; y -= o.y; return *this; }
-    Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
+    Vec2& operator+=(const Vec2& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(const Vec2& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vec2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     bool operator==(const Vec2& o) const { return x == o.x && y == o.y; }
     bool operator!=(const Vec2& o) const { return !(*this == o); }
     float length() const { return std::sqrt(x * x + y * y); }
@@ -24,7 +36,10 @@ struct Vec2 {
     float dot(const Vec2& o) const { return x * o.x + y * o.y; }
     float cross(const Vec2& o) const { return x * o.y - y * o.x; }
     // Unit vector; the zero vector stays zero.
-    Vec2 normalized() const { float l = length(); return l > 0 ? Vec2(x / l, y / l) : Vec2(); }
+    Vec2 normalized() const {
+        float l = length();
+        return l > 0 ? Vec2(x / l, y / l) : Vec2();
+    }
     // Angle from +x in radians, counter-clockwise.
     float angle() const { return std::atan2(y, x); }
     Vec2 rotated(float radians) const {
@@ -84,7 +99,10 @@ struct AffineTransform {
         if (det == 0) return {};
         float id = 1.0f / det;
         AffineTransform r;
-        r.a = d * id; r.b = -b * id; r.c = -c * id; r.d = a * id;
+        r.a = d * id;
+        r.b = -b * id;
+        r.c = -c * id;
+        r.d = a * id;
         r.tx = (c * ty - d * tx) * id;
         r.ty = (b * tx - a * ty) * id;
         return r;

@@ -13,21 +13,40 @@ class RefPtr {
 public:
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
-    RefPtr(T* p) : ptr_(p) { if (ptr_) ptr_->retain(); }
-    RefPtr(const RefPtr& o) : ptr_(o.ptr_) { if (ptr_) ptr_->retain(); }
+    RefPtr(T* p) : ptr_(p) {
+        if (ptr_) ptr_->retain();
+    }
+    RefPtr(const RefPtr& o) : ptr_(o.ptr_) {
+        if (ptr_) ptr_->retain();
+    }
     RefPtr(RefPtr&& o) noexcept : ptr_(o.ptr_) { o.ptr_ = nullptr; }
     template <typename U>
-    RefPtr(const RefPtr<U>& o) : ptr_(o.get()) { if (ptr_) ptr_->retain(); }
-    ~RefPtr() { if (ptr_) ptr_->release(); }
+    RefPtr(const RefPtr<U>& o) : ptr_(o.get()) {
+        if (ptr_) ptr_->retain();
+    }
+    ~RefPtr() {
+        if (ptr_) ptr_->release();
+    }
 
     // reset() does nothing for the same object, so self-assignment is safe.
     // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
-    RefPtr& operator=(const RefPtr& o) { reset(o.ptr_); return *this; }
-    RefPtr& operator=(RefPtr&& o) noexcept {
-        if (this != &o) { T* old = ptr_; ptr_ = o.ptr_; o.ptr_ = nullptr; if (old) old->release(); }
+    RefPtr& operator=(const RefPtr& o) {
+        reset(o.ptr_);
         return *this;
     }
-    RefPtr& operator=(T* p) { reset(p); return *this; }
+    RefPtr& operator=(RefPtr&& o) noexcept {
+        if (this != &o) {
+            T* old = ptr_;
+            ptr_ = o.ptr_;
+            o.ptr_ = nullptr;
+            if (old) old->release();
+        }
+        return *this;
+    }
+    RefPtr& operator=(T* p) {
+        reset(p);
+        return *this;
+    }
 
     // Retaining set: same object does nothing; retain new before releasing old.
     void reset(T* p = nullptr) {

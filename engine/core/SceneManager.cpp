@@ -24,8 +24,7 @@ SceneManager::SceneManager() : actionManager_(new ActionManager()) {
 
 void SceneManager::registerActionManager() {
     ActionManager* actions = actionManager_;
-    scheduler_.scheduleUpdate(actions, Scheduler::kSystemPriority, false,
-                              [actions](float dt) { actions->update(dt); });
+    scheduler_.scheduleUpdate(actions, Scheduler::kSystemPriority, false, [actions](float dt) { actions->update(dt); });
 }
 
 // --- scenes ---
@@ -124,8 +123,9 @@ void SceneManager::drawFrame(float dt) {
     if (renderer_) {
         // The design area's place on the frame may change between frames (resize, resolution).
         Rect vp = getViewportRect();
-        renderer_->setProjection(getWinSize(), IntRect{int(std::floor(vp.origin.x)), int(std::floor(vp.origin.y)),
-                                                       int(std::lround(vp.size.width)), int(std::lround(vp.size.height))});
+        renderer_->setProjection(getWinSize(),
+                                 IntRect{int(std::floor(vp.origin.x)), int(std::floor(vp.origin.y)),
+                                         int(std::lround(vp.size.width)), int(std::lround(vp.size.height))});
         renderer_->beginFrame();
         if (running_) running_->visit(*renderer_, AffineTransform::identity());
         renderer_->endFrame();
@@ -190,9 +190,12 @@ void SceneManager::updateScale() {
     float sx = frameSize_.width / designSize_.width;
     float sy = frameSize_.height / designSize_.height;
     switch (policy_) {
-        case ResolutionPolicy::NoBorder: scaleX_ = scaleY_ = letterboxing_ ? std::min(sx, sy) : std::max(sx, sy); break;
-        case ResolutionPolicy::ShowAll: scaleX_ = scaleY_ = std::min(sx, sy); break;
-        case ResolutionPolicy::ExactFit: scaleX_ = sx; scaleY_ = sy; break;
+    case ResolutionPolicy::NoBorder: scaleX_ = scaleY_ = letterboxing_ ? std::min(sx, sy) : std::max(sx, sy); break;
+    case ResolutionPolicy::ShowAll: scaleX_ = scaleY_ = std::min(sx, sy); break;
+    case ResolutionPolicy::ExactFit:
+        scaleX_ = sx;
+        scaleY_ = sy;
+        break;
     }
 }
 
@@ -202,9 +205,7 @@ Rect SceneManager::getViewportRect() const {
     return Rect((frameSize_.width - w) / 2, (frameSize_.height - h) / 2, w, h);
 }
 
-Size SceneManager::getWinSize() const {
-    return designSize_.width > 0 ? designSize_ : frameSize_;
-}
+Size SceneManager::getWinSize() const { return designSize_.width > 0 ? designSize_ : frameSize_; }
 
 Size SceneManager::getVisibleSize() const {
     if (!cropsDesignArea()) return getWinSize();

@@ -229,8 +229,8 @@ bool Scheduler::isUpdateScheduled(Ref* target) const {
     return r && r->update && !r->update->dead;
 }
 
-void Scheduler::schedule(SchedulerCallback callback, Ref* target, std::string_view key,
-                         float interval, unsigned repeat, float delay, bool paused) {
+void Scheduler::schedule(SchedulerCallback callback, Ref* target, std::string_view key, float interval, unsigned repeat,
+                         float delay, bool paused) {
     if (!target || !callback) return;
     Record* r = findOrCreate(target, paused);
     Timer* t = findTimer(*r, key);

@@ -48,15 +48,13 @@ public:
     // Interval timer under `key`. Scheduling an existing key replaces it (call-back and timing
     // start afresh), also from inside its own call-back. `paused` applies to a new target only;
     // a target already known keeps its pause state.
-    void schedule(SchedulerCallback callback, Ref* target, std::string_view key, float interval,
-                  unsigned repeat, float delay, bool paused);
-    void schedule(SchedulerCallback callback, Ref* target, std::string_view key, float interval,
-                  bool paused) {
+    void schedule(SchedulerCallback callback, Ref* target, std::string_view key, float interval, unsigned repeat,
+                  float delay, bool paused);
+    void schedule(SchedulerCallback callback, Ref* target, std::string_view key, float interval, bool paused) {
         schedule(std::move(callback), target, key, interval, kForever, 0, paused);
     }
     // One call after `delay`.
-    void scheduleOnce(SchedulerCallback callback, Ref* target, std::string_view key, float delay,
-                      bool paused) {
+    void scheduleOnce(SchedulerCallback callback, Ref* target, std::string_view key, float delay, bool paused) {
         schedule(std::move(callback), target, key, 0, 0, delay, paused);
     }
     void unschedule(std::string_view key, Ref* target);
@@ -90,8 +88,8 @@ private:
         unsigned calls = 0;
         bool waitingForDelay = false;
         bool dead = false;
-        bool fresh = false;   // scheduled during the current tick
-        bool running = false; // its call-back is on the stack
+        bool fresh = false;    // scheduled during the current tick
+        bool running = false;  // its call-back is on the stack
     };
     struct Record;
     struct Update {

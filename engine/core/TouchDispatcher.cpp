@@ -21,8 +21,8 @@ namespace {
 template <typename Entry>
 void insertByPriority(std::vector<Entry>& list, const Entry& e) {
     // After every entry of the same priority: equal priorities keep registration order.
-    auto pos = std::upper_bound(list.begin(), list.end(), e.priority,
-                                [](int p, const Entry& x) { return p < x.priority; });
+    auto pos =
+        std::upper_bound(list.begin(), list.end(), e.priority, [](int p, const Entry& x) { return p < x.priority; });
     list.insert(pos, e);
 }
 
@@ -47,8 +47,7 @@ void TouchDispatcher::releaseLater(Ref* ref) {
     else ref->release();
 }
 
-void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, int priority,
-                                          bool swallowsTouches) {
+void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, int priority, bool swallowsTouches) {
     if (!delegate || isRegistered(delegate)) return;
     TargetedEntry e{delegate, dynamic_cast<Ref*>(delegate), priority, swallowsTouches, false, {}};
     if (e.ref) e.ref->retain();
@@ -88,9 +87,7 @@ void TouchDispatcher::removeDelegate(TargetedTouchDelegate* delegate) {
     removeEntry(targeted_, pendingTargeted_, delegate);
 }
 
-void TouchDispatcher::removeDelegate(MultiTouchDelegate* delegate) {
-    removeEntry(multi_, pendingMulti_, delegate);
-}
+void TouchDispatcher::removeDelegate(MultiTouchDelegate* delegate) { removeEntry(multi_, pendingMulti_, delegate); }
 
 void TouchDispatcher::removeAllDelegates() {
     auto drop = [this](auto& list) {
@@ -245,21 +242,20 @@ void TouchDispatcher::dispatchMulti(Phase phase) {
         MultiEntry& e = multi_[i];
         if (e.dead) continue;
         switch (phase) {
-            case Phase::Began: e.delegate->touchesBegan(scratchTouches_); break;
-            case Phase::Moved: e.delegate->touchesMoved(scratchTouches_); break;
-            case Phase::Ended: e.delegate->touchesEnded(scratchTouches_); break;
-            case Phase::Cancelled: e.delegate->touchesCancelled(scratchTouches_); break;
+        case Phase::Began: e.delegate->touchesBegan(scratchTouches_); break;
+        case Phase::Moved: e.delegate->touchesMoved(scratchTouches_); break;
+        case Phase::Ended: e.delegate->touchesEnded(scratchTouches_); break;
+        case Phase::Cancelled: e.delegate->touchesCancelled(scratchTouches_); break;
         }
     }
 }
 
 void TouchDispatcher::applyPending() {
     if (hasDead_) {
-        targeted_.erase(std::remove_if(targeted_.begin(), targeted_.end(),
-                                       [](const TargetedEntry& e) { return e.dead; }),
-                        targeted_.end());
-        multi_.erase(std::remove_if(multi_.begin(), multi_.end(),
-                                    [](const MultiEntry& e) { return e.dead; }),
+        targeted_.erase(
+            std::remove_if(targeted_.begin(), targeted_.end(), [](const TargetedEntry& e) { return e.dead; }),
+            targeted_.end());
+        multi_.erase(std::remove_if(multi_.begin(), multi_.end(), [](const MultiEntry& e) { return e.dead; }),
                      multi_.end());
         hasDead_ = false;
     }

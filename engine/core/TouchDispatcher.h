@@ -20,7 +20,10 @@ class TargetedTouchDelegate {
 public:
     virtual ~TargetedTouchDelegate() = default;
     // Return true to claim the touch.
-    virtual bool touchBegan(Touch* touch) { (void)touch; return false; }
+    virtual bool touchBegan(Touch* touch) {
+        (void)touch;
+        return false;
+    }
     virtual void touchMoved(Touch* touch) { (void)touch; }
     virtual void touchEnded(Touch* touch) { (void)touch; }
     virtual void touchCancelled(Touch* touch) { (void)touch; }
@@ -107,7 +110,7 @@ private:
     std::vector<TargetedEntry> pendingTargeted_;
     std::vector<MultiEntry> pendingMulti_;
     std::array<Slot, kMaxTouches> slots_;
-    std::vector<int> eventSlots_;       // slots in the event being dispatched
+    std::vector<int> eventSlots_;  // slots in the event being dispatched
     std::vector<Touch*> scratchTouches_;
     std::vector<Ref*> releaseLater_;
     int dispatchDepth_ = 0;

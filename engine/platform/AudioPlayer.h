@@ -12,7 +12,7 @@ namespace eng {
 struct AudioEvent {
     std::string what;  // "preloadEffect", "playEffect", "stopEffect", "playMusic", "stopMusic", ...
     std::string file;
-    float value = 0;   // volume or loop flag where meaningful
+    float value = 0;  // volume or loop flag where meaningful
 };
 
 class AudioBackend;

@@ -92,7 +92,9 @@ private:
         Mix_Chunk* chunk = nullptr;
         std::string path = FileUtils::instance().fullPathForFilename(file);
         if (!path.empty()) chunk = Mix_LoadWAV(path.c_str());
-        if (!chunk) AssetReport::problem(file, path.empty() ? "missing sound" : std::string("damaged sound (") + Mix_GetError() + ")");
+        if (!chunk)
+            AssetReport::problem(file, path.empty() ? "missing sound"
+                                                    : std::string("damaged sound (") + Mix_GetError() + ")");
         chunks_[file] = chunk;
         return chunk;
     }

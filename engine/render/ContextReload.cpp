@@ -9,9 +9,9 @@ namespace {
 
 void countOne(ContextReloadReport& report, DeviceResource::Kind kind) {
     switch (kind) {
-        case DeviceResource::Kind::Texture: ++report.textures; break;
-        case DeviceResource::Kind::Program: ++report.programs; break;
-        case DeviceResource::Kind::Framebuffer: ++report.framebuffers; break;
+    case DeviceResource::Kind::Texture: ++report.textures; break;
+    case DeviceResource::Kind::Program: ++report.programs; break;
+    case DeviceResource::Kind::Framebuffer: ++report.framebuffers; break;
     }
 }
 

@@ -12,11 +12,11 @@ namespace {
 
 GLenum toGL(Primitive p) {
     switch (p) {
-        case Primitive::Triangles: return GL_TRIANGLES;
-        case Primitive::TriangleStrip: return GL_TRIANGLE_STRIP;
-        case Primitive::Lines: return GL_LINES;
-        case Primitive::LineStrip: return GL_LINE_STRIP;
-        case Primitive::Points: return GL_POINTS;
+    case Primitive::Triangles: return GL_TRIANGLES;
+    case Primitive::TriangleStrip: return GL_TRIANGLE_STRIP;
+    case Primitive::Lines: return GL_LINES;
+    case Primitive::LineStrip: return GL_LINE_STRIP;
+    case Primitive::Points: return GL_POINTS;
     }
     return GL_TRIANGLES;
 }
@@ -52,8 +52,12 @@ void GLES2RenderDevice::createOwnBuffers() {
         // Quad corners are stored bl, br, tl, tr.
         uint16_t base = uint16_t(q * 4);
         uint16_t* i = &indices[q * 6];
-        i[0] = base; i[1] = uint16_t(base + 1); i[2] = uint16_t(base + 2);
-        i[3] = uint16_t(base + 3); i[4] = uint16_t(base + 2); i[5] = uint16_t(base + 1);
+        i[0] = base;
+        i[1] = uint16_t(base + 1);
+        i[2] = uint16_t(base + 2);
+        i[3] = uint16_t(base + 3);
+        i[4] = uint16_t(base + 2);
+        i[5] = uint16_t(base + 1);
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(),

@@ -19,7 +19,10 @@ public:
     int defaultTargetWidth() const override { return width_; }
     int defaultTargetHeight() const override { return height_; }
     // The window was resized.
-    void setDefaultTargetSize(int width, int height) { width_ = width; height_ = height; }
+    void setDefaultTargetSize(int width, int height) {
+        width_ = width;
+        height_ = height;
+    }
     // A surface made again may come with another default framebuffer.
     void setDefaultFramebuffer(unsigned framebuffer) { defaultFramebuffer_ = framebuffer; }
     // True when the current context still holds the device's own buffers: it is the one the

@@ -27,8 +27,7 @@ public:
     void assign(int width, int height, std::vector<uint8_t> rgba, bool premultiplied);
 
     // Writes RGBA rows (top row first unless `bottomUp`) as a PNG file.
-    static bool savePng(const std::string& path, int width, int height, const uint8_t* rgba,
-                        bool bottomUp = false);
+    static bool savePng(const std::string& path, int width, int height, const uint8_t* rgba, bool bottomUp = false);
 
 private:
     int width_ = 0, height_ = 0;

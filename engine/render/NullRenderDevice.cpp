@@ -4,9 +4,7 @@
 
 namespace eng {
 
-NullRenderDevice::NullRenderDevice(int width, int height) : width_(width), height_(height) {
-    records_.reserve(256);
-}
+NullRenderDevice::NullRenderDevice(int width, int height) : width_(width), height_(height) { records_.reserve(256); }
 
 unsigned NullRenderDevice::createTexture(int, int, const uint8_t*) {
     ++liveTextures_;

@@ -34,7 +34,10 @@ public:
     void beginFrame() override { records_.clear(); }
     int defaultTargetWidth() const override { return width_; }
     int defaultTargetHeight() const override { return height_; }
-    void setDefaultTargetSize(int width, int height) { width_ = width; height_ = height; }
+    void setDefaultTargetSize(int width, int height) {
+        width_ = width;
+        height_ = height;
+    }
 
     unsigned createTexture(int width, int height, const uint8_t* rgba) override;
     void updateTexture(unsigned, int, int, const uint8_t*) override {}
@@ -48,7 +51,10 @@ public:
     void bindFramebuffer(unsigned framebuffer) override { framebuffer_ = framebuffer; }
     void setViewport(const IntRect& viewport) override { viewport_ = viewport; }
     void clear(const Color4F&) override { ++clears_; }
-    void setScissor(bool enabled, const IntRect& box) override { scissorOn_ = enabled; scissorBox_ = box; }
+    void setScissor(bool enabled, const IntRect& box) override {
+        scissorOn_ = enabled;
+        scissorBox_ = box;
+    }
     void draw(const DrawCommand& command) override;
     bool readPixels(const IntRect&, uint8_t*) override { return false; }
 

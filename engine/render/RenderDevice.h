@@ -30,9 +30,7 @@ struct TextureParams {
 // Pixel rectangle, origin bottom left of the target.
 struct IntRect {
     int x = 0, y = 0, width = 0, height = 0;
-    bool operator==(const IntRect& o) const {
-        return x == o.x && y == o.y && width == o.width && height == o.height;
-    }
+    bool operator==(const IntRect& o) const { return x == o.x && y == o.y && width == o.width && height == o.height; }
 };
 
 // Fixed attribute locations every program is linked with.

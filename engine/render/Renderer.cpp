@@ -179,8 +179,8 @@ void Renderer::submitQuadBatch() {
 void Renderer::flush() { submitQuadBatch(); }
 
 void Renderer::drawGeometry(Primitive primitive, Texture* texture, ShaderProgram* program, const BlendFunc& blend,
-                            const Vertex* vertices, size_t vertexCount, const uint16_t* indices,
-                            size_t indexCount, const Color4F* uniformColor, float pointSize, float lineWidth) {
+                            const Vertex* vertices, size_t vertexCount, const uint16_t* indices, size_t indexCount,
+                            const Color4F* uniformColor, float pointSize, float lineWidth) {
     if (!vertices || vertexCount == 0 || !device_) return;
     flush();
     resolveProgram(program, texture);

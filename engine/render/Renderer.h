@@ -62,15 +62,13 @@ public:
     // Appends quads to the current batch; a new draw call starts only when the texture,
     // program or blend function changes. A null program means the sprite program (or the
     // colour program when the texture is null too).
-    void drawQuads(Texture* texture, ShaderProgram* program, const BlendFunc& blend,
-                   const Quad* quads, size_t count);
+    void drawQuads(Texture* texture, ShaderProgram* program, const BlendFunc& blend, const Quad* quads, size_t count);
     // Draws custom geometry in one call (the pending batch is flushed first). `uniformColor`
     // feeds programs with a colour uniform; `pointSize` the point primitive. A null program
     // means the colour program without texture, the sprite program with one.
-    void drawGeometry(Primitive primitive, Texture* texture, ShaderProgram* program,
-                      const BlendFunc& blend, const Vertex* vertices, size_t vertexCount,
-                      const uint16_t* indices = nullptr, size_t indexCount = 0,
-                      const Color4F* uniformColor = nullptr, float pointSize = 1.0f,
+    void drawGeometry(Primitive primitive, Texture* texture, ShaderProgram* program, const BlendFunc& blend,
+                      const Vertex* vertices, size_t vertexCount, const uint16_t* indices = nullptr,
+                      size_t indexCount = 0, const Color4F* uniformColor = nullptr, float pointSize = 1.0f,
                       float lineWidth = 1.0f);
     // Scissor in design points (converted to pixels by the current viewport); flushes first.
     void enableScissor(const Rect& designRect);

@@ -22,7 +22,13 @@ constexpr const char* kPositionUColor = "ShaderPositionUColor";
 }  // namespace shader
 
 // Built-in programs by number, for lookups on the per-frame path.
-enum class BuiltInProgram { PositionTexture, PositionColor, PositionTextureUColor, PositionTextureColor, PositionUColor };
+enum class BuiltInProgram {
+    PositionTexture,
+    PositionColor,
+    PositionTextureUColor,
+    PositionTextureColor,
+    PositionUColor
+};
 
 class ShaderCache {
 public:

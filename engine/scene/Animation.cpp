@@ -11,8 +11,8 @@ namespace eng {
 
 Animation* Animation::create() { return createWithSpriteFrames({}, 0, 1); }
 
-Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames,
-                                             float delayPerUnit, unsigned loops) {
+Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
+                                             unsigned loops) {
     auto* animation = new Animation();
     if (animation->initWithSpriteFrames(frames, delayPerUnit, loops)) {
         animation->autorelease();
@@ -25,8 +25,7 @@ Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& fr
 Animation::Animation() = default;
 Animation::~Animation() = default;
 
-bool Animation::initWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
-                                     unsigned loops) {
+bool Animation::initWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit, unsigned loops) {
     frames_.clear();
     for (SpriteFrame* f : frames) addSpriteFrame(f);
     delayPerUnit_ = std::max(0.0f, delayPerUnit);

@@ -16,12 +16,11 @@ class Animation : public Ref {
 public:
     static Animation* create();
     // `loops` plays of all frames make one run of an Animate.
-    static Animation* createWithSpriteFrames(const std::vector<SpriteFrame*>& frames,
-                                             float delayPerUnit, unsigned loops = 1);
+    static Animation* createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
+                                             unsigned loops = 1);
     Animation();
     ~Animation() override;
-    bool initWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
-                              unsigned loops);
+    bool initWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit, unsigned loops);
     // Null frames are skipped.
     void addSpriteFrame(SpriteFrame* frame);
     // Adds the whole image as one frame (through the texture cache); a missing image is skipped.

@@ -44,14 +44,16 @@ void submit(Renderer& renderer, Primitive primitive) {
     ShaderProgram* program = ShaderCache::instance().builtIn(BuiltInProgram::PositionUColor);
     if (!program) return;
     const Pen& p = pen();
-    renderer.drawGeometry(primitive, nullptr, program, p.blend, v.data(), v.size(), nullptr, 0, &p.color,
-                          p.pointSize, p.lineWidth);
+    renderer.drawGeometry(primitive, nullptr, program, p.blend, v.data(), v.size(), nullptr, 0, &p.color, p.pointSize,
+                          p.lineWidth);
 }
 
 }  // namespace
 
 void DrawPrimitives::setColor(const Color4F& color) { pen().color = color; }
-void DrawPrimitives::setColor(const Color4B& c) { pen().color = Color4F(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f); }
+void DrawPrimitives::setColor(const Color4B& c) {
+    pen().color = Color4F(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
+}
 const Color4F& DrawPrimitives::getColor() { return pen().color; }
 void DrawPrimitives::setPointSize(float size) { pen().pointSize = size > 0 ? size : 1; }
 float DrawPrimitives::getPointSize() { return pen().pointSize; }

@@ -47,8 +47,8 @@ void GradientLayer::cornerColors(Color4B out[4]) const {
         if (t > 1) t = 1;
         auto mix = [t](float a, float b) { return uint8_t(std::lround(a + (b - a) * t)); };
         float alpha = (startOpacity_ + (float(endOpacity_) - startOpacity_) * t) * opacity_ / 255.0f;
-        out[i] = Color4B(mix(start_.r, end_.r), mix(start_.g, end_.g), mix(start_.b, end_.b),
-                         uint8_t(std::lround(alpha)));
+        out[i] =
+            Color4B(mix(start_.r, end_.r), mix(start_.g, end_.g), mix(start_.b, end_.b), uint8_t(std::lround(alpha)));
     }
 }
 

@@ -156,8 +156,8 @@ Label* Label::create(const std::string& text, const std::string& fontName, float
 Label::Label() = default;
 Label::~Label() = default;
 
-bool Label::initWithString(const std::string& text, const std::string& fontName, float fontSize,
-                           const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+bool Label::initWithString(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions,
+                           TextHAlignment hAlignment, TextVAlignment vAlignment) {
     if (!Sprite::init()) return false;
     text_ = text;
     fontName_ = fontName;

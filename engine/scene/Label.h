@@ -15,9 +15,8 @@ enum class TextVAlignment { Top, Center, Bottom };
 class Label : public Sprite {
 public:
     static Label* create(const std::string& text, const std::string& fontName, float fontSize);
-    static Label* create(const std::string& text, const std::string& fontName, float fontSize,
-                         const Size& dimensions, TextHAlignment hAlignment,
-                         TextVAlignment vAlignment = TextVAlignment::Top);
+    static Label* create(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions,
+                         TextHAlignment hAlignment, TextVAlignment vAlignment = TextVAlignment::Top);
 
     Label();
     ~Label() override;

@@ -6,9 +6,7 @@ namespace eng {
 
 Menu* Menu::create() { return createWithArray({}); }
 
-Menu* Menu::create(std::initializer_list<MenuItem*> items) {
-    return createWithArray(std::vector<MenuItem*>(items));
-}
+Menu* Menu::create(std::initializer_list<MenuItem*> items) { return createWithArray(std::vector<MenuItem*>(items)); }
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
     auto* menu = new Menu();

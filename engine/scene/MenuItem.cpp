@@ -40,8 +40,7 @@ void MenuItem::setEnabled(bool enabled) { enabled_ = enabled; }
 
 Rect MenuItem::rect() const {
     Vec2 anchor = getAnchorPointInPoints();
-    return Rect(position_.x - anchor.x, position_.y - anchor.y, contentSize_.width,
-                contentSize_.height);
+    return Rect(position_.x - anchor.x, position_.y - anchor.y, contentSize_.width, contentSize_.height);
 }
 
 // --- MenuItemImage ---
@@ -53,9 +52,7 @@ MenuItemImage* MenuItemImage::create(const std::string& normal, const std::strin
 
 MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected,
                                      const std::string& disabled, const MenuCallback& callback) {
-    auto load = [](const std::string& file) -> Sprite* {
-        return file.empty() ? nullptr : Sprite::create(file);
-    };
+    auto load = [](const std::string& file) -> Sprite* { return file.empty() ? nullptr : Sprite::create(file); };
     return createWithSprites(load(normal), load(selected), load(disabled), callback);
 }
 
@@ -70,8 +67,7 @@ MenuItemImage* MenuItemImage::createWithSprites(Sprite* normal, Sprite* selected
     return nullptr;
 }
 
-bool MenuItemImage::initWithSprites(Sprite* normal, Sprite* selected, Sprite* disabled,
-                                    const MenuCallback& callback) {
+bool MenuItemImage::initWithSprites(Sprite* normal, Sprite* selected, Sprite* disabled, const MenuCallback& callback) {
     if (!initWithCallback(callback)) return false;
     setNormalImage(normal);
     setSelectedImage(selected);

@@ -45,15 +45,13 @@ class MenuItemImage : public MenuItem {
 public:
     // Pictures by file name through the texture cache; empty names mean "none". An item whose
     // normal picture cannot be loaded is still made, with no size (it takes no touches).
-    static MenuItemImage* create(const std::string& normal, const std::string& selected,
+    static MenuItemImage* create(const std::string& normal, const std::string& selected, const MenuCallback& callback);
+    static MenuItemImage* create(const std::string& normal, const std::string& selected, const std::string& disabled,
                                  const MenuCallback& callback);
-    static MenuItemImage* create(const std::string& normal, const std::string& selected,
-                                 const std::string& disabled, const MenuCallback& callback);
     // Pictures as ready sprites (any of them may be null).
     static MenuItemImage* createWithSprites(Sprite* normal, Sprite* selected, Sprite* disabled,
                                             const MenuCallback& callback);
-    bool initWithSprites(Sprite* normal, Sprite* selected, Sprite* disabled,
-                         const MenuCallback& callback);
+    bool initWithSprites(Sprite* normal, Sprite* selected, Sprite* disabled, const MenuCallback& callback);
 
     void selected() override;
     void unselected() override;

@@ -13,8 +13,7 @@ MotionStreak* MotionStreak::create(float fade, float minSeg, float stroke, const
     return create(fade, minSeg, stroke, color, TextureCache::instance().addImage(file));
 }
 
-MotionStreak* MotionStreak::create(float fade, float minSeg, float stroke, const Color3B& color,
-                                   Texture* texture) {
+MotionStreak* MotionStreak::create(float fade, float minSeg, float stroke, const Color3B& color, Texture* texture) {
     auto* streak = new MotionStreak();
     if (streak->initWithFade(fade, minSeg, stroke, color, texture)) {
         streak->autorelease();
@@ -27,8 +26,7 @@ MotionStreak* MotionStreak::create(float fade, float minSeg, float stroke, const
 MotionStreak::MotionStreak() = default;
 MotionStreak::~MotionStreak() = default;
 
-bool MotionStreak::initWithFade(float fade, float minSeg, float stroke, const Color3B& color,
-                                Texture* texture) {
+bool MotionStreak::initWithFade(float fade, float minSeg, float stroke, const Color3B& color, Texture* texture) {
     if (!(fade > 0) || !(stroke > 0) || !std::isfinite(fade)) return false;
     fadeTime_ = fade;
     minSeg_ = std::max(0.0f, minSeg);
@@ -47,8 +45,7 @@ bool MotionStreak::initWithFade(float fade, float minSeg, float stroke, const Co
 
 void MotionStreak::setTexture(Texture* texture) {
     texture_ = texture;
-    blendFunc_ = (texture && texture->hasPremultipliedAlpha()) ? blend::premultiplied()
-                                                               : blend::straightAlpha();
+    blendFunc_ = (texture && texture->hasPremultipliedAlpha()) ? blend::premultiplied() : blend::straightAlpha();
 }
 
 void MotionStreak::onEnter() {
@@ -78,8 +75,7 @@ void MotionStreak::update(float dt) {
     removeFadedPoints(dt / fadeTime_);
 
     const Vec2& here = position_;
-    bool append = pointCount_ == 0 ||
-                  (here - points_[pointCount_ - 1]).lengthSquared() >= minSeg_ * minSeg_;
+    bool append = pointCount_ == 0 || (here - points_[pointCount_ - 1]).lengthSquared() >= minSeg_ * minSeg_;
     if (append) {
         if (pointCount_ == maxPoints_) {
             std::copy(points_.begin() + 1, points_.begin() + pointCount_, points_.begin());
@@ -126,8 +122,8 @@ void MotionStreak::draw(Renderer& renderer, const AffineTransform& parentToWorld
     if (!texture_) return;  // a missing image shows nothing, like an empty sprite
     buildVertices(parentToWorld);
     if (vertexCount_ < 4) return;
-    renderer.drawGeometry(Primitive::TriangleStrip, texture_.get(), nullptr, blendFunc_,
-                          vertices_.data(), vertexCount_);
+    renderer.drawGeometry(Primitive::TriangleStrip, texture_.get(), nullptr, blendFunc_, vertices_.data(),
+                          vertexCount_);
 }
 
 }  // namespace eng

@@ -22,10 +22,8 @@ class MotionStreak : public Node {
 public:
     // Auto-released streak; `file` goes through the texture cache (with a missing image the
     // ribbon is kept but not drawn). Null on a non-positive fade time or stroke.
-    static MotionStreak* create(float fade, float minSeg, float stroke, const Color3B& color,
-                                const std::string& file);
-    static MotionStreak* create(float fade, float minSeg, float stroke, const Color3B& color,
-                                Texture* texture);
+    static MotionStreak* create(float fade, float minSeg, float stroke, const Color3B& color, const std::string& file);
+    static MotionStreak* create(float fade, float minSeg, float stroke, const Color3B& color, Texture* texture);
     MotionStreak();
     ~MotionStreak() override;
     bool initWithFade(float fade, float minSeg, float stroke, const Color3B& color, Texture* texture);

@@ -379,8 +379,7 @@ void Node::scheduleUpdateWithPriority(int priority) {
 
 void Node::unscheduleUpdate() { getScheduler().unscheduleUpdate(this); }
 
-void Node::schedule(TimerCallback callback, std::string_view key, float interval,
-                    unsigned repeat, float delay) {
+void Node::schedule(TimerCallback callback, std::string_view key, float interval, unsigned repeat, float delay) {
     getScheduler().schedule(std::move(callback), this, key, interval, repeat, delay, !running_);
 }
 
@@ -390,9 +389,7 @@ void Node::scheduleOnce(TimerCallback callback, std::string_view key, float dela
 
 void Node::unschedule(std::string_view key) { getScheduler().unschedule(key, this); }
 
-bool Node::isScheduled(std::string_view key) const {
-    return getScheduler().isScheduled(key, const_cast<Node*>(this));
-}
+bool Node::isScheduled(std::string_view key) const { return getScheduler().isScheduled(key, const_cast<Node*>(this)); }
 
 void Node::unscheduleAllTimers() { getScheduler().unscheduleAllForTarget(this); }
 

@@ -44,13 +44,18 @@ public:
     virtual void setAnchorPoint(const Vec2& a);
     const Vec2& getAnchorPoint() const { return anchorPoint_; }
     // Anchor point in points (anchor x content size).
-    Vec2 getAnchorPointInPoints() const { return {anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height}; }
+    Vec2 getAnchorPointInPoints() const {
+        return {anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height};
+    }
     // When true (layers, scenes) the anchor does not offset the node.
     void setIgnoreAnchorPointForPosition(bool v);
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
     virtual void setContentSize(const Size& s);
     const Size& getContentSize() const { return contentSize_; }
-    virtual void setScale(float s) { setScaleX(s); setScaleY(s); }
+    virtual void setScale(float s) {
+        setScaleX(s);
+        setScaleY(s);
+    }
     virtual void setScaleX(float s);
     virtual void setScaleY(float s);
     // Scale when x and y agree (x otherwise).
@@ -143,8 +148,8 @@ public:
     virtual void update(float dt) { (void)dt; }
     // First call one interval after scheduling (or at `delay` when given), `repeat`+1 calls in all.
     // Scheduling an existing key replaces it (call-back and timing start afresh).
-    void schedule(TimerCallback callback, std::string_view key, float interval = 0,
-                  unsigned repeat = kRepeatForever, float delay = 0);
+    void schedule(TimerCallback callback, std::string_view key, float interval = 0, unsigned repeat = kRepeatForever,
+                  float delay = 0);
     void scheduleOnce(TimerCallback callback, std::string_view key, float delay);
     void unschedule(std::string_view key);
     bool isScheduled(std::string_view key) const;
@@ -183,7 +188,7 @@ protected:
     Color3B color_;
     uint8_t opacity_ = 255;
     Node* parent_ = nullptr;
-    mutable std::vector<Node*> children_;  // retained; null while removed during a traversal
+    mutable std::vector<Node*> children_;      // retained; null while removed during a traversal
     mutable std::vector<Node*> liveChildren_;  // getChildren() while null slots are pending
     mutable bool childrenDirty_ = false;
     int traversalDepth_ = 0;

@@ -18,10 +18,8 @@ constexpr unsigned kMaxPoolSize = 1u << 18;
 float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
 Color4F randomColor(const Color4F& base, const Color4F& var) {
-    return {clamp01(base.r + var.r * particleRandomMinus1To1()),
-            clamp01(base.g + var.g * particleRandomMinus1To1()),
-            clamp01(base.b + var.b * particleRandomMinus1To1()),
-            clamp01(base.a + var.a * particleRandomMinus1To1())};
+    return {clamp01(base.r + var.r * particleRandomMinus1To1()), clamp01(base.g + var.g * particleRandomMinus1To1()),
+            clamp01(base.b + var.b * particleRandomMinus1To1()), clamp01(base.a + var.a * particleRandomMinus1To1())};
 }
 
 uint8_t toByte(float v) { return static_cast<uint8_t>(clamp01(v) * 255.0f + 0.5f); }
@@ -93,9 +91,7 @@ void ParticleSystem::resetSystem() {
     particleCount_ = 0;
 }
 
-bool ParticleSystem::texturePremultiplied() const {
-    return texture_ && texture_->hasPremultipliedAlpha();
-}
+bool ParticleSystem::texturePremultiplied() const { return texture_ && texture_->hasPremultipliedAlpha(); }
 
 void ParticleSystem::setTexture(Texture* texture) {
     bool additive = isBlendAdditive();
@@ -133,8 +129,8 @@ void ParticleSystem::initParticle(Particle& p, const AffineTransform& nodeToWorl
     Color4F start = randomColor(startColor_, startColorVar_);
     Color4F end = randomColor(endColor_, endColorVar_);
     p.color = start;
-    p.deltaColor = {(end.r - start.r) * invLife, (end.g - start.g) * invLife,
-                    (end.b - start.b) * invLife, (end.a - start.a) * invLife};
+    p.deltaColor = {(end.r - start.r) * invLife, (end.g - start.g) * invLife, (end.b - start.b) * invLife,
+                    (end.a - start.a) * invLife};
 
     float startSize = std::max(0.0f, startSize_ + startSizeVar_ * particleRandomMinus1To1());
     p.size = startSize;
@@ -170,8 +166,7 @@ void ParticleSystem::initParticle(Particle& p, const AffineTransform& nodeToWorl
         p.radius = startRadius;
         p.deltaRadius = (endRadius - startRadius) * invLife;
         p.angle = a;
-        p.degreesPerSecond =
-            degreesToRadians(rotatePerSecond_ + rotatePerSecondVar_ * particleRandomMinus1To1());
+        p.degreesPerSecond = degreesToRadians(rotatePerSecond_ + rotatePerSecondVar_ * particleRandomMinus1To1());
         p.pos = p.origin + Vec2(std::cos(a), std::sin(a)) * p.radius;
     }
 }
@@ -217,8 +212,7 @@ void ParticleSystem::update(float dt) {
 
     if (active_ && emissionRate_ > 0) {
         if (std::isinf(emissionRate_)) {
-            while (addParticle(toWorld)) {
-            }
+            while (addParticle(toWorld)) {}
         } else if (!isFull()) {
             double rate = 1.0 / emissionRate_;
             emitCounter_ += dt;
@@ -243,13 +237,10 @@ void ParticleSystem::update(float dt) {
 
 Vec2 ParticleSystem::drawOffset(const Particle& p, const Vec2& currentWorldOrigin) const {
     switch (positionType_) {
-        case PositionType::Free:
-            return p.startPos - currentWorldOrigin;  // world offset, applied after the transform
-        case PositionType::Relative:
-            return p.startPos - position_;  // in the parent's space
-        case PositionType::Grouped:
-        default:
-            return Vec2();
+    case PositionType::Free: return p.startPos - currentWorldOrigin;  // world offset, applied after the transform
+    case PositionType::Relative: return p.startPos - position_;       // in the parent's space
+    case PositionType::Grouped:
+    default: return Vec2();
     }
 }
 

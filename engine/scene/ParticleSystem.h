@@ -32,9 +32,9 @@ public:
 
     // One live particle; positions are in the emitter's space.
     struct Particle {
-        Vec2 pos;         // current position
-        Vec2 origin;      // birth point (source + position variance)
-        Vec2 startPos;    // reference point at birth (world origin or position in parent)
+        Vec2 pos;       // current position
+        Vec2 origin;    // birth point (source + position variance)
+        Vec2 startPos;  // reference point at birth (world origin or position in parent)
         Color4F color;
         Color4F deltaColor;
         float size = 0, deltaSize = 0;

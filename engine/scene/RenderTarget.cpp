@@ -101,8 +101,7 @@ bool RenderTarget::readPixels(std::vector<uint8_t>& out) {
     if (!ok) return false;
     out.resize(bottomUp.size());
     const size_t row = size_t(width_) * 4;
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(&out[size_t(y) * row], &bottomUp[size_t(height_ - 1 - y) * row], row);
+    for (int y = 0; y < height_; ++y) std::memcpy(&out[size_t(y) * row], &bottomUp[size_t(height_ - 1 - y) * row], row);
     return true;
 }
 

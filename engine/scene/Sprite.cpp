@@ -19,8 +19,12 @@ Sprite* makeSprite(F init) {
 }
 }  // namespace
 
-Sprite* Sprite::create() { return makeSprite([](Sprite* s) { return s->init(); }); }
-Sprite* Sprite::create(const std::string& file) { return makeSprite([&](Sprite* s) { return s->initWithFile(file); }); }
+Sprite* Sprite::create() {
+    return makeSprite([](Sprite* s) { return s->init(); });
+}
+Sprite* Sprite::create(const std::string& file) {
+    return makeSprite([&](Sprite* s) { return s->initWithFile(file); });
+}
 Sprite* Sprite::create(const std::string& file, const Rect& rect) {
     return makeSprite([&](Sprite* s) { return s->initWithFile(file, rect); });
 }
@@ -60,9 +64,7 @@ bool Sprite::initWithTexture(Texture* texture, const Rect& rect, bool rotated) {
     return true;
 }
 
-bool Sprite::initWithFile(const std::string& file) {
-    return initWithTexture(TextureCache::instance().addImage(file));
-}
+bool Sprite::initWithFile(const std::string& file) { return initWithTexture(TextureCache::instance().addImage(file)); }
 
 bool Sprite::initWithFile(const std::string& file, const Rect& rect) {
     Texture* texture = TextureCache::instance().addImage(file);
@@ -111,8 +113,8 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 
 bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
     if (!frame) return false;
-    return frame->getTexture() == texture_.get() && frame->getRect() == rect_ &&
-           frame->isRotated() == rectRotated_ && frame->getOffset() == unflippedOffset_;
+    return frame->getTexture() == texture_.get() && frame->getRect() == rect_ && frame->isRotated() == rectRotated_ &&
+           frame->getOffset() == unflippedOffset_;
 }
 
 SpriteFrame* Sprite::displayFrame() const {
@@ -158,10 +160,14 @@ void Sprite::updateQuadPositions() {
     offsetPosition_.y = rel.y + (contentSize_.height - rect_.size.height) * 0.5f;
     float x1 = offsetPosition_.x, y1 = offsetPosition_.y;
     float x2 = x1 + rect_.size.width, y2 = y1 + rect_.size.height;
-    quad_.bl.x = x1; quad_.bl.y = y1;
-    quad_.br.x = x2; quad_.br.y = y1;
-    quad_.tl.x = x1; quad_.tl.y = y2;
-    quad_.tr.x = x2; quad_.tr.y = y2;
+    quad_.bl.x = x1;
+    quad_.bl.y = y1;
+    quad_.br.x = x2;
+    quad_.br.y = y1;
+    quad_.tl.x = x1;
+    quad_.tl.y = y2;
+    quad_.tr.x = x2;
+    quad_.tr.y = y2;
 }
 
 void Sprite::updateQuadTexCoords() {

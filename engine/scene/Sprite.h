@@ -64,7 +64,10 @@ public:
     bool isFlipX() const { return flipX_; }
     bool isFlipY() const { return flipY_; }
 
-    void setBlendFunc(const BlendFunc& blend) { blend_ = blend; blendExplicit_ = true; }
+    void setBlendFunc(const BlendFunc& blend) {
+        blend_ = blend;
+        blendExplicit_ = true;
+    }
     const BlendFunc& getBlendFunc() const { return blend_; }
     // Null means the sprite program.
     void setShaderProgram(ShaderProgram* program) { program_ = program; }

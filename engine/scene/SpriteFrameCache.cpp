@@ -73,7 +73,8 @@ bool readFrame(pugi::xml_node d, Texture* texture, Rect& rect, bool& rotated, Ve
     rotated = boolValue(d, "rotated");
     // The stored region must lie inside the sheet.
     float regionW = rotated ? f[3] : f[2], regionH = rotated ? f[2] : f[3];
-    if (f[0] + regionW > float(texture->getPixelsWide()) + 0.5f || f[1] + regionH > float(texture->getPixelsHigh()) + 0.5f)
+    if (f[0] + regionW > float(texture->getPixelsWide()) + 0.5f ||
+        f[1] + regionH > float(texture->getPixelsHigh()) + 0.5f)
         return false;
     offset = Vec2();
     float o[2];
@@ -135,7 +136,9 @@ size_t SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const
     std::string xml = FileUtils::instance().getStringFromFile(plist);
     size_t added = addSpriteFramesWithData(xml.data(), xml.size(), texture);
     if (added > 0) loadedFiles_.push_back(plist);
-    else AssetReport::problem(plist, xml.empty() ? "missing sprite-sheet list" : "damaged sprite-sheet list (no frame read)");
+    else
+        AssetReport::problem(plist,
+                             xml.empty() ? "missing sprite-sheet list" : "damaged sprite-sheet list (no frame read)");
     return added;
 }
 

@@ -186,7 +186,8 @@ void DataModel::repairStoredState() {
     const int lastMission = endless ? 0 : kCampaignMissions;
     if (!isKnownDifficulty(checkPointGameDifficulty_) || gameMission < 0 || gameMission > lastMission) {
         // Not a mission this game has: nothing to continue.
-        const std::string difficulty = isKnownDifficulty(checkPointGameDifficulty_) ? checkPointGameDifficulty_ : "easy";
+        const std::string difficulty = isKnownDifficulty(checkPointGameDifficulty_) ? checkPointGameDifficulty_
+                                                                                    : "easy";
         const float music = musicVolume, sound = soundVolume;
         const bool relative = relativeControl;
         newGameData();

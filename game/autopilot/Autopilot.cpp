@@ -118,7 +118,8 @@ eng::Vec2 Autopilot::clampCraft(const BattleView& view, const eng::Vec2& p) cons
 
 eng::Vec2 Autopilot::clampFinger(const BattleView& view, const eng::Vec2& p) const {
     const eng::Rect& s = view.screen;
-    return eng::Vec2(std::clamp(p.x, s.getMinX() + 1, s.getMaxX() - 1), std::clamp(p.y, s.getMinY() + 1, s.getMaxY() - 1));
+    return eng::Vec2(std::clamp(p.x, s.getMinX() + 1, s.getMaxX() - 1),
+                     std::clamp(p.y, s.getMinY() + 1, s.getMaxY() - 1));
 }
 
 bool Autopilot::onButton(const BattleView& view, const eng::Vec2& p) const {

@@ -75,8 +75,8 @@ private:
     float replanEvery_;  // seconds between decisions
     float delay_;        // seconds from what happens to its being seen (reaction time)
     float lookAhead_;
-    float fingerSpeed_;  // points per second
-    float clearance_;    // extra distance kept from bullets
+    float fingerSpeed_;   // points per second
+    float clearance_;     // extra distance kept from bullets
     float bombTrapTime_;  // a predicted hit sooner than this, with no way out, spends a bomb
     int radii_;           // rings of moves it weighs
 

@@ -35,13 +35,27 @@ constexpr size_t kTargetsWithActions = 1536;
 
 // Pictures first shown in the middle of a battle: pickups, add-ons and the end-of-battle panels.
 const char* const kPicturesShownLater[] = {
-    "Images/dropitem1.png",           "Images/dropitem2.png",          "Images/hp.png",
-    "Images/fighter.png",             "Images/wingman.png",            "Images/orbiter.png",
-    "Images/drone.png",               "Images/shipTrail.png",          "Images/laserHeader.png",
-    "Images/laserTail.png",           "Images/streak1.png",            "Images/buttons/bomb.png",
-    "Images/buttons/confirmBg.png",   "Images/buttons/quitButton2.png", "Images/buttons/nextButton2.png",
-    "Images/buttons/noButton.png",    "Images/buttons/yesButton.png",  "Images/buttons/retryButton.png",
-    "Images/buttons/resumeButton.png", "Images/buttons/helpButton.png", "Images/buttons/settingsButton.png",
+    "Images/dropitem1.png",
+    "Images/dropitem2.png",
+    "Images/hp.png",
+    "Images/fighter.png",
+    "Images/wingman.png",
+    "Images/orbiter.png",
+    "Images/drone.png",
+    "Images/shipTrail.png",
+    "Images/laserHeader.png",
+    "Images/laserTail.png",
+    "Images/streak1.png",
+    "Images/buttons/bomb.png",
+    "Images/buttons/confirmBg.png",
+    "Images/buttons/quitButton2.png",
+    "Images/buttons/nextButton2.png",
+    "Images/buttons/noButton.png",
+    "Images/buttons/yesButton.png",
+    "Images/buttons/retryButton.png",
+    "Images/buttons/resumeButton.png",
+    "Images/buttons/helpButton.png",
+    "Images/buttons/settingsButton.png",
 };
 }  // namespace
 

@@ -25,7 +25,8 @@ eng::RefPtr<ScriptEntry> scaledEntry(const ScriptEntry& entry, int pass) {
     copy->attribute = entry.attribute;
     copy->child = entry.child;
     const int percent = EndlessPass::hitPointPercent(pass);
-    if (copy->hasAttribute("hit_point")) copy->attribute["hit_point"] = scaledText(copy->getAttribute("hit_point"), percent);
+    if (copy->hasAttribute("hit_point"))
+        copy->attribute["hit_point"] = scaledText(copy->getAttribute("hit_point"), percent);
     if (auto hp = copy->child.find("hp"); hp != copy->child.end())
         for (auto& [name, value] : hp->second) value = scaledText(value, percent);
     if (copy->name == "jet_att" && copy->hasAttribute("num"))

@@ -111,8 +111,8 @@ void GameHUD::buildLayout() {
     }
 
     const eng::Size bar(static_cast<float>(healthBarWidth), static_cast<float>(healthBarHeight));
-    eng::GradientLayer* frame = eng::GradientLayer::create(eng::Color4B(100, 100, 100, 255),
-                                                           eng::Color4B(180, 180, 180, 255), eng::Vec2(0, 1));
+    eng::GradientLayer* frame =
+        eng::GradientLayer::create(eng::Color4B(100, 100, 100, 255), eng::Color4B(180, 180, 180, 255), eng::Vec2(0, 1));
     frame->setAnchorPoint(kOrigin);
     frame->setContentSize(bar);
     anchors_.place(frame, RelativeTopRight, eng::Vec2(w - 220, h - bar.height - 18));

@@ -51,7 +51,7 @@ public:
     eng::Label* bombLabel = nullptr;
     eng::GradientLayer* healthBar = nullptr;
     eng::Menu* hudMenu = nullptr;
-    int healthBarWidth = 0;  // 200 once built
+    int healthBarWidth = 0;   // 200 once built
     int healthBarHeight = 0;  // 16 once built
 
 private:

@@ -36,20 +36,16 @@ struct MissionLook {
 // Each mission number keeps its floor and tint in every campaign; the endless mode has its own.
 const MissionLook kMissionLooks[] = {
     {{10, 20, 50}, "Images/gridTileInfinity.png"},  // 0: endless mode
-    {{0, 30, 40}, "Images/gridTileSquare.png"},
-    {{40, 5, 35}, "Images/gridTileCruces.png"},
-    {{40, 28, 0}, "Images/gridTileUnarmed.png"},
-    {{0, 30, 5}, "Images/gridTileInsane.png"},
-    {{50, 0, 10}, "Images/gridTileZombie.png"},
-    {{25, 25, 40}, "Images/gridTileStar.png"},
-    {{60, 30, 0}, "Images/gridTileInfinity.png"},
-    {{70, 0, 0}, "Images/gridTileInfinity.png"},
+    {{0, 30, 40}, "Images/gridTileSquare.png"},    {{40, 5, 35}, "Images/gridTileCruces.png"},
+    {{40, 28, 0}, "Images/gridTileUnarmed.png"},   {{0, 30, 5}, "Images/gridTileInsane.png"},
+    {{50, 0, 10}, "Images/gridTileZombie.png"},    {{25, 25, 40}, "Images/gridTileStar.png"},
+    {{60, 30, 0}, "Images/gridTileInfinity.png"},  {{70, 0, 0}, "Images/gridTileInfinity.png"},
 };
 
 const char* const kBattleEffects[] = {
-    "Sounds/hp.wav",       "Sounds/life.wav",       "Sounds/item.wav",        "Sounds/laser.wav",
-    "Sounds/bomb.wav",     "Sounds/missile.wav",    "Sounds/bulletGroup.wav", "Sounds/weapon.wav",
-    "Sounds/enemyHit.wav", "Sounds/enemyExpo.wav",  "Sounds/fighterExpo.wav", "Sounds/complete.wav",
+    "Sounds/hp.wav",       "Sounds/life.wav",      "Sounds/item.wav",        "Sounds/laser.wav",
+    "Sounds/bomb.wav",     "Sounds/missile.wav",   "Sounds/bulletGroup.wav", "Sounds/weapon.wav",
+    "Sounds/enemyHit.wav", "Sounds/enemyExpo.wav", "Sounds/fighterExpo.wav", "Sounds/complete.wav",
 };
 
 const char* const kFadeMusicKey = "updateFadeBackgroundMusic";
@@ -129,7 +125,8 @@ bool GameScene::initGameSceneWithMission(int mission) {
     if (!initWithColor(eng::Color4B(color.r, color.g, color.b, 0))) return false;
     setTouchEnabled(true);
     BattleLog::instance().beginBattle();
-    BattleLog::instance().note("battle", "difficulty=%s mission=%d", DataModel::sharedDataModel()->getGameDifficulty().c_str(), mission);
+    BattleLog::instance().note("battle", "difficulty=%s mission=%d",
+                               DataModel::sharedDataModel()->getGameDifficulty().c_str(), mission);
 
     loadGameSettings();
     createFloor(tileImage);
@@ -137,10 +134,8 @@ bool GameScene::initGameSceneWithMission(int mission) {
     warmUpBattlePools();
     createPhysics();
     startSound();
-    if (isEndlessMode())
-        backupLevelPaths();
-    else
-        unlockMission();
+    if (isEndlessMode()) backupLevelPaths();
+    else unlockMission();
     scrollToCheckPointPosition();
     schedule([this](float dt) { tick(dt); }, kTickKey);
     return true;
@@ -249,8 +244,8 @@ void GameScene::createPhysics() {
     craftDef.fixedRotation = true;
     fighterBody = world->CreateBody(&craftDef);
     // Nose, left wing tip, notch, tail, notch, right wing tip.
-    const b2Vec2 outline[6] = {{0, 0.5625f},     {-0.5625f, -0.5625f}, {-0.15625f, -0.25f},
-                               {0, -0.40625f},   {0.15625f, -0.25f},   {0.5625f, -0.5625f}};
+    const b2Vec2 outline[6] = {{0, 0.5625f},   {-0.5625f, -0.5625f}, {-0.15625f, -0.25f},
+                               {0, -0.40625f}, {0.15625f, -0.25f},   {0.5625f, -0.5625f}};
     b2PolygonShape shape;
     setPolygonInOrder(shape, outline, 6);
     b2FixtureDef fixture;
@@ -293,7 +288,8 @@ void GameScene::tick(float dt) {
     log.advance(dt);
     // Once a second, how crowded the sky is.
     if (log.isOpen() && log.frame() % kCensusFrames == 0) {
-        log.note("census", "enemies=%zu bullets=%zu", BattleRoster::current().enemies().size(), BattleRoster::current().enemyShots().size());
+        log.note("census", "enemies=%zu bullets=%zu", BattleRoster::current().enemies().size(),
+                 BattleRoster::current().enemyShots().size());
     }
     if (world) {
         world->Step(dt, 8, 1);
@@ -357,7 +353,8 @@ void GameScene::updateFadeBackgroundMusic(float dt) {
     fadeElapsed += dt;
     const float progress = fadeDuration > 0 ? fadeElapsed / fadeDuration : 1;
     if (progress < 1) {
-        eng::AudioPlayer::instance().setBackgroundMusicVolume(fadeFromVolume + progress * (fadeToVolume - fadeFromVolume));
+        eng::AudioPlayer::instance().setBackgroundMusicVolume(fadeFromVolume +
+                                                              progress * (fadeToVolume - fadeFromVolume));
     } else {
         getScheduler().unschedule(kFadeMusicKey, this);
     }

@@ -61,9 +61,7 @@ b2Transform enemyTransform(const EnemyAircraft& enemy) {
     return b2Transform(toB2(enemy.getWorldPosition()), b2Rot(static_cast<float>(-degrees * kRadiansPerDegree)));
 }
 
-b2Transform fighterTransform(const Fighter& fighter) {
-    return b2Transform(toB2(fighter.getPosition()), b2Rot(0));
-}
+b2Transform fighterTransform(const Fighter& fighter) { return b2Transform(toB2(fighter.getPosition()), b2Rot(0)); }
 
 bool bodiesTouch(const b2PolygonShape& craft, const b2Transform& craftAt, const b2Shape& shape,
                  const b2Transform& shapeAt) {
@@ -152,7 +150,6 @@ void GameScene::hitEnemiesWithShots() {
             if (ended) break;
         }
     }
-
 }
 
 bool GameScene::hitCraftWithBullets(Fighter& craft) {
@@ -286,7 +283,8 @@ void GameScene::fighterRespawn() {
         BattleRoster::current().setFighter(craft);
         craft->setPosition(win.width * 0.5f, kRespawnY);
         addChild(craft, kFighterZ);
-        if (fighterBody) fighterBody->GetUserData().pointer = reinterpret_cast<uintptr_t>(static_cast<eng::Node*>(craft));
+        if (fighterBody)
+            fighterBody->GetUserData().pointer = reinterpret_cast<uintptr_t>(static_cast<eng::Node*>(craft));
         craft->resumeFire();
         shipTrail = eng::MotionStreak::create(0.25f, 5, 64, eng::Color3B(255, 255, 255), "Images/shipTrail.png");
         if (shipTrail) addChild(shipTrail, 0);

@@ -16,7 +16,8 @@ constexpr float kFreshStartPosition = 480;
 constexpr double kCheckPointLeadSeconds = 5;
 
 std::vector<char> readMissionFile(const std::string& file) {
-    const std::string resource = DataModel::missionResourcePath(DataModel::sharedDataModel()->getGameDifficulty(), file);
+    const std::string resource =
+        DataModel::missionResourcePath(DataModel::sharedDataModel()->getGameDifficulty(), file);
     if (resource.empty()) return {};
     return eng::FileUtils::instance().getFileData(resource);
 }
@@ -96,5 +97,6 @@ void GameScene::scrollToCheckPointPosition() {
         LevelPath& first = levelPaths.front();
         while (!first.empty() && first.front()->getFloat("pos_y") < scrollPosition) first.pop_front();
     }
-    scrollPosition = static_cast<float>(scrollPosition - static_cast<double>(tileMapSpeed) * kCheckPointLeadSeconds * 0.5);
+    scrollPosition =
+        static_cast<float>(scrollPosition - static_cast<double>(tileMapSpeed) * kCheckPointLeadSeconds * 0.5);
 }

@@ -27,7 +27,7 @@ namespace {
 
 constexpr int kCheckPointSpacing = 3000;
 constexpr float kMissionCompleteDelay = 3.0f;
-constexpr double kEndlessAirSpeedUp = 1.3;   // bullets and jets, per pass
+constexpr double kEndlessAirSpeedUp = 1.3;  // bullets and jets, per pass
 constexpr double kEndlessFloorSpeedUp = 1.1;
 // Where the endless mode stops speeding up: past these a bullet crosses the screen in under a
 // second and the floor blurs. A mission that starts faster keeps its own speed.
@@ -184,5 +184,6 @@ void GameScene::spawnsEnemy(float dt) {
 
 void GameScene::refillEndlessScript() {
     endlessPass = EndlessPass::nextPass(endlessPass);
-    for (LevelPath& path : EndlessPass::scriptForPass(levelPathsBackup, endlessPass)) levelPaths.push_back(std::move(path));
+    for (LevelPath& path : EndlessPass::scriptForPass(levelPathsBackup, endlessPass))
+        levelPaths.push_back(std::move(path));
 }

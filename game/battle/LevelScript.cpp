@@ -19,17 +19,26 @@ size_t leadingNumberLength(std::string_view s, size_t start, bool allowFraction)
     size_t i = start;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     size_t digits = 0;
-    while (i < s.size() && isDigit(s[i])) { ++i; ++digits; }
+    while (i < s.size() && isDigit(s[i])) {
+        ++i;
+        ++digits;
+    }
     if (allowFraction && i < s.size() && s[i] == '.') {
         ++i;
-        while (i < s.size() && isDigit(s[i])) { ++i; ++digits; }
+        while (i < s.size() && isDigit(s[i])) {
+            ++i;
+            ++digits;
+        }
     }
     if (digits == 0) return 0;
     if (allowFraction && i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         size_t j = i + 1;
         if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
         size_t expDigits = 0;
-        while (j < s.size() && isDigit(s[j])) { ++j; ++expDigits; }
+        while (j < s.size() && isDigit(s[j])) {
+            ++j;
+            ++expDigits;
+        }
         if (expDigits > 0) i = j;
     }
     return i - start;
@@ -49,8 +58,7 @@ double clampScript(double v) {
 }
 
 void readAttributes(const pugi::xml_node& node, ScriptAttributes& out) {
-    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
-        out[a.name()] = a.value();
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) out[a.name()] = a.value();
 }
 
 // A damaged file keeps whatever was parsed before the damage; no data is an empty document.
@@ -88,14 +96,15 @@ int scriptInt(std::string_view text) {
     long long v = 0;
     while (i < text.size() && isDigit(text[i])) {
         v = v * 10 + (text[i++] - '0');
-        if (v > static_cast<long long>(kScriptLimit)) { v = static_cast<long long>(kScriptLimit); break; }
+        if (v > static_cast<long long>(kScriptLimit)) {
+            v = static_cast<long long>(kScriptLimit);
+            break;
+        }
     }
     return static_cast<int>(negative ? -v : v);
 }
 
-bool scriptBool(std::string_view text) {
-    return !(text.empty() || text == "0" || text == "false");
-}
+bool scriptBool(std::string_view text) { return !(text.empty() || text == "0" || text == "false"); }
 
 int saturatingInt(double value) {
     if (std::isnan(value)) return 0;
@@ -104,9 +113,7 @@ int saturatingInt(double value) {
     return static_cast<int>(value);
 }
 
-bool ScriptEntry::hasAttribute(std::string_view key) const {
-    return attribute.find(key) != attribute.end();
-}
+bool ScriptEntry::hasAttribute(std::string_view key) const { return attribute.find(key) != attribute.end(); }
 
 const std::string& ScriptEntry::getAttribute(std::string_view key) const {
     auto it = attribute.find(key);
@@ -135,7 +142,10 @@ bool parseMissionSettings(const char* data, size_t size, int gameMission, Missio
     const int index = missionBlockIndex(gameMission);
     pugi::xml_node block;
     for (pugi::xml_node miss : doc.child("settings").child("miss_info").children("miss")) {
-        if (scriptInt(miss.attribute("id").value()) == index) { block = miss; break; }
+        if (scriptInt(miss.attribute("id").value()) == index) {
+            block = miss;
+            break;
+        }
     }
     if (!block) return false;
     settings.found = true;

@@ -23,7 +23,8 @@ eng::Label* heading(const char* text, float size) {
 }
 
 void startMission(int mission) {
-    eng::SceneManager::instance().replaceScene(eng::FadeTransition::create(0.5f, LoadingScene::sceneWithMission(mission)));
+    eng::SceneManager::instance().replaceScene(
+        eng::FadeTransition::create(0.5f, LoadingScene::sceneWithMission(mission)));
 }
 
 }  // namespace
@@ -88,7 +89,8 @@ bool MissionCompleteLayer::initAllMissionCompleted(bool allCompleted) {
         addChild(done);
         y = done->getPositionY();
     }
-    std::snprintf(text, sizeof text, "Do you want to start %s mode?", nextDifficulty(model->getGameDifficulty()).c_str());
+    std::snprintf(text, sizeof text, "Do you want to start %s mode?",
+                  nextDifficulty(model->getGameDifficulty()).c_str());
     if (eng::Label* offer = heading(text, 32)) {
         offer->setPosition(win.width * 0.5f, y - offer->getContentSize().height);
         addChild(offer);

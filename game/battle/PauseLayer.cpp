@@ -61,7 +61,8 @@ void PauseLayer::onSettings(eng::Ref*) {
 
 void PauseLayer::onMain(eng::Ref*) {
     if (getChildByTag(ConfirmLayer::kZOrder)) return;  // already asking
-    if (ConfirmLayer* question = ConfirmLayer::createWithText("ARE YOU SURE?", this, &PauseLayer::confirmLayerButtonPress))
+    if (ConfirmLayer* question =
+            ConfirmLayer::createWithText("ARE YOU SURE?", this, &PauseLayer::confirmLayerButtonPress))
         addChild(question, ConfirmLayer::kZOrder, ConfirmLayer::kZOrder);
     pauseMenu->setTouchEnabled(false);
 }

@@ -20,7 +20,7 @@ std::vector<eng::RefPtr<Blade>>& keptBlades() {
     static std::vector<eng::RefPtr<Blade>> kept;
     return kept;
 }
-}
+}  // namespace
 
 eng::Vec2 rotateAroundPivot(const eng::Vec2& q, const eng::Vec2& c, float theta) {
     const float cs = std::cos(theta), sn = std::sin(theta);
@@ -116,8 +116,7 @@ void Blade::push(const eng::Vec2& point) {
         // Points that the trim below would drop at once are never inserted.
         const long first = std::max<long>(1, k - pointLimit_ + 1);
         if (first > 1) path_.clear();
-        for (long j = first; j <= k; ++j)
-            insertHead(head + (p - head) * (step * static_cast<float>(j)));
+        for (long j = first; j <= k; ++j) insertHead(head + (p - head) * (step * static_cast<float>(j)));
     }
     if (path_.size() > static_cast<size_t>(pointLimit_)) path_.resize(static_cast<size_t>(pointLimit_));
     populateVertices();
@@ -144,10 +143,8 @@ void Blade::autoCleanup() {
 
 void Blade::setDrainInterval(float seconds) {
     drainInterval_ = seconds;
-    if (seconds > 0)
-        schedule([this](float dt) { popLastOne(dt); }, kDrainKey, seconds);
-    else
-        unschedule(kDrainKey);
+    if (seconds > 0) schedule([this](float dt) { popLastOne(dt); }, kDrainKey, seconds);
+    else unschedule(kDrainKey);
 }
 
 int Blade::stripVertexCount() const {
@@ -199,7 +196,6 @@ void Blade::draw(eng::Renderer& renderer, const eng::AffineTransform& nodeToWorl
         out.color = eng::Color4B(color_.r, color_.g, color_.b, opacity_);
     }
     const eng::Color4F tint(color_.r / 255.0f, color_.g / 255.0f, color_.b / 255.0f, opacity_ / 255.0f);
-    renderer.drawGeometry(eng::Primitive::TriangleStrip, texture_.get(), program_.get(),
-                          eng::BlendFunc{}, drawBuffer_.data(), static_cast<size_t>(count), nullptr, 0,
-                          &tint);
+    renderer.drawGeometry(eng::Primitive::TriangleStrip, texture_.get(), program_.get(), eng::BlendFunc{},
+                          drawBuffer_.data(), static_cast<size_t>(count), nullptr, 0, &tint);
 }

@@ -13,7 +13,7 @@
 namespace eng {
 class Texture;
 class ShaderProgram;
-}
+}  // namespace eng
 
 class Blade : public eng::Node {
 public:

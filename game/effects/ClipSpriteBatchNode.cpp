@@ -9,8 +9,7 @@ ClipSpriteBatchNode* ClipSpriteBatchNode::create(const char* imageFile) {
     return eng::autoreleaseIfInit(node, imageFile && node->initWithFile(imageFile, kStartCapacity));
 }
 
-eng::IntRect ClipSpriteBatchNode::scissorBoxFor(const eng::Rect& clip, float ratio,
-                                                const eng::Vec2& originInPixels) {
+eng::IntRect ClipSpriteBatchNode::scissorBoxFor(const eng::Rect& clip, float ratio, const eng::Vec2& originInPixels) {
     eng::IntRect box;
     box.x = static_cast<int>(ratio * clip.origin.x) + static_cast<int>(originInPixels.x);
     box.y = static_cast<int>(ratio * clip.origin.y) + static_cast<int>(originInPixels.y);

@@ -8,7 +8,7 @@
 namespace {
 // Guards against runaway values written by users: 2^16 segments is far beyond any bolt we draw.
 constexpr int kMaxDepth = 16;
-}
+}  // namespace
 
 Lightning* Lightning::createWithStrikePoint(const eng::Vec2& strike) {
     auto* bolt = new Lightning();
@@ -35,8 +35,8 @@ void Lightning::update(float) {
     drawLightning(eng::Vec2(0, 0), strikePoint, displacement, minDisplacement, jitter, seed_);
 }
 
-void Lightning::drawLightning(const eng::Vec2& a, const eng::Vec2& b, int level, int minLevel,
-                              int jitterSpan, unsigned long) {
+void Lightning::drawLightning(const eng::Vec2& a, const eng::Vec2& b, int level, int minLevel, int jitterSpan,
+                              unsigned long) {
     split(a, b, level, minLevel, jitterSpan, 0);
 }
 
@@ -49,8 +49,7 @@ void Lightning::appendSegment(const eng::Vec2& a, const eng::Vec2& b) {
     points_[static_cast<size_t>(pointCount_++)] = b;
 }
 
-void Lightning::split(const eng::Vec2& a, const eng::Vec2& b, int level, int minLevel, int jitterSpan,
-                      int depth) {
+void Lightning::split(const eng::Vec2& a, const eng::Vec2& b, int level, int minLevel, int jitterSpan, int depth) {
     eng::Vec2 mid = (a + b) * 0.5f;
     // A level that can no longer halve below the minimum (0 or less) ends the recursion too.
     if (level < minLevel || level <= 0 || depth >= kMaxDepth) {

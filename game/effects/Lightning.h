@@ -17,8 +17,7 @@ public:
     bool initWithStrikePoint(const eng::Vec2& strike);
 
     // Appends the segments of the bolt from a to b; the seed is not used.
-    void drawLightning(const eng::Vec2& a, const eng::Vec2& b, int level, int minLevel, int jitter,
-                       unsigned long seed);
+    void drawLightning(const eng::Vec2& a, const eng::Vec2& b, int level, int minLevel, int jitter, unsigned long seed);
     // Builds this frame's bolt.
     void update(float dt) override;
     void draw(eng::Renderer& renderer, const eng::AffineTransform& nodeToWorld) override;

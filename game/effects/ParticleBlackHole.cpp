@@ -6,9 +6,7 @@
 using eng::Color4F;
 using eng::Vec2;
 
-ParticleBlackHole* ParticleBlackHole::create() {
-    return effects::createPreset<ParticleBlackHole>(kPoolSize);
-}
+ParticleBlackHole* ParticleBlackHole::create() { return effects::createPreset<ParticleBlackHole>(kPoolSize); }
 
 bool ParticleBlackHole::initWithTotalParticles(unsigned n) {
     if (!ParticleSystem::initWithTotalParticles(n)) return false;

@@ -37,6 +37,4 @@ void ResizeToOriginal::update(float t) {
     }
 }
 
-ResizeToOriginal* ResizeToOriginal::clone() const {
-    return create(getDuration(), targetHeight_, headerSprite_);
-}
+ResizeToOriginal* ResizeToOriginal::clone() const { return create(getDuration(), targetHeight_, headerSprite_); }

@@ -41,8 +41,7 @@ void RippleGrid::tesselate() {
                 const float fy = static_cast<float>(r + e) / qy;
                 vertice[i] = eng::Vec2(fx * wc, fy * hc);
                 textureCoordinate[i] = eng::Vec2(fx * maxS_, maxT_ - fy * maxT_);
-                const bool border = c == 0 || c == quadCountX || (r == 0 && e == 0) ||
-                                    (r == quadCountY - 1 && e == 1);
+                const bool border = c == 0 || c == quadCountX || (r == 0 && e == 0) || (r == quadCountY - 1 && e == 1);
                 edgeVertice[i] = border ? 1 : 0;
             }
         }
@@ -70,8 +69,7 @@ void RippleGrid::refreshStripBounds() {
 void RippleGrid::addRipple(const eng::Vec2& position, RIPPLE_TYPE type, float strength) {
     // A ripple started after this frame's simulation (an explosion during the battle's tick) is
     // drawn before it is simulated: the displaced coordinates must then show the floor at rest.
-    if (rippleList.empty())
-        std::copy(textureCoordinate.begin(), textureCoordinate.end(), rippleCoordinate.begin());
+    if (rippleList.empty()) std::copy(textureCoordinate.begin(), textureCoordinate.end(), rippleCoordinate.begin());
     if (spareRipples_.empty()) spareRipples_.push_back(std::make_unique<RippleRecord>());
     rippleList.splice(rippleList.end(), spareRipples_, spareRipples_.begin());
     RippleRecord* ripple = rippleList.back().get();
@@ -79,8 +77,8 @@ void RippleGrid::addRipple(const eng::Vec2& position, RIPPLE_TYPE type, float st
     ripple->rippleType = type;
     ripple->center = position;
     const float wp = contentSize_.width, hp = contentSize_.height;
-    ripple->centerCoordinate = eng::Vec2(wp > 0 ? position.x / wp * maxS_ : 0,
-                                         hp > 0 ? maxT_ - position.y / hp * maxT_ : maxT_);
+    ripple->centerCoordinate =
+        eng::Vec2(wp > 0 ? position.x / wp * maxS_ : 0, hp > 0 ? maxT_ - position.y / hp * maxT_ : maxT_);
     ripple->radius = kStartRadius * contentScale_;
     ripple->currentRadius = ripple->radius;
     ripple->strength = strength;
@@ -103,10 +101,8 @@ void RippleGrid::simulate(float dt, bool visible) {
         // The reach uses the clock before this frame, so it trails the wave by one frame.
         ripple.currentRadius = ripple.radius * (1.0f - ripple.runtime / ripple.lifespan);
         ripple.runtime += dt;
-        if (!(ripple.runtime < ripple.lifespan))
-            spareRipples_.splice(spareRipples_.end(), rippleList, it++);
-        else
-            ++it;
+        if (!(ripple.runtime < ripple.lifespan)) spareRipples_.splice(spareRipples_.end(), rippleList, it++);
+        else ++it;
     }
 }
 

@@ -20,7 +20,7 @@ struct RippleRecord {
     float radius = 0;            // reach at the start, in points
     float strength = 0;
     float runtime = 0;
-    float currentRadius = 0;     // reach this frame; shrinks to 0 over the life
+    float currentRadius = 0;  // reach this frame; shrinks to 0 over the life
     float frequency = 0;
     float lifespan = 0;
 };

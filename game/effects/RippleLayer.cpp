@@ -54,8 +54,7 @@ bool RippleLayer::createDyncmicTexture(const char* file) {
     // The picture repeats over the whole area, so it is drawn with a rectangle larger than
     // itself and repeat wrap; flipped, because the grid counts t down from the top.
     eng::RefPtr<eng::Sprite> picture =
-        file ? eng::Sprite::create(file, eng::Rect(0, 0, static_cast<float>(w), static_cast<float>(h)))
-             : nullptr;
+        file ? eng::Sprite::create(file, eng::Rect(0, 0, static_cast<float>(w), static_cast<float>(h))) : nullptr;
     if (picture) {
         picture->setAnchorPoint(eng::Vec2(0, 0));
         picture->setPosition(eng::Vec2(0, 0));
@@ -66,8 +65,7 @@ bool RippleLayer::createDyncmicTexture(const char* file) {
         picture->setFlipY(true);
     }
 
-    eng::RefPtr<eng::RenderTarget> target =
-        eng::RenderTarget::create(static_cast<int>(w), static_cast<int>(h));
+    eng::RefPtr<eng::RenderTarget> target = eng::RenderTarget::create(static_cast<int>(w), static_cast<int>(h));
     if (!target) return false;
     // A missing picture leaves an empty floor (only the tint shows) rather than a white one;
     // the layer still exists, so the floors stacked on it keep their places.
@@ -154,8 +152,8 @@ void RippleLayer::fillDrawVertices() {
     }
 }
 
-void RippleLayer::visibleStrips(const eng::Renderer& renderer, const eng::AffineTransform& nodeToWorld,
-                                 int& first, int& end) const {
+void RippleLayer::visibleStrips(const eng::Renderer& renderer, const eng::AffineTransform& nodeToWorld, int& first,
+                                int& end) const {
     first = 0;
     end = std::min(grid_.quadCountY, grid_.stripCount());
     const float width = getContentSize().width;

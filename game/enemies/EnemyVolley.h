@@ -29,8 +29,7 @@ inline void joinSharedBatch(eng::Sprite* sprite, const char* file) {
     if (!layer) return;
     if (eng::SpriteBatch* batch = BattleRoster::current().sharedSpriteBatch(file, layer, kSharedBatchZ))
         batch->addChild(sprite);
-    else
-        layer->addChild(sprite, kSharedBatchZ);
+    else layer->addChild(sprite, kSharedBatchZ);
 }
 
 // The text of an attribute; empty when absent.

@@ -137,16 +137,16 @@ bool HelpScene::init() {
 void HelpScene::buildPage() {
     const float centre = menu_parts::winSize().width * 0.5f;
     for (const PageText& t : kTexts) {
-        eng::Label* label = menu_parts::makeLabel(t.text, t.font, t.size, eng::Size(640, t.boxHeight),
-                                                  eng::TextHAlignment::Center);
+        eng::Label* label =
+            menu_parts::makeLabel(t.text, t.font, t.size, eng::Size(640, t.boxHeight), eng::TextHAlignment::Center);
         if (!label) continue;
         label->setPosition(centre + t.x, t.y);
         contentLayer->addChild(label);
     }
     if (GameApp::isDesktop()) {
         for (const PageText& t : kDesktopTexts) {
-            eng::Label* label = menu_parts::makeLabel(t.text, t.font, t.size, eng::Size(640, t.boxHeight),
-                                                      eng::TextHAlignment::Center);
+            eng::Label* label =
+                menu_parts::makeLabel(t.text, t.font, t.size, eng::Size(640, t.boxHeight), eng::TextHAlignment::Center);
             if (!label) continue;
             label->setPosition(centre + t.x, t.y);
             contentLayer->addChild(label);
@@ -183,8 +183,8 @@ void HelpScene::touchesMoved(const std::vector<eng::Touch*>& touches) {
     if (touches.empty() || !touches.front()) return;
     const eng::Touch* touch = touches.front();
     eng::SceneManager& scenes = eng::SceneManager::instance();
-    const float dy = scenes.convertToGL(touch->getLocationInView()).y -
-                     scenes.convertToGL(touch->getPreviousLocationInView()).y;
+    const float dy =
+        scenes.convertToGL(touch->getLocationInView()).y - scenes.convertToGL(touch->getPreviousLocationInView()).y;
     contentLayer->setPosition(contentLayer->getPositionX(), limitOffset(contentLayer->getPositionY() + dy));
 }
 

@@ -63,7 +63,8 @@ bool HighScoreScene::init() {
     }
     difficultyLabel = menu_parts::makeLabel("Easy", 0, 48);
     if (difficultyLabel) {
-        difficultyLabel->setPosition(win.width * 0.5f, pointRelative(RelativeTopLeft, eng::Vec2(0, win.height - 100)).y);
+        difficultyLabel->setPosition(win.width * 0.5f,
+                                     pointRelative(RelativeTopLeft, eng::Vec2(0, win.height - 100)).y);
         addChild(difficultyLabel);
     }
 

@@ -23,9 +23,7 @@ namespace {
 constexpr int kConfirmTag = 10;
 constexpr int kQuitQuestionTag = 11;
 
-void pushFaded(eng::Scene* scene) {
-    eng::SceneManager::instance().pushScene(eng::FadeTransition::create(0.3f, scene));
-}
+void pushFaded(eng::Scene* scene) { eng::SceneManager::instance().pushScene(eng::FadeTransition::create(0.3f, scene)); }
 
 }  // namespace
 
@@ -69,7 +67,8 @@ bool MainMenuScene::init() {
                                       menuItems[kHighScores], menuItems[kMoreApps]});
     } else {
         menuItems[kContinue] = nullptr;  // no saved game: no continue button
-        mainMenu = eng::Menu::create({menuItems[kNewGame], menuItems[kHelp], menuItems[kHighScores], menuItems[kMoreApps]});
+        mainMenu =
+            eng::Menu::create({menuItems[kNewGame], menuItems[kHelp], menuItems[kHighScores], menuItems[kMoreApps]});
     }
     mainMenu->alignItemsVertically(0);
     addChild(mainMenu, 1);
@@ -85,7 +84,8 @@ bool MainMenuScene::init() {
         addChild(title);
     }
 
-    eng::MenuItem* settings = makeClickButton("Images/buttons/settingsButton2.png", [this](eng::Ref* s) { onSettings(s); });
+    eng::MenuItem* settings =
+        makeClickButton("Images/buttons/settingsButton2.png", [this](eng::Ref* s) { onSettings(s); });
     anchors_.place(settings, RelativeBottomRight, eng::Vec2(win.width - 60, 0));
     settingsMenu = eng::Menu::create({settings});
     settingsMenu->setPosition(0, 60);
@@ -178,8 +178,7 @@ void MainMenuScene::askToQuit() {
         return;
     }
     if (getChildByTag(kConfirmTag)) return;  // the continue question is still up
-    ConfirmLayer* question =
-        ConfirmLayer::createWithText("QUIT ZORVANTH?", this, &MainMenuScene::quitQuestionAnswered);
+    ConfirmLayer* question = ConfirmLayer::createWithText("QUIT ZORVANTH?", this, &MainMenuScene::quitQuestionAnswered);
     if (!question) return;
     mainMenu->setTouchEnabled(false);
     settingsMenu->setTouchEnabled(false);

@@ -56,10 +56,8 @@ eng::FiniteTimeAction* slideTo(eng::Node* node, float x) {
 
 void runSlide(eng::Node* node, float x, const std::function<void()>& then) {
     if (!node) return;
-    if (then)
-        node->runAction(eng::Sequence::create(slideTo(node, x), eng::CallFunc::create(then)));
-    else
-        node->runAction(slideTo(node, x));
+    if (then) node->runAction(eng::Sequence::create(slideTo(node, x), eng::CallFunc::create(then)));
+    else node->runAction(slideTo(node, x));
 }
 
 PriorityMenu* PriorityMenu::create(int priority, std::initializer_list<eng::MenuItem*> items) {

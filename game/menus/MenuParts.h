@@ -25,8 +25,7 @@ constexpr float kSlideTime = 0.3f;
 void playClick();
 // A label in font `fontIndex` of the game's list; null when the label cannot be made.
 eng::Label* makeLabel(const char* text, int fontIndex, float fontSize);
-eng::Label* makeLabel(const char* text, int fontIndex, float fontSize, const eng::Size& box,
-                      eng::TextHAlignment align);
+eng::Label* makeLabel(const char* text, int fontIndex, float fontSize, const eng::Size& box, eng::TextHAlignment align);
 // An image button showing `picture` released and pressed, calling `onPress`.
 eng::MenuItemImage* makeButton(const char* picture, const std::function<void(eng::Ref*)>& onPress);
 // A button that clicks, then calls `onPress`.

@@ -52,13 +52,15 @@ bool MissionScene::init() {
     const float d = offscreenX();
     for (int i = 0; i < kMissions; ++i) menuItems[i]->setPositionX(i % 2 == 0 ? -d : d);
 
-    titleLabel_ = menu_parts::makeLabel(StringToUpper(DataModel::sharedDataModel()->getGameDifficulty()).c_str(), 0, 48);
+    titleLabel_ =
+        menu_parts::makeLabel(StringToUpper(DataModel::sharedDataModel()->getGameDifficulty()).c_str(), 0, 48);
     if (titleLabel_) {
         titleLabel_->setPosition(win.width * 0.5f, missionMenu->boundingBox().getMinY() + 340);
         addChild(titleLabel_);
     }
 
-    eng::MenuItem* back = menu_parts::makeClickButton("Images/buttons/backButton.png", [this](eng::Ref* s) { onBack(s); });
+    eng::MenuItem* back =
+        menu_parts::makeClickButton("Images/buttons/backButton.png", [this](eng::Ref* s) { onBack(s); });
     eng::Menu* backMenu = eng::Menu::create({back});
     backMenu->setPositionX(win.width * 0.5f);
     anchors_.place(backMenu, RelativeBottomLeft, eng::Vec2(0, 80), true);

@@ -92,7 +92,8 @@ bool SettingScene::init() {
     // Controls are placed in the panel's own coordinates.
     eng::Node* in = panel_;
 
-    addLabel(this, "SETTINGS", 48, eng::Size(), eng::TextHAlignment::Center, eng::Vec2(win.width * 0.5f, panelTop + 80));
+    addLabel(this, "SETTINGS", 48, eng::Size(), eng::TextHAlignment::Center,
+             eng::Vec2(win.width * 0.5f, panelTop + 80));
     addLabel(in, "MUSIC", 30, eng::Size(140, 60), eng::TextHAlignment::Left, eng::Vec2(100, 174));
     addLabel(in, "SOUND", 30, eng::Size(140, 60), eng::TextHAlignment::Left, eng::Vec2(100, 94));
     musicSlider = addSlider(in, eng::Vec2(370, 190), model->musicVolume);
@@ -101,7 +102,8 @@ bool SettingScene::init() {
 
     touchItem = eng::MenuItemImage::create("Images/buttons/touchButton_s.png", "Images/buttons/touchButton.png",
                                            [this](eng::Ref* s) { onTouch(s); });
-    relativeItem = eng::MenuItemImage::create("Images/buttons/relativeButton_s.png", "Images/buttons/relativeButton.png",
+    relativeItem = eng::MenuItemImage::create("Images/buttons/relativeButton_s.png",
+                                              "Images/buttons/relativeButton.png",
                                               [this](eng::Ref* s) { onRelative(s); });
     eng::Menu* modes = eng::Menu::create({touchItem, relativeItem});
     modes->alignItemsHorizontally(-10);
@@ -113,11 +115,13 @@ bool SettingScene::init() {
     float rowY = panelBottom - kFirstRowBelowPanel;
     for (const ComfortRow& row : kComfortRows) {
         if (row.desktopOnly && !GameApp::isDesktop()) continue;
-        addLabel(this, row.label, 30, eng::Size(300, 60), eng::TextHAlignment::Left, eng::Vec2(win.width * 0.5f - 110, rowY));
-        eng::MenuItemImage* toggle = menu_parts::makeClickButton("Images/buttons/offButton_s.png", [row](eng::Ref* sender) {
-            row.set(!row.get());
-            showSwitch(dynamic_cast<eng::MenuItemImage*>(sender), row.get());
-        });
+        addLabel(this, row.label, 30, eng::Size(300, 60), eng::TextHAlignment::Left,
+                 eng::Vec2(win.width * 0.5f - 110, rowY));
+        eng::MenuItemImage* toggle =
+            menu_parts::makeClickButton("Images/buttons/offButton_s.png", [row](eng::Ref* sender) {
+                row.set(!row.get());
+                showSwitch(dynamic_cast<eng::MenuItemImage*>(sender), row.get());
+            });
         showSwitch(toggle, row.get());
         eng::Menu* switchMenu = eng::Menu::create({toggle});
         switchMenu->setPosition(win.width * 0.5f + 170, rowY);
@@ -126,8 +130,8 @@ bool SettingScene::init() {
         rowY -= kRowHeight;
     }
 
-    eng::Menu* back = eng::Menu::create({menu_parts::makeButton("Images/buttons/backButton.png",
-                                                                [this](eng::Ref* s) { onBack(s); })});
+    eng::Menu* back = eng::Menu::create(
+        {menu_parts::makeButton("Images/buttons/backButton.png", [this](eng::Ref* s) { onBack(s); })});
     // Below the last row (or the panel when there is none).
     back->setPosition(win.width * 0.5f, rows ? rowY + kRowHeight - 95 : panelBottom - 80);
     addChild(back, 1);

@@ -82,10 +82,8 @@ void DronesExtension::followTrail() {
 void DronesExtension::launchPair() {
     const eng::Vec2 kicks[2] = {{-18, -30}, {18, -30}};
     for (const eng::Vec2& kick : kicks) {
-        if (upgraded == 1)
-            TraceLaserUpgrade::createProjectileAtPostion(getPosition(), kick);
-        else
-            TraceLaser::createProjectileAtPostion(getPosition(), kick);
+        if (upgraded == 1) TraceLaserUpgrade::createProjectileAtPostion(getPosition(), kick);
+        else TraceLaser::createProjectileAtPostion(getPosition(), kick);
     }
     GameScene* layer = BattleRoster::current().layer();
     if (layer && layer->spawnHoldTime <= 0) eng::AudioPlayer::instance().playEffect(kSound);
@@ -94,10 +92,8 @@ void DronesExtension::launchPair() {
 void DronesExtension::update(float dt) {
     if (follower) followTrail();
     setRotation(getRotation() + dt * spinSpeed);
-    if (boostTimer > 0)
-        boostTimer -= dt;
-    else
-        boostTimer = 0;
+    if (boostTimer > 0) boostTimer -= dt;
+    else boostTimer = 0;
     if (!firing) {
         if (lightning) lightning->setVisible(false);
         return;

@@ -26,8 +26,8 @@ public:
     eng::Sprite* follower = nullptr;
     std::vector<eng::Vec2> trail;  // follower's recent positions, newest first
     float extraVolleyLock = 0;
-    float spinSpeed = 0;           // degrees per second
-    int trailDistance = 0;         // path length in points behind the follower
+    float spinSpeed = 0;    // degrees per second
+    int trailDistance = 0;  // path length in points behind the follower
     eng::RefPtr<Lightning> lightning;
 
 private:

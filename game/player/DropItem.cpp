@@ -40,7 +40,8 @@ DropItem::~DropItem() { DropItem::removeBody(); }
 
 eng::Vec2 DropItem::clampIntoScreen(const eng::Vec2& p) {
     const eng::Size win = eng::SceneManager::instance().getWinSize();
-    return eng::Vec2(std::fmax(20.0f, std::fmin(p.x, win.width - 20)), std::fmax(20.0f, std::fmin(p.y, win.height - 20)));
+    return eng::Vec2(std::fmax(20.0f, std::fmin(p.x, win.width - 20)),
+                     std::fmax(20.0f, std::fmin(p.y, win.height - 20)));
 }
 
 bool DropItem::enterBattle() {
@@ -90,14 +91,10 @@ void DropItem::bodyEdgeCollision(float) {
     const eng::Size win = eng::SceneManager::instance().getWinSize();
     const eng::Vec2 p = getPosition();
     const eng::Vec2& f = bounceForce;
-    if (p.x < 40)
-        stopAndPush(eng::Vec2(f.x, randomSign() * f.y));
-    else if (p.x > win.width - 40)
-        stopAndPush(eng::Vec2(-f.x, randomSign() * f.y));
-    else if (p.y < 40)
-        stopAndPush(eng::Vec2(randomSign() * f.x, f.y));
-    else if (p.y > win.height - 40)
-        stopAndPush(eng::Vec2(randomSign() * f.x, -f.y));
+    if (p.x < 40) stopAndPush(eng::Vec2(f.x, randomSign() * f.y));
+    else if (p.x > win.width - 40) stopAndPush(eng::Vec2(-f.x, randomSign() * f.y));
+    else if (p.y < 40) stopAndPush(eng::Vec2(randomSign() * f.x, f.y));
+    else if (p.y > win.height - 40) stopAndPush(eng::Vec2(randomSign() * f.x, -f.y));
 }
 
 void DropItem::update(float dt) {

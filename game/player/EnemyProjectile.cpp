@@ -37,8 +37,8 @@ int EnemyProjectile::battleBulletSpeed() {
     return layer ? layer->enemyBulletSpeed : 0;
 }
 
-bool EnemyProjectile::initEnemyBullet(const char* image, int bulletDamage, float bulletSpeed,
-                                      const eng::Vec2& from, const eng::Vec2& to) {
+bool EnemyProjectile::initEnemyBullet(const char* image, int bulletDamage, float bulletSpeed, const eng::Vec2& from,
+                                      const eng::Vec2& to) {
     if (!initPicture(image)) return false;
     float dx = to.x - from.x, dy = to.y - from.y;
     const float length = std::sqrt(dx * dx + dy * dy);
@@ -70,6 +70,4 @@ bool EnemyProjectile::initEnemyBullet(const char* image, int bulletDamage, float
     return true;
 }
 
-void EnemyProjectile::removeProjectileAnimated(bool) {
-    leaveBattle(BattleRoster::current().enemyShots());
-}
+void EnemyProjectile::removeProjectileAnimated(bool) { leaveBattle(BattleRoster::current().enemyShots()); }

@@ -16,6 +16,6 @@ public:
 
 protected:
     // The kind's picture, damage and speed. A bullet aimed at its own muzzle goes straight down.
-    bool initEnemyBullet(const char* image, int bulletDamage, float bulletSpeed,
-                         const eng::Vec2& from, const eng::Vec2& to);
+    bool initEnemyBullet(const char* image, int bulletDamage, float bulletSpeed, const eng::Vec2& from,
+                         const eng::Vec2& to);
 };

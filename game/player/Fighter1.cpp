@@ -218,16 +218,16 @@ void Fighter1::laserStep(int level) {
         if (beam) beam->setUpgraded(2);
         if (OrbitersExtension* second = OrbitersExtension::create()) {
             // Half a turn behind the first: the two circle on opposite sides of the craft.
-            if (orbiter) second->syncOrbitTime(static_cast<float>(
-                static_cast<double>(orbiter->orbitTime) - 0.5 * static_cast<double>(orbiter->orbitPeriod)));
+            if (orbiter)
+                second->syncOrbitTime(static_cast<float>(static_cast<double>(orbiter->orbitTime) -
+                                                         0.5 * static_cast<double>(orbiter->orbitPeriod)));
             attach(second, false, 0);
         }
         break;
     case 4:
         if (beam) beam->setUpgraded(3);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -262,8 +262,6 @@ void Fighter1::setUpgrade(int level) {
     case 3: homingStep(level); break;
     default: break;
     }
-    if (firing)
-        resumeFire();
-    else
-        stopFire();
+    if (firing) resumeFire();
+    else stopFire();
 }

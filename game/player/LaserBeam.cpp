@@ -61,8 +61,7 @@ bool touchesBeam(const b2PolygonShape& beam, const b2Transform& beamAt, const b2
     case b2Shape::e_polygon:
         b2CollidePolygons(&manifold, &beam, beamAt, static_cast<const b2PolygonShape*>(shape), shapeAt);
         break;
-    default:
-        return false;
+    default: return false;
     }
     return manifold.pointCount > 0;
 }

@@ -76,8 +76,7 @@ private:
     void hideBeam(float width);
     // The lowest on-screen enemy whose hit shape touches the beam's centre strip, and the
     // reach it cuts the beam to.
-    EnemyAircraft* nearestEnemyInBeam(float& reach, float scale, float footY, float beamWidth,
-                                      float beamHeight) const;
+    EnemyAircraft* nearestEnemyInBeam(float& reach, float scale, float footY, float beamWidth, float beamHeight) const;
 
     GlowRing muzzleGlow_;
     GlowRing hitGlow_;

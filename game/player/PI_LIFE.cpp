@@ -36,5 +36,6 @@ void PI_LIFE::itemPickup() {
         return;
     }
     eng::AudioPlayer::instance().playEffect("Sounds/hp.wav");
-    if (Fighter* craft = BattleRoster::current().fighter()) craft->setHp(craft->hp + 100 > Fighter::kFullHp ? Fighter::kFullHp : craft->hp + 100);
+    if (Fighter* craft = BattleRoster::current().fighter())
+        craft->setHp(craft->hp + 100 > Fighter::kFullHp ? Fighter::kFullHp : craft->hp + 100);
 }

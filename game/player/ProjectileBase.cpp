@@ -74,8 +74,8 @@ bool ProjectileBase::initPicture(const char* image) {
     return true;
 }
 
-bool ProjectileBase::initPlayerBullet(const char* image, float scale, int bulletDamage,
-                                      float bulletSpeed, const eng::Vec2& p, float angle) {
+bool ProjectileBase::initPlayerBullet(const char* image, float scale, int bulletDamage, float bulletSpeed,
+                                      const eng::Vec2& p, float angle) {
     if (!initPicture(image)) return false;
     setScale(scale);
     setRotation(angle);

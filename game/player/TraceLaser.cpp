@@ -19,12 +19,12 @@
 namespace {
 
 constexpr const char* kAcquireKey = "moveToTargetPosition";
-constexpr float kAcquireDelay = 0.1f;     // the laser coasts on its kick this long
-constexpr float kHomingFrequency = 45.0f;  // Hz of the steering joint
-constexpr float kClosingFrequency = 75.0f; // tighter once within kClosingDistance
+constexpr float kAcquireDelay = 0.1f;       // the laser coasts on its kick this long
+constexpr float kHomingFrequency = 45.0f;   // Hz of the steering joint
+constexpr float kClosingFrequency = 75.0f;  // tighter once within kClosingDistance
 constexpr float kClosingDistance = 50.0f;
 constexpr float kJointDampingRatio = 2.5f;
-constexpr float kBodyOffsetY = 10.0f;      // the body starts this far below the sprite
+constexpr float kBodyOffsetY = 10.0f;  // the body starts this far below the sprite
 
 b2Vec2 toMetres(const eng::Vec2& p) { return b2Vec2(p.x * kMetresPerPoint, p.y * kMetresPerPoint); }
 

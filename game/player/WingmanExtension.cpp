@@ -73,9 +73,7 @@ void WingmanExtension::update(float dt) {
     fireTimer += dt;
     if (fireTimer > fireInterval) {
         fireTimer = 0;
-        if (upgraded == 1)
-            Projectile2Upgrade::createProjectileAtPostion(getPosition(), angle);
-        else
-            Projectile2::createProjectileAtPostion(getPosition(), angle);
+        if (upgraded == 1) Projectile2Upgrade::createProjectileAtPostion(getPosition(), angle);
+        else Projectile2::createProjectileAtPostion(getPosition(), angle);
     }
 }

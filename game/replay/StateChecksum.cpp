@@ -55,7 +55,8 @@ uint64_t randomGeneratorState() {
 }
 
 void setRandomGeneratorState(uint64_t state) {
-    unsigned short s[3] = {static_cast<unsigned short>(state & 0xFFFF), static_cast<unsigned short>((state >> 16) & 0xFFFF),
+    unsigned short s[3] = {static_cast<unsigned short>(state & 0xFFFF),
+                           static_cast<unsigned short>((state >> 16) & 0xFFFF),
                            static_cast<unsigned short>((state >> 32) & 0xFFFF)};
     seed48(s);
 }
@@ -82,7 +83,8 @@ StateDigest takeStateDigest() {
     d.enemyHash = enemyHash;
     d.enemyBullets = static_cast<int>(BattleRoster::current().enemyShots().size());
     d.shots = static_cast<int>(BattleRoster::current().shots().size());
-    d.bulletHash = hashPositions(BattleRoster::current().shots(), hashPositions(BattleRoster::current().enemyShots(), kFnvOffset));
+    d.bulletHash =
+        hashPositions(BattleRoster::current().shots(), hashPositions(BattleRoster::current().enemyShots(), kFnvOffset));
     return d;
 }
 
@@ -107,8 +109,8 @@ void StateDigest::describe(char* text, size_t size) const {
     std::snprintf(text, size,
                   "fighter=%.9g,%.9g lives=%d bombs=%d score=%d weapon=%d/%d enemies=%d bullets=%d shots=%d "
                   "enemyhash=%016" PRIx64 " bullethash=%016" PRIx64 " random=%012" PRIx64,
-                  fighterX, fighterY, lives, bombs, score, weapon, weaponLevel, enemies, enemyBullets, shots,
-                  enemyHash, bulletHash, random);
+                  fighterX, fighterY, lives, bombs, score, weapon, weaponLevel, enemies, enemyBullets, shots, enemyHash,
+                  bulletHash, random);
 }
 
 bool StateDigest::parse(const std::string& text, StateDigest& out) {
@@ -118,7 +120,8 @@ bool StateDigest::parse(const std::string& text, StateDigest& out) {
                                    "fighter=%g,%g lives=%d bombs=%d score=%d weapon=%d/%d enemies=%d bullets=%d "
                                    "shots=%d enemyhash=%16" SCNx64 " bullethash=%16" SCNx64 " random=%12" SCNx64 "%n",
                                    &d.fighterX, &d.fighterY, &d.lives, &d.bombs, &d.score, &d.weapon, &d.weaponLevel,
-                                   &d.enemies, &d.enemyBullets, &d.shots, &d.enemyHash, &d.bulletHash, &d.random, &used);
+                                   &d.enemies, &d.enemyBullets, &d.shots, &d.enemyHash, &d.bulletHash, &d.random,
+                                   &used);
     if (fields != 13 || used < 0 || static_cast<size_t>(used) != text.size()) return false;
     out = d;
     return true;

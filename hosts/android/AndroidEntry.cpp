@@ -215,7 +215,8 @@ jbyteArray ZV_JNI(nativeReadPixels)(JNIEnv* env, jclass) {
     h.gl->bindFramebuffer(0);
     if (!h.gl->readPixels(eng::IntRect{0, 0, w, ht}, rgba.data())) return nullptr;
     jbyteArray out = env->NewByteArray(static_cast<jsize>(rgba.size()));
-    if (out) env->SetByteArrayRegion(out, 0, static_cast<jsize>(rgba.size()), reinterpret_cast<const jbyte*>(rgba.data()));
+    if (out)
+        env->SetByteArrayRegion(out, 0, static_cast<jsize>(rgba.size()), reinterpret_cast<const jbyte*>(rgba.data()));
     return out;
 }
 

@@ -80,9 +80,7 @@ void AutopilotDriver::send(HostRunner& runner, const FingerAction& action) {
         runner.touchesBegin(1, &id, &x, &y);
         down_[action.finger] = true;
         break;
-    case FingerAction::Phase::Moved:
-        runner.touchesMove(1, &id, &x, &y);
-        break;
+    case FingerAction::Phase::Moved: runner.touchesMove(1, &id, &x, &y); break;
     case FingerAction::Phase::Ended:
         runner.touchesEnd(1, &id, &x, &y);
         down_[action.finger] = false;

@@ -31,7 +31,8 @@ bool BattleRecording::openEvents(const HostOptions& options, std::string& error)
 bool BattleRecording::startReplay(const HostOptions& options, HostRunner& runner, int frameWidth, int frameHeight,
                                   std::string& error) {
     if (options.recordFile.empty()) return true;
-    if (!recorder_.start(options.recordFile, replayHeaderForBattle(options, frameWidth, frameHeight), error)) return false;
+    if (!recorder_.start(options.recordFile, replayHeaderForBattle(options, frameWidth, frameHeight), error))
+        return false;
     replayPath_ = options.recordFile;
     runner.setRecorder(&recorder_);
     return true;

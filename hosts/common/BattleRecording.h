@@ -13,7 +13,8 @@ public:
     // Before the battle is set up: opens the event log when asked for.
     bool openEvents(const HostOptions& options, std::string& error);
     // After the battle is set up: starts the replay when asked for.
-    bool startReplay(const HostOptions& options, HostRunner& runner, int frameWidth, int frameHeight, std::string& error);
+    bool startReplay(const HostOptions& options, HostRunner& runner, int frameWidth, int frameHeight,
+                     std::string& error);
     // After each frame: closes the replay once the battle has ended.
     void frameDone(HostRunner& runner);
     // At the end of the run: closes what is still open. False when the replay could not be written.

@@ -14,8 +14,14 @@ bool readHostOptions(HostKind kind, int argc, char** argv, HostOptions& options,
     std::string message;
     switch (parseHostOptions(kind, argc, argv, options, message)) {
     case ParseResult::Help:
-    case ParseResult::Version: std::fputs(message.c_str(), stdout); exitStatus = 0; return false;
-    case ParseResult::Error: std::fputs(message.c_str(), stderr); exitStatus = 2; return false;
+    case ParseResult::Version:
+        std::fputs(message.c_str(), stdout);
+        exitStatus = 0;
+        return false;
+    case ParseResult::Error:
+        std::fputs(message.c_str(), stderr);
+        exitStatus = 2;
+        return false;
     case ParseResult::Run: break;
     }
     return true;

@@ -188,8 +188,8 @@ std::string battleOrPictureError(const HostOptions& options) {
 
 // A replay with a battle or input of its own, or a recording of no battle; "" when neither.
 std::string replayOrRecordError(const HostOptions& options) {
-    if (!options.replayFile.empty() &&
-        (!options.recordFile.empty() || !options.touchScript.empty() || !options.difficulty.empty() || options.mission >= 0))
+    if (!options.replayFile.empty() && (!options.recordFile.empty() || !options.touchScript.empty() ||
+                                        !options.difficulty.empty() || options.mission >= 0))
         return "--replay brings its own battle and input: no --record, --touches, --difficulty or --mission with it";
     if (!options.recordFile.empty() && options.difficulty.empty())
         return "--record needs the battle to record: --difficulty and --mission";
@@ -199,7 +199,8 @@ std::string replayOrRecordError(const HostOptions& options) {
 // Headless: 600 frames, or as many as before this parse; an hour of play caps a run that
 // waits for the battle's end.
 void fillFrameCount(bool desktop, long framesBefore, HostOptions& options) {
-    if (!desktop && options.frames < 0) options.frames = framesBefore >= 0 ? framesBefore : options.untilEnd ? 216000 : 600;
+    if (!desktop && options.frames < 0)
+        options.frames = framesBefore >= 0 ? framesBefore : options.untilEnd ? 216000 : 600;
 }
 
 void fillFrameSize(bool desktop, HostOptions& options) {

@@ -68,7 +68,8 @@ bool parseHeaderLine(const std::vector<std::string>& w, ReplayHeader& h, std::st
     } else if (key == "seed" && w.size() == 2) {
         if (!toLong(w[1], -2147483647L - 1, 2147483647L, h.seed)) return why = "bad seed", false;
     } else if (key == "difficulty" && w.size() == 2) {
-        if (w[1] != "easy" && w[1] != "normal" && w[1] != "hard" && w[1] != "infinity") return why = "unknown difficulty", false;
+        if (w[1] != "easy" && w[1] != "normal" && w[1] != "hard" && w[1] != "infinity")
+            return why = "unknown difficulty", false;
         h.difficulty = w[1];
     } else if (key == "mission" && w.size() == 2) {
         if (!toInt(w[1], 0, 6, h.mission)) return why = "mission must be 0 to 6", false;
@@ -76,7 +77,8 @@ bool parseHeaderLine(const std::vector<std::string>& w, ReplayHeader& h, std::st
         if (w[1] != "absolute" && w[1] != "relative") return why = "control must be absolute or relative", false;
         h.relativeControl = w[1] == "relative";
     } else if (key == "frame" && w.size() == 3) {
-        if (!toInt(w[1], 16, 8192, h.frameWidth) || !toInt(w[2], 16, 8192, h.frameHeight)) return why = "bad frame size", false;
+        if (!toInt(w[1], 16, 8192, h.frameWidth) || !toInt(w[2], 16, 8192, h.frameHeight))
+            return why = "bad frame size", false;
     } else if (key == "checkpoint" && w.size() == 3) {
         if (!keyedInt(w[1], "level", 0, 1000, h.checkPointLevel) ||
             !keyedInt(w[2], "position", 0, 100000000, h.checkPointPosition))
@@ -109,7 +111,8 @@ bool parseStepLine(const std::vector<std::string>& w, const std::string& line, l
         framesSoFar += step.count;
     } else if (key == "dt" && w.size() == 2) {
         step.kind = ReplayStepKind::FrameTime;
-        if (!toFloat(w[1], step.frameTime) || !(step.frameTime > 0) || step.frameTime > 1) return why = "bad frame time", false;
+        if (!toFloat(w[1], step.frameTime) || !(step.frameTime > 0) || step.frameTime > 1)
+            return why = "bad frame time", false;
     } else if (key == "b" || key == "m" || key == "e" || key == "x") {
         step.kind = key == "b"   ? ReplayStepKind::TouchesBegin
                     : key == "m" ? ReplayStepKind::TouchesMove
@@ -127,10 +130,12 @@ bool parseStepLine(const std::vector<std::string>& w, const std::string& line, l
         step.kind = ReplayStepKind::Foreground;
     } else if (key == "c" && w.size() > 2) {
         step.kind = ReplayStepKind::Digest;
-        if (!toLong(w[1], 1, framesSoFar, step.count) || step.count != framesSoFar) return why = "digest out of place", false;
+        if (!toLong(w[1], 1, framesSoFar, step.count) || step.count != framesSoFar)
+            return why = "digest out of place", false;
         const size_t at = line.find(w[2]);
         step.digest = line.substr(at);
-        while (!step.digest.empty() && (step.digest.back() == '\r' || step.digest.back() == ' ')) step.digest.pop_back();
+        while (!step.digest.empty() && (step.digest.back() == '\r' || step.digest.back() == ' '))
+            step.digest.pop_back();
     } else {
         return why = "unknown step", false;
     }
@@ -140,7 +145,8 @@ bool parseStepLine(const std::vector<std::string>& w, const std::string& line, l
 bool parseEnding(const std::vector<std::string>& w, long framesSoFar, ReplayEnding& e, std::string& why) {
     if (w.size() != 4) return why = "bad ending", false;
     int frames = 0;
-    if (w[1].compare(0, 7, "frames=") != 0 || !toLong(w[1].substr(7), 0, 2000000000L, e.frames) || e.frames != framesSoFar)
+    if (w[1].compare(0, 7, "frames=") != 0 || !toLong(w[1].substr(7), 0, 2000000000L, e.frames) ||
+        e.frames != framesSoFar)
         return why = "ending does not match the frames played", false;
     (void)frames;
     if (w[2].compare(0, 8, "outcome=") != 0) return why = "bad outcome", false;
@@ -176,16 +182,20 @@ bool parseReplay(const std::string& text, Replay& out, std::string& error) {
         switch (stage) {
         case Magic:
             if (w[0] != kMagic) return fail("not a replay file");
-            if (w.size() != 2 || !toInt(w[1], 0, 1000000, replay.header.formatVersion)) return fail("bad format version");
+            if (w.size() != 2 || !toInt(w[1], 0, 1000000, replay.header.formatVersion))
+                return fail("bad format version");
             if (replay.header.formatVersion != kReplayFormatVersion)
-                return fail("replay format " + w[1] + ", this game reads format " + std::to_string(kReplayFormatVersion));
+                return fail("replay format " + w[1] + ", this game reads format " +
+                            std::to_string(kReplayFormatVersion));
             stage = Header;
             break;
         case Header:
             if (w[0] == "start" && w.size() == 1) {
                 const ReplayHeader& h = replay.header;
-                if (h.difficulty.empty() || h.frameWidth == 0) return fail("header lacks the difficulty or the frame size");
-                if ((h.difficulty == "infinity") != (h.mission == 0)) return fail("mission does not fit the difficulty");
+                if (h.difficulty.empty() || h.frameWidth == 0)
+                    return fail("header lacks the difficulty or the frame size");
+                if ((h.difficulty == "infinity") != (h.mission == 0))
+                    return fail("mission does not fit the difficulty");
                 stage = Steps;
             } else if (!parseHeaderLine(w, replay.header, why)) {
                 return fail(why);
@@ -235,8 +245,9 @@ bool ReplayWriter::open(const std::string& path, const ReplayHeader& h) {
     file_ = std::fopen(path.c_str(), "w");
     if (!file_) return false;
     std::fprintf(file_, "%s %d\n", kMagic, kReplayFormatVersion);
-    std::fprintf(file_, "game %s\nseed %ld\ndifficulty %s\nmission %d\ncontrol %s\nframe %d %d\n", replayGameVersion(), h.seed,
-                 h.difficulty.c_str(), h.mission, h.relativeControl ? "relative" : "absolute", h.frameWidth, h.frameHeight);
+    std::fprintf(file_, "game %s\nseed %ld\ndifficulty %s\nmission %d\ncontrol %s\nframe %d %d\n", replayGameVersion(),
+                 h.seed, h.difficulty.c_str(), h.mission, h.relativeControl ? "relative" : "absolute", h.frameWidth,
+                 h.frameHeight);
     std::fprintf(file_, "checkpoint level=%d position=%d\nstart\n", h.checkPointLevel, h.checkPointPosition);
     return true;
 }
@@ -261,7 +272,7 @@ void ReplayWriter::frame(float dt) {
 void ReplayWriter::touches(ReplayStepKind kind, int count, const int* ids, const float* xs, const float* ys) {
     if (!file_ || count <= 0) return;
     flushFrames();
-    const char* key = kind == ReplayStepKind::TouchesBegin ? "b"
+    const char* key = kind == ReplayStepKind::TouchesBegin  ? "b"
                       : kind == ReplayStepKind::TouchesMove ? "m"
                       : kind == ReplayStepKind::TouchesEnd  ? "e"
                                                             : "x";

@@ -26,7 +26,18 @@ struct ReplayHeader {
     int checkPointLevel = 0, checkPointPosition = 0;
 };
 
-enum class ReplayStepKind { FrameTime, Frames, TouchesBegin, TouchesMove, TouchesEnd, TouchesCancel, Resize, Background, Foreground, Digest };
+enum class ReplayStepKind {
+    FrameTime,
+    Frames,
+    TouchesBegin,
+    TouchesMove,
+    TouchesEnd,
+    TouchesCancel,
+    Resize,
+    Background,
+    Foreground,
+    Digest
+};
 
 struct ReplayStep {
     ReplayStepKind kind = ReplayStepKind::Frames;

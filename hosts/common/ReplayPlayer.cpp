@@ -21,7 +21,8 @@ void ReplayPlayer::checkDigest(const ReplayStep& step) {
     }
     ++digestsChecked_;
     const std::string difference = recorded.firstDifference(takeStateDigest());
-    if (!difference.empty()) divergence_ = "frame " + std::to_string(step.count) + ": recorded " + difference + " (replayed)";
+    if (!difference.empty())
+        divergence_ = "frame " + std::to_string(step.count) + ": recorded " + difference + " (replayed)";
 }
 
 void ReplayPlayer::handOn(HostRunner& runner, const ReplayStep& step) {

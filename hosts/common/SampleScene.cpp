@@ -106,7 +106,8 @@ bool SampleLayer::init() {
         arm->addChild(drone);
         craft_->addChild(arm, -1);
         arm->runAction(RepeatForever::create(RotateBy::create(2.0f, 360)));
-        drone->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(0.5f, 0.6f), ScaleTo::create(0.5f, 0.9f))));
+        drone->runAction(
+            RepeatForever::create(Sequence::create(ScaleTo::create(0.5f, 0.6f), ScaleTo::create(0.5f, 0.9f))));
     }
 
     Label* title = Label::create("ZORVANTH", "HoeflerText-Black.ttf", 72);
@@ -114,8 +115,8 @@ bool SampleLayer::init() {
         title->setPosition(win.width * 0.5f, win.height * 0.82f);
         title->setColor(Color3B(160, 230, 255));
         addChild(title, 3);
-        title->runAction(RepeatForever::create(Sequence::create(
-            EaseSineInOut::create(ScaleTo::create(1.2f, 1.08f)), EaseSineInOut::create(ScaleTo::create(1.2f, 1.0f)))));
+        title->runAction(RepeatForever::create(Sequence::create(EaseSineInOut::create(ScaleTo::create(1.2f, 1.08f)),
+                                                                EaseSineInOut::create(ScaleTo::create(1.2f, 1.0f)))));
     }
     Label* hint = Label::create("drag to fly", "ArialRoundedMT-Bold.ttf", 30);
     if (hint) {

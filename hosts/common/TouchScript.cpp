@@ -22,8 +22,8 @@ bool parseTouchScript(const std::string& text, const std::string& name, std::vec
         t.time = std::strtod(first.c_str(), &end);
         std::string rest;
         // Points must be finite: they become pixels and then a joint target.
-        if (*end || !(t.time >= 0) || !std::isfinite(t.time) || !(words >> phase >> t.x >> t.y) ||
-            (words >> rest) || !std::isfinite(t.x) || !std::isfinite(t.y)) {
+        if (*end || !(t.time >= 0) || !std::isfinite(t.time) || !(words >> phase >> t.x >> t.y) || (words >> rest) ||
+            !std::isfinite(t.x) || !std::isfinite(t.y)) {
             error = name + ":" + std::to_string(number) + ": expected SECONDS PHASE X Y";
             return false;
         }

@@ -12,10 +12,14 @@ constexpr float kFocusStepTravel = 0.6f;
 
 int directionOfKey(SDL_Keycode key) {
     switch (key) {
-    case SDLK_LEFT: case SDLK_a: return kLeft;
-    case SDLK_RIGHT: case SDLK_d: return kRight;
-    case SDLK_DOWN: case SDLK_s: return kDown;
-    case SDLK_UP: case SDLK_w: return kUp;
+    case SDLK_LEFT:
+    case SDLK_a: return kLeft;
+    case SDLK_RIGHT:
+    case SDLK_d: return kRight;
+    case SDLK_DOWN:
+    case SDLK_s: return kDown;
+    case SDLK_UP:
+    case SDLK_w: return kUp;
     default: return -1;
     }
 }

@@ -10,14 +10,14 @@
 #include "engine/base/Geometry.h"
 
 enum class ControlCommand {
-    Bomb,         // Space, X, pad A / Cross (in menus: presses the focused button)
-    Activate,     // Enter: presses the focused button
-    Pause,        // P, pad Start
-    Back,         // Escape, pad B / Circle
-    FocusPrevious,  // up (keys, d-pad, stick) outside a battle in play
-    FocusNext,      // down
-    FocusLeft,      // left: adjusts a focused slider, else as FocusPrevious
-    FocusRight,     // right: adjusts a focused slider, else as FocusNext
+    Bomb,              // Space, X, pad A / Cross (in menus: presses the focused button)
+    Activate,          // Enter: presses the focused button
+    Pause,             // P, pad Start
+    Back,              // Escape, pad B / Circle
+    FocusPrevious,     // up (keys, d-pad, stick) outside a battle in play
+    FocusNext,         // down
+    FocusLeft,         // left: adjusts a focused slider, else as FocusPrevious
+    FocusRight,        // right: adjusts a focused slider, else as FocusNext
     ToggleFullscreen,  // F11, Alt+Enter
     Screenshot,        // F12
 };

@@ -127,7 +127,8 @@ bool DesktopHost::startGame(const HostOptions& options, const Replay* replay) {
 void DesktopHost::watchReplay(const Replay* replay) {
     if (!replay) return;
     player_ = std::make_unique<ReplayPlayer>(*replay);
-    player_->watchOnScreen(drawableW_ / float(replay->header.frameWidth), drawableH_ / float(replay->header.frameHeight));
+    player_->watchOnScreen(drawableW_ / float(replay->header.frameWidth),
+                           drawableH_ / float(replay->header.frameHeight));
     runner_.setScreenTouchesIgnored(true);
 }
 
@@ -136,8 +137,7 @@ void DesktopHost::openTouchLog(const HostOptions& options) {
     logger_ = std::make_unique<TouchLogger>(options.touchLog);
     if (logger_->isOpen())
         eng::SceneManager::instance().getTouchDispatcher().addTargetedDelegate(logger_.get(), INT_MIN, false);
-    else
-        std::fprintf(stderr, "zorvanth: cannot write %s\n", options.touchLog.c_str());
+    else std::fprintf(stderr, "zorvanth: cannot write %s\n", options.touchLog.c_str());
 }
 
 int DesktopHost::finish(int status) {
@@ -275,10 +275,8 @@ void DesktopHost::rumbleOnHits() {
 void DesktopHost::writeScreenshot() {
     std::string path, error;
     const bool saved = saveScreenshot(drawableW_, drawableH_, path, error);
-    if (saved)
-        std::printf("zorvanth: screenshot saved to %s\n", path.c_str());
-    else
-        std::fprintf(stderr, "zorvanth: no screenshot: %s\n", error.c_str());
+    if (saved) std::printf("zorvanth: screenshot saved to %s\n", path.c_str());
+    else std::fprintf(stderr, "zorvanth: no screenshot: %s\n", error.c_str());
     std::fflush(stdout);
     // Said on the screen too: a player started from the desktop sees no terminal.
     PlayerNote::show(eng::SceneManager::instance().getRunningScene(), saved ? "SCREENSHOT SAVED" : "NO SCREENSHOT");

@@ -60,7 +60,8 @@ FrameTarget createFrameTarget(const HostOptions& options) {
             target.device =
                 std::make_unique<eng::GLES2RenderDevice>(target.context->framebuffer(), options.width, options.height);
         } else {
-            std::fprintf(stderr, "%s: no EGL offscreen context (%s); using the null renderer\n", kProgram, error.c_str());
+            std::fprintf(stderr, "%s: no EGL offscreen context (%s); using the null renderer\n", kProgram,
+                         error.c_str());
         }
     }
     if (!target.device) target.device = std::make_unique<eng::NullRenderDevice>(options.width, options.height);

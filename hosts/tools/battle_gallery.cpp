@@ -128,10 +128,8 @@ private:
     void touch(GameScene* layer, bool began, const eng::Vec2& at) {
         finger_.start(0, at, at);
         std::vector<eng::Touch*> set{&finger_};
-        if (began)
-            layer->touchesBegan(set);
-        else
-            layer->touchesMoved(set);
+        if (began) layer->touchesBegan(set);
+        else layer->touchesMoved(set);
     }
 
     // A few jets weaving down and back up along curves, firing at the craft now and then.
@@ -152,15 +150,19 @@ private:
             jet->defineShape();
             jet->scheduleLogic();
             const float depth = 520.0f + 70.0f * static_cast<float>(i % 3);
-            const CurveConfig down{eng::Vec2(x + (i % 2 ? -90.0f : 90.0f), depth), eng::Vec2(x + (i % 2 ? 120.0f : -120.0f), 900), {}};
+            const CurveConfig down{eng::Vec2(x + (i % 2 ? -90.0f : 90.0f), depth),
+                                   eng::Vec2(x + (i % 2 ? 120.0f : -120.0f), 900),
+                                   {}};
             const CurveConfig up{eng::Vec2(x, 820), eng::Vec2(x + (i % 2 ? -160.0f : 160.0f), depth - 60), {}};
             auto* weave = eng::Sequence::create(ActionLagrangeTo::create(2.0f + 0.3f * i, down, nullptr),
                                                 ActionLagrangeTo::create(2.5f, up, nullptr));
             jet->runAction(eng::RepeatForever::create(weave));
-            jet->schedule([jet](float) {
-                if (Fighter* craft = DataModel::sharedDataModel()->getFighter())
-                    EnemyProjectile::createProjectileAtPostion(jet->getBattlePosition(), craft->getPosition());
-            }, "galleryFire", 0.7f + 0.1f * i);
+            jet->schedule(
+                [jet](float) {
+                    if (Fighter* craft = DataModel::sharedDataModel()->getFighter())
+                        EnemyProjectile::createProjectileAtPostion(jet->getBattlePosition(), craft->getPosition());
+                },
+                "galleryFire", 0.7f + 0.1f * i);
         }
     }
 

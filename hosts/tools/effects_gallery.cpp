@@ -64,12 +64,17 @@ void provideMissingPictures() {
         p[3] = static_cast<uint8_t>(std::max(0.0f, 255 * (1 - std::fabs(x - 3.5f) / 4)));
     });
     provide("Images/streak1.png", 64, 32, [](int x, int y, uint8_t* p) {
-        p[0] = 160; p[1] = 220; p[2] = 255;
+        p[0] = 160;
+        p[1] = 220;
+        p[2] = 255;
         p[3] = static_cast<uint8_t>(255 * (1 - std::fabs(y - 15.5f) / 16) * (x < 56 ? 1.0f : (63 - x) / 8.0f));
     });
     provide(kFloorImage, 128, 128, [](int x, int y, uint8_t* p) {
         const bool line = x % 32 < 2 || y % 32 < 2;
-        p[0] = line ? 120 : 20; p[1] = line ? 200 : 30; p[2] = line ? 255 : 60; p[3] = 255;
+        p[0] = line ? 120 : 20;
+        p[1] = line ? 200 : 30;
+        p[2] = line ? 255 : 60;
+        p[3] = 255;
     });
 }
 
@@ -116,10 +121,8 @@ public:
             scenes.drawFrame(kStep);
         }
         const std::string path = outDir_ + "/" + name + ".png";
-        if (context_->savePng(path))
-            std::printf("%s (%u draw calls)\n", path.c_str(), scenes.getDrawCalls());
-        else
-            std::fprintf(stderr, "gallery: could not write %s\n", path.c_str());
+        if (context_->savePng(path)) std::printf("%s (%u draw calls)\n", path.c_str(), scenes.getDrawCalls());
+        else std::fprintf(stderr, "gallery: could not write %s\n", path.c_str());
         ++shots_;
     }
 
@@ -202,7 +205,11 @@ void shootFloors(Gallery& g) {
 }
 
 void shootBursts(Gallery& g) {
-    struct Burst { const char* name; std::function<eng::ParticleSystem*()> make; int frames; };
+    struct Burst {
+        const char* name;
+        std::function<eng::ParticleSystem*()> make;
+        int frames;
+    };
     const Burst bursts[] = {
         {"burst_effect", [] { return ParticleEffect::create(); }, 12},
         {"burst_effect2", [] { return ParticleEffect2::create(); }, 15},

@@ -41,7 +41,8 @@ constexpr float kStep = 1.0f / 60;
 
 class ScreenTour {
 public:
-    ScreenTour(std::string outDir, int width, int height) : outDir_(std::move(outDir)), width_(width), height_(height) {}
+    ScreenTour(std::string outDir, int width, int height)
+        : outDir_(std::move(outDir)), width_(width), height_(height) {}
 
     bool start() {
         std::string error;

@@ -57,13 +57,13 @@ void fingerAt(double t, float& x, float& y) {
 void report(double seconds, long frames, long deaths, double cpuSeconds) {
     DataModel* model = DataModel::sharedDataModel();
     GameScene* layer = model->getGameLayer();
-    std::printf("t=%6.1fmin frames=%ld rss_kb=%ld nodes=%zu enemies=%zu enemy_bullets=%zu shots=%zu "
-                "jet_speed=%d bullet_speed=%d floor_speed=%d score=%d deaths=%ld cpu=%.1fs\n",
-                seconds / 60, frames, residentKilobytes(), countNodes(eng::SceneManager::instance().getRunningScene()),
-                model->getEnemyArray().size(), model->getEnemyProjectileArray().size(),
-                model->getProjectileArray().size(), layer ? layer->enemyJetSpeed : 0,
-                layer ? layer->enemyBulletSpeed : 0, layer ? layer->tileMapSpeed : 0, model->getTotalScore(),
-                deaths, cpuSeconds);
+    std::printf(
+        "t=%6.1fmin frames=%ld rss_kb=%ld nodes=%zu enemies=%zu enemy_bullets=%zu shots=%zu "
+        "jet_speed=%d bullet_speed=%d floor_speed=%d score=%d deaths=%ld cpu=%.1fs\n",
+        seconds / 60, frames, residentKilobytes(), countNodes(eng::SceneManager::instance().getRunningScene()),
+        model->getEnemyArray().size(), model->getEnemyProjectileArray().size(), model->getProjectileArray().size(),
+        layer ? layer->enemyJetSpeed : 0, layer ? layer->enemyBulletSpeed : 0, layer ? layer->tileMapSpeed : 0,
+        model->getTotalScore(), deaths, cpuSeconds);
     std::fflush(stdout);
 }
 

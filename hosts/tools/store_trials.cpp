@@ -127,7 +127,8 @@ bool readsWhole(const std::string& dir, const std::string& checkDir) {
     eng::KeyValueStore& store = eng::KeyValueStore::instance();
     for (int round = store.getIntegerForKey("round", 0) + 1;; ++round) {
         for (int k = 0; k < 64; ++k)
-            store.setStringForKey("key" + std::to_string(k), std::string(40, static_cast<char>('a' + (round + k) % 26)));
+            store.setStringForKey("key" + std::to_string(k),
+                                  std::string(40, static_cast<char>('a' + (round + k) % 26)));
         store.setIntegerForKey("round", round);
         if (store.flush() && ::write(confirmFd, &round, sizeof round) != sizeof round) ::_exit(3);
     }
@@ -163,15 +164,15 @@ int killTrials(int trials, const std::string& dir) {
             std::fprintf(stderr, "kill trial %d: %s\n", t, lost ? "a returned save was lost" : "bad file or temporary");
         }
     }
-    std::printf("store kills: %d trials, %d failures, %d temporaries left by a kill (all removed at the next "
-                "start), last round %d\n",
-                trials, failures, temporariesFound, lastConfirmed);
+    std::printf(
+        "store kills: %d trials, %d failures, %d temporaries left by a kill (all removed at the next "
+        "start), last round %d\n",
+        trials, failures, temporariesFound, lastConfirmed);
     return failures;
 }
 
 // Runs the game with its settings in dir; returns its exit status (or -1 when killed or hung).
-int runGame(const std::string& game, const std::string& dir, const std::vector<std::string>& args,
-            int killAfterMs) {
+int runGame(const std::string& game, const std::string& dir, const std::vector<std::string>& args, int killAfterMs) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::setenv("ZORVANTH_DATA_DIR", dir.c_str(), 1);
@@ -194,7 +195,7 @@ int runGame(const std::string& game, const std::string& dir, const std::vector<s
     return -1;
 }
 
-const std::vector<std::string> kMission{"--null-renderer", "--difficulty", "easy", "--mission", "1",
+const std::vector<std::string> kMission{"--null-renderer", "--difficulty", "easy",     "--mission", "1",
                                         "--autopilot",     "--until-end",  "--frames", "400000"};
 const std::vector<std::string> kStart{"--null-renderer", "--frames", "60"};
 
@@ -226,9 +227,10 @@ int gameKillTrials(int trials, const std::string& game, const std::string& dir, 
     const bool started = runGame(game, dir, kStart, 60000) == 0;
     const int left = countContaining(dir, ".tmp-");
     if (!started || left > 0) ++failures;
-    std::printf("game kills: %d trials (%d killed before the battle's end), %d failures, %d temporaries left by "
-                "a kill (at most %d at once), the file rewritten in %d, %d temporaries after a last start\n",
-                trials, killed, failures, temporariesFound, mostTemporaries, saved, left);
+    std::printf(
+        "game kills: %d trials (%d killed before the battle's end), %d failures, %d temporaries left by "
+        "a kill (at most %d at once), the file rewritten in %d, %d temporaries after a last start\n",
+        trials, killed, failures, temporariesFound, mostTemporaries, saved, left);
     return failures;
 }
 

@@ -113,10 +113,11 @@ void WebHost::recordFrame(double intervalMs, double workMs) {
 std::string WebHost::facts() const {
     std::string line = runner_.facts();
     char timing[160];
-    std::snprintf(timing, sizeof timing,
-                  " frame_ms=%.2f work_ms=%.2f worst_work_ms=%.2f canvas=%dx%d context=%s reloads=%d reload_failures=%d",
-                  stats_.intervalMs, stats_.workMs, stats_.worstWorkMs, pixelW_, pixelH_, contextLost_ ? "lost" : "ok",
-                  reloads_, reloadFailures_);
+    std::snprintf(
+        timing, sizeof timing,
+        " frame_ms=%.2f work_ms=%.2f worst_work_ms=%.2f canvas=%dx%d context=%s reloads=%d reload_failures=%d",
+        stats_.intervalMs, stats_.workMs, stats_.worstWorkMs, pixelW_, pixelH_, contextLost_ ? "lost" : "ok", reloads_,
+        reloadFailures_);
     return line + timing;
 }
 
@@ -204,7 +205,8 @@ void WebHost::onContextRestored() {
     const eng::ContextReloadReport report = eng::ContextReload::run(*device_);
     ++reloads_;
     reloadFailures_ += report.failed;
-    if (report.failed > 0) std::printf("zorvanth: %d pictures could not be made again after the context came back\n", report.failed);
+    if (report.failed > 0)
+        std::printf("zorvanth: %d pictures could not be made again after the context came back\n", report.failed);
     contextLost_ = false;
     if (!hiddenTab_) {
         runner_.enterForeground();

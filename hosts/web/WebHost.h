@@ -18,9 +18,9 @@ struct EmscriptenMouseEvent;
 
 // Frame timings over the last frames, in milliseconds, from the page's own clock.
 struct WebFrameStats {
-    double intervalMs = 0;  // between two animation frames, on average
-    double workMs = 0;      // spent in the engine's frame, on average
-    double worstWorkMs = 0; // the longest engine frame of the window
+    double intervalMs = 0;   // between two animation frames, on average
+    double workMs = 0;       // spent in the engine's frame, on average
+    double worstWorkMs = 0;  // the longest engine frame of the window
     int samples = 0;
 };
 

@@ -274,8 +274,8 @@ TEST_F(Audio, MusicLoopsAreLongUnclippedAndJoinWithoutSilence) {
         EXPECT_GT(l.headRms, 0.01) << n << ": silence at the start of the loop";
         EXPECT_GT(l.tailRms, 0.01) << n << ": silence at the end of the loop";
         EXPECT_LT(l.leadingSilence + l.trailingSilence, 0.01) << n << ": a gap at the loop point";
-        std::printf("%-24s %6.2f s  peak %.3f  rms first/last 50 ms %.3f / %.3f  gap %.1f ms\n", n.c_str(),
-                    l.seconds, l.peak, l.headRms, l.tailRms, 1000 * (l.leadingSilence + l.trailingSilence));
+        std::printf("%-24s %6.2f s  peak %.3f  rms first/last 50 ms %.3f / %.3f  gap %.1f ms\n", n.c_str(), l.seconds,
+                    l.peak, l.headRms, l.tailRms, 1000 * (l.leadingSilence + l.trailingSilence));
         Mix_FreeChunk(c);
     }
     EXPECT_GT(loops, 0);

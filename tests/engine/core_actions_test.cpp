@@ -45,8 +45,8 @@ TEST_F(ActionsTest, SequenceRunsInOrderAndCallsBackOnTheExactFrame) {
 
 TEST_F(ActionsTest, RepeatAndRepeatForeverCarryTimeBetweenRounds) {
     int rounds = 0;
-    node->runAction(Repeat::create(
-        Sequence::create(MoveBy::create(0.5f, Vec2(10, 0)), CallFunc::create([&] { ++rounds; })), 3));
+    node->runAction(
+        Repeat::create(Sequence::create(MoveBy::create(0.5f, Vec2(10, 0)), CallFunc::create([&] { ++rounds; })), 3));
     frames(90);
     EXPECT_EQ(rounds, 3);
     EXPECT_NEAR(node->getPositionX(), 30, 1e-3);
@@ -57,8 +57,8 @@ TEST_F(ActionsTest, RepeatAndRepeatForeverCarryTimeBetweenRounds) {
     int frame = 0;
     Node* other = Node::create();
     scene->addChild(other);
-    other->runAction(RepeatForever::create(Sequence::create(
-        CallFunc::create([&] { callFrames.push_back(frame); }), DelayTime::create(1.0f))));
+    other->runAction(RepeatForever::create(
+        Sequence::create(CallFunc::create([&] { callFrames.push_back(frame); }), DelayTime::create(1.0f))));
     for (frame = 1; frame <= 600; ++frame) frames(1);
     ASSERT_EQ(callFrames.size(), 11u);
     for (size_t i = 1; i < callFrames.size(); ++i) EXPECT_EQ(callFrames[i], 60 * static_cast<int>(i));
@@ -148,8 +148,7 @@ TEST_F(ActionsTest, BlinkTogglesAndRestoresVisibility) {
 
 TEST_F(ActionsTest, InstantsAndFades) {
     node->setOpacity(100);
-    node->runAction(Sequence::create(Hide::create(), Place::create(Vec2(5, 6)),
-                                     FadeTo::create(0.5f, 200)));
+    node->runAction(Sequence::create(Hide::create(), Place::create(Vec2(5, 6)), FadeTo::create(0.5f, 200)));
     frames(1);
     EXPECT_FALSE(node->isVisible());
     EXPECT_EQ(node->getPosition(), Vec2(5, 6));
@@ -179,8 +178,8 @@ TEST_F(ActionsTest, CallbackThatStopsItsOwnSequenceEndsItAtOnce) {
                                      }),
                                      MoveTo::create(0.5f, Vec2(100, 0))));
     frames(1);
-    EXPECT_EQ(node->getPositionX(), 0);       // the stopped sequence moved nothing
-    EXPECT_EQ(node->getPositionY(), 0);       // the new move starts on the next frame
+    EXPECT_EQ(node->getPositionX(), 0);  // the stopped sequence moved nothing
+    EXPECT_EQ(node->getPositionY(), 0);  // the new move starts on the next frame
     EXPECT_EQ(node->numberOfRunningActions(), 1u);
     frames(30);
     EXPECT_EQ(node->getPosition(), Vec2(0, 100));
@@ -190,8 +189,8 @@ TEST_F(ActionsTest, RemoveSelfInsideSequenceAndCloneIndependence) {
     RefPtr<Node> child(Node::create());
     scene->addChild(child);
     bool after = false;
-    child->runAction(Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(),
-                                      CallFunc::create([&] { after = true; })));
+    child->runAction(
+        Sequence::create(DelayTime::create(0.1f), RemoveSelf::create(), CallFunc::create([&] { after = true; })));
     frames(6);
     EXPECT_EQ(child->getParent(), nullptr);
     EXPECT_FALSE(after);  // clean-up stopped the rest of the sequence

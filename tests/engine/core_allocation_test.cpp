@@ -46,8 +46,7 @@ TEST(FrameAllocations, BusySceneAllocatesNothingAfterWarmUp) {
         n->autorelease();
         layer->addChild(n, i % 5);
         n->runAction(RepeatForever::create(Sequence::create(
-            MoveBy::create(0.2f + 0.01f * (i % 7), Vec2(5, 0)),
-            CallFunc::create([&callbacks] { ++callbacks; }),
+            MoveBy::create(0.2f + 0.01f * (i % 7), Vec2(5, 0)), CallFunc::create([&callbacks] { ++callbacks; }),
             EaseInOut::create(RotateTo::create(0.3f, 180.0f * (i % 3)), 2.0f),
             EaseSineOut::create(ScaleTo::create(0.1f, 1.5f, 0.5f)), DelayTime::create(0.05f),
             MoveBy::create(0.2f, Vec2(-5, 0)))));
@@ -150,7 +149,8 @@ TEST(FrameAllocations, ReservedTargetsTakeTheirFirstActionsWithoutAllocating) {
     size_t allocations = 0;
     {
         zvtest::AllocationScope scope;
-        for (int i = 0; i < kTargets; ++i) nodes[static_cast<size_t>(i)]->runAction(moves[static_cast<size_t>(i)].get());
+        for (int i = 0; i < kTargets; ++i)
+            nodes[static_cast<size_t>(i)]->runAction(moves[static_cast<size_t>(i)].get());
         allocations = scope.count();
     }
     EXPECT_EQ(allocations, 0u);

@@ -73,10 +73,12 @@ TEST_F(SceneGraphTest, MutationInsideCallbacksIsSafe) {
         {"remove self", [](World& w) { w.b->removeFromParent(); }, "ac", ""},
         {"remove next sibling", [](World& w) { w.c->removeFromParent(); }, "ab", ""},
         {"remove previous sibling", [](World& w) { w.a->removeFromParent(); }, "bc", ""},
-        {"add child", [](World& w) {
+        {"add child",
+         [](World& w) {
              w.parent->addChild(w.x);
              w.x->startTicking();
-         }, "abcx", ""},
+         },
+         "abcx", ""},
         {"re-parent", [](World& w) { w.b->reparent(w.other, 0); }, "ac", "b"},
         {"remove own parent", [](World& w) { w.parent->removeFromParent(); }, "abc", ""},
         {"remove all siblings", [](World& w) { w.parent->removeAllChildren(); }, "", ""},

@@ -85,8 +85,7 @@ TEST(SchedulerTimers, GameTimingsLandOnTheirFrames) {
                  if (++*shots < 5) return;
                  *shots = 0;
                  s.unschedule("fire4", t);
-                 if (++*round <= 2)
-                     s.schedule(*self.lock(), t, "fire4", 0.1f, Scheduler::kForever, 0.3f, false);
+                 if (++*round <= 2) s.schedule(*self.lock(), t, "fire4", 0.1f, Scheduler::kForever, 0.3f, false);
              };
              (*fire)(0);
              s.schedule(*fire, t, "fire4", 0.15f, Scheduler::kForever, 0, false);
@@ -109,8 +108,7 @@ TEST(SchedulerTimers, GameTimingsLandOnTheirFrames) {
         auto keep = p.start(scheduler, target.get(), [&] { times.push_back(clock.now()); });
         clock.run(60L * 4);
         ASSERT_EQ(times.size(), p.expected.size());
-        for (size_t i = 0; i < times.size(); ++i)
-            EXPECT_NEAR(times[i], p.expected[i], 1e-9) << "call " << i;
+        for (size_t i = 0; i < times.size(); ++i) EXPECT_NEAR(times[i], p.expected[i], 1e-9) << "call " << i;
     }
 }
 
@@ -160,8 +158,8 @@ TEST(SchedulerReentrancy, UnscheduleAndRescheduleInsideCallbacks) {
         [&](float) {
             ++aCalls;
             if (aCalls == 2) {
-                scheduler.unschedule("a", a.get());     // itself
-                scheduler.unschedule("b", b.get());     // another target's, later in the tick
+                scheduler.unschedule("a", a.get());  // itself
+                scheduler.unschedule("b", b.get());  // another target's, later in the tick
                 scheduler.schedule([&](float) { ++lateCalls; }, a.get(), "late", 0, false);
             }
         },

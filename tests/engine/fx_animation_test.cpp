@@ -33,7 +33,8 @@ protected:
     }
 
     RefPtr<Animation> animation(unsigned loops, bool restore) {
-        RefPtr<Animation> a(Animation::createWithSpriteFrames({frames[0].get(), frames[1].get(), frames[2].get()}, 0.1f, loops));
+        RefPtr<Animation> a(
+            Animation::createWithSpriteFrames({frames[0].get(), frames[1].get(), frames[2].get()}, 0.1f, loops));
         a->setRestoreOriginalFrame(restore);
         return a;
     }

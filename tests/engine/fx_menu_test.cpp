@@ -58,8 +58,7 @@ protected:
     }
 
     // Design points (origin bottom left) to frame pixels (origin top left).
-    static void touch(void (TouchDispatcher::*phase)(int, const int*, const float*, const float*),
-                      Vec2 p, int id = 1) {
+    static void touch(void (TouchDispatcher::*phase)(int, const int*, const float*, const float*), Vec2 p, int id = 1) {
         float x = p.x, y = 960 - p.y;
         (SceneManager::instance().getTouchDispatcher().*phase)(1, &id, &x, &y);
     }

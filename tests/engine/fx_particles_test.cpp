@@ -156,8 +156,7 @@ TEST(ParticleSystemMotion, RadiusModeShrinksTowardEndRadius) {
     s->setEndRadius(0);
     s->update(0);
     run(s.get(), 1.0f);
-    for (unsigned i = 0; i < s->getParticleCount(); ++i)
-        EXPECT_NEAR(s->getParticle(i).pos.length(), 100.0f, 0.5f);
+    for (unsigned i = 0; i < s->getParticleCount(); ++i) EXPECT_NEAR(s->getParticle(i).pos.length(), 100.0f, 0.5f);
 }
 
 TEST(ParticleSystemMotion, GravityModeIntegratesSpeedAndGravity) {
@@ -363,7 +362,10 @@ TEST(ParticleSystemDrawing, VertexColourCarriesAlphaOnlyWhereTheBlendDoesNot) {
     Renderer renderer(&device);
     const uint8_t white[4] = {255, 255, 255, 255};
     RefPtr<Texture> premul(Texture::createWithData(white, 1, 1, true));
-    struct Case { bool additive; uint8_t red; };
+    struct Case {
+        bool additive;
+        uint8_t red;
+    };
     const Case cases[] = {{false, 128}, {true, 255}};  // white at half alpha
     for (const Case& c : cases) {
         auto s = makeSystem(1, kInf, 1);

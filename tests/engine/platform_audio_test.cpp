@@ -95,7 +95,8 @@ TEST_F(AudioPlayerTest, FallsBackToTheNullBackendWithoutADevice) {
     std::string saved = old ? old : "";
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     auto backend = eng::createDefaultAudioBackend();
-    if (old) ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1); else ::unsetenv("SDL_AUDIODRIVER");
+    if (old) ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else ::unsetenv("SDL_AUDIODRIVER");
     ASSERT_NE(backend, nullptr);
     EXPECT_NE(backend->recordedEvents(), nullptr) << "expected the recording null backend";
 }
@@ -106,9 +107,18 @@ void writeWav(const std::string& path) {
     std::ofstream out(path, std::ios::binary);
     auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4); u32(36 + samples * 2); out.write("WAVEfmt ", 8);
-    u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
-    out.write("data", 4); u32(samples * 2);
+    out.write("RIFF", 4);
+    u32(36 + samples * 2);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(samples * 2);
     for (uint32_t i = 0; i < samples; ++i) u16(static_cast<uint16_t>((i % 50) < 25 ? 8000 : -8000));
 }
 

@@ -253,7 +253,8 @@ TEST(SettingsFolder, ChosenFromTheEnvironment) {
         {nullptr, nullptr, "/home/p", "/home/p/.local/share/zorvanth"},
     };
     auto set = [](const char* name, const char* value) {
-        if (value) ::setenv(name, value, 1); else ::unsetenv(name);
+        if (value) ::setenv(name, value, 1);
+        else ::unsetenv(name);
     };
     const char* names[] = {"ZORVANTH_DATA_DIR", "XDG_DATA_HOME", "HOME"};
     std::string saved[3];

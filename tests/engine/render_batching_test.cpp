@@ -35,10 +35,14 @@ protected:
 
 Quad quadAt(float x, float y) {
     Quad q;
-    q.bl.x = x; q.bl.y = y;
-    q.br.x = x + 1; q.br.y = y;
-    q.tl.x = x; q.tl.y = y + 1;
-    q.tr.x = x + 1; q.tr.y = y + 1;
+    q.bl.x = x;
+    q.bl.y = y;
+    q.br.x = x + 1;
+    q.br.y = y;
+    q.tl.x = x;
+    q.tl.y = y + 1;
+    q.tr.x = x + 1;
+    q.tr.y = y + 1;
     return q;
 }
 

@@ -152,7 +152,8 @@ TEST_F(SpriteGeometry, MalformedFrameListsAddNothing) {
                                "<string>{{nan,0},{1,1}}</string></dict></dict></dict></plist>",
                                "<plist><dict><key>frames</key><dict><key>a</key><dict><key>frame</key>"
                                "<string>{{0,0},{-4,1}}</string></dict></dict></dict></plist>"};
-    for (const std::string& xml : bad) EXPECT_EQ(cache.addSpriteFramesWithData(xml.data(), xml.size(), sheet), 0u) << xml;
+    for (const std::string& xml : bad)
+        EXPECT_EQ(cache.addSpriteFramesWithData(xml.data(), xml.size(), sheet), 0u) << xml;
     EXPECT_EQ(cache.addSpriteFramesWithFile("SpriteSheet/doesNotExist.plist"), 0u);
     EXPECT_EQ(cache.addSpriteFramesWithFile("../../etc/passwd"), 0u);
     EXPECT_EQ(cache.size(), 0u);
@@ -167,7 +168,11 @@ TEST_F(SpriteGeometry, ImageFilesLoadPremultipliedAndMissingOnesGiveNothing) {
     // 2 x 1: opaque red, half-transparent white.
     const uint8_t px[] = {255, 0, 0, 255, 255, 255, 255, 128};
     ASSERT_TRUE(Image::savePng(std::string(dir) + "/pic.png", 2, 1, px));
-    { FILE* f = std::fopen((std::string(dir) + "/junk.png").c_str(), "wb"); std::fputs("not a png", f); std::fclose(f); }
+    {
+        FILE* f = std::fopen((std::string(dir) + "/junk.png").c_str(), "wb");
+        std::fputs("not a png", f);
+        std::fclose(f);
+    }
 
     Image image;
     ASSERT_TRUE(image.loadPngFile(std::string(dir) + "/pic.png"));

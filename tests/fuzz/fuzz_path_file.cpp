@@ -16,8 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const PathSegment& s : segments) {
             // The curve divides by k1 and by 1 - k1.
             const float k = s.knots[1];
-            if (!(k > 0 && k < 1) || !std::isfinite(1.0f / (k * (1 - k))) || !std::isfinite(s.length))
-                __builtin_trap();
+            if (!(k > 0 && k < 1) || !std::isfinite(1.0f / (k * (1 - k))) || !std::isfinite(s.length)) __builtin_trap();
         }
     }
     return 0;

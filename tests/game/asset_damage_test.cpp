@@ -94,7 +94,9 @@ protected:
 TEST_F(AssetDamageTest, EachKindOfDamageIsNamedAndOnlyEssentialOnesStopTheGame) {
     using Use = std::function<bool()>;  // uses the asset as the game would; true when it loaded
     const Use picture = [] { return eng::TextureCache::instance().addImage("Images/fire.png") != nullptr; };
-    const Use sheet = [] { return eng::SpriteFrameCache::instance().addSpriteFramesWithFile("SpriteSheet/enemySprite.plist") > 0; };
+    const Use sheet = [] {
+        return eng::SpriteFrameCache::instance().addSpriteFramesWithFile("SpriteSheet/enemySprite.plist") > 0;
+    };
     const Use font = [] {
         eng::Label* label = eng::Label::create("SCORE", "broken.ttf", 20);
         return label && label->getContentSize().width > 0;

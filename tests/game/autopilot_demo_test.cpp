@@ -107,7 +107,8 @@ TEST_F(AutopilotGameTest, TheViewShowsTheBattleAsTheScreenDoes) {
 TEST_F(AutopilotGameTest, AJetThatTurnsToDashIsSeenAtItsNewSpeedAtOnce) {
     launch();
     startBattle(1);
-    for (int i = 0; i < 10 * 60 && model()->getEnemyArray().empty(); ++i) eng::SceneManager::instance().drawFrame(kFrame);
+    for (int i = 0; i < 10 * 60 && model()->getEnemyArray().empty(); ++i)
+        eng::SceneManager::instance().drawFrame(kFrame);
     ASSERT_FALSE(model()->getEnemyArray().empty());
     EnemyAircraft* jet = model()->getEnemyArray().front().get();
     jet->stopAllActions();
@@ -272,7 +273,8 @@ TEST_F(AutopilotGameTest, ADemoLeavesTheSavedGameUnlocksAndHighScoresAsTheyWere)
             if (c.played) playFrame(view, pilot);
             else eng::SceneManager::instance().drawFrame(kFrame);
             if (battle && battle->battleEnd != GameScene::BattleEnd::None) {
-                EXPECT_EQ(battle->battleEnd, c.played ? GameScene::BattleEnd::MissionComplete : GameScene::BattleEnd::GameOver);
+                EXPECT_EQ(battle->battleEnd,
+                          c.played ? GameScene::BattleEnd::MissionComplete : GameScene::BattleEnd::GameOver);
                 battle = nullptr;
             }
         }

@@ -22,7 +22,10 @@ class SnakeTest : public BossTest {
 protected:
     void SetUp() override {
         BossTest::SetUp();
-        const struct { const char* name; int w, h; } pictures[] = {
+        const struct {
+            const char* name;
+            int w, h;
+        } pictures[] = {
             {"Images/enemy/boss2_head.png", 64, 64},
             {"Images/enemy/boss2_body.png", 48, 48},
             {"Images/enemy/boss2_tail.png", 40, 72},
@@ -174,7 +177,7 @@ TEST_F(SnakeTest, TheHeadSnakesDownThenUpAndStartsAgain) {
     EXPECT_TRUE(passesNear(Vec2(640, H - 48), 3));  // the first curve goes right
     EXPECT_TRUE(passesNear(Vec2(0, H - 144), 3));
     EXPECT_TRUE(passesNear(Vec2(640, 48), 3));  // after eleven left ... the first up goes right
-    EXPECT_TRUE(passesNear(Vec2(-64, 0), 5));  // jumped back in on the left at the bottom
+    EXPECT_TRUE(passesNear(Vec2(-64, 0), 5));   // jumped back in on the left at the bottom
     float lowest = H, highest = 0;
     for (const Vec2& q : path) {
         lowest = std::min(lowest, q.y);

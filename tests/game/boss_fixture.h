@@ -16,7 +16,10 @@ using eng::Vec2;
 
 // The big bosses' pictures at their real sizes under `root`.
 inline void writeBossPictures(const std::string& root) {
-    const struct { const char* name; int w, h; } pictures[] = {
+    const struct {
+        const char* name;
+        int w, h;
+    } pictures[] = {
         {"Images/enemy/boss1.png", 288, 288}, {"Images/enemy/boss3.png", 360, 160},
         {"Images/enemy/boss4.png", 200, 304}, {"Images/enemy/boss5.png", 300, 260},
         {"Images/enemy/turret.png", 56, 56},

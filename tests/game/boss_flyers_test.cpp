@@ -179,7 +179,8 @@ TEST_F(FlyingBossTest, RingsThenASpiralTurningTheOtherWay) {
             const bool common = ring < c.firstRings && c.firstAreCommon;
             EXPECT_EQ(dynamic_cast<EnemyProjectile2*>(fired[i]) != nullptr, common) << i;
             EXPECT_TRUE(firedFrom(fired[i], Vec2(320, 600) + c.muzzle)) << i;
-            EXPECT_NEAR(turnBetween(headingOf(fired[i]), step * k - kPi / 4 * static_cast<double>(i % 8)), 0, 2e-3) << i;
+            EXPECT_NEAR(turnBetween(headingOf(fired[i]), step * k - kPi / 4 * static_cast<double>(i % 8)), 0, 2e-3)
+                << i;
         }
         b->removeEnemyAircraftAnimated(false);
         clearEnemyBullets();
@@ -196,9 +197,9 @@ TEST_F(FlyingBossTest, AimedBurstsFromUnderTheWings) {
     };
     // Three and four: six pairs 0.15 s apart. Four and five: five pairs 0.15 s apart, then after
     // 0.3 s two more bursts of five, 0.1 s apart.
-    const std::vector<std::pair<double, int>> bursts = {
-        {0.0, 2},   {0.2, 4},   {0.5, 8},   {0.65, 10}, {0.85, 10}, {0.95, 12},
-        {1.35, 20}, {1.55, 20}, {1.65, 22}, {2.05, 30}, {3.0, 30}};
+    const std::vector<std::pair<double, int>> bursts = {{0.0, 2},   {0.2, 4},   {0.5, 8},   {0.65, 10},
+                                                        {0.85, 10}, {0.95, 12}, {1.35, 20}, {1.55, 20},
+                                                        {1.65, 22}, {2.05, 30}, {3.0, 30}};
     // clang-format off
     const Case cases[] = {
         {"three", [] { return parked<ET_BOSS3>(); }, [](EnemyAircraft* b) { static_cast<ET_BOSS3*>(b)->startFire2(); },
@@ -219,7 +220,8 @@ TEST_F(FlyingBossTest, AimedBurstsFromUnderTheWings) {
         ASSERT_EQ(bullets().size(), 2u);
         EXPECT_EQ(bullets()[0]->getPosition(), Vec2(320, 600) + c.leftMuzzle);
         EXPECT_EQ(bullets()[1]->getPosition(), Vec2(320 - c.leftMuzzle.x, 600 + c.leftMuzzle.y));
-        EXPECT_NEAR(turnBetween(headingOf(bullets()[0]), std::atan2(100.0 - 600 - c.leftMuzzle.y, -c.leftMuzzle.x)), 0, 1e-4);
+        EXPECT_NEAR(turnBetween(headingOf(bullets()[0]), std::atan2(100.0 - 600 - c.leftMuzzle.y, -c.leftMuzzle.x)), 0,
+                    1e-4);
         expectCounts<EnemyProjectile4>(c.counts);
         EXPECT_FALSE(b->isScheduled(boss::kAimedBurstKey));
         b->removeEnemyAircraftAnimated(false);

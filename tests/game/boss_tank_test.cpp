@@ -67,7 +67,10 @@ TEST_F(TankBossTest, HitCircleIsWideFromHalfAMoveAfterTheTurnStartsUntilTheMoveE
     EXPECT_FLOAT_EQ(tank->hitRadius(), ET_BOSS1::kSmallRadius);
     // (seconds since the route started, radius from then on) for the first two moves.
     const double d1 = tank->legDuration[0], d2 = tank->legDuration[1];
-    const struct { double at; float radius; } expected[] = {
+    const struct {
+        double at;
+        float radius;
+    } expected[] = {
         {0.5 * d1, ET_BOSS1::kWideRadius},
         {2 + d1, ET_BOSS1::kSmallRadius},
         {2 + d1 + 5 + 0.5 * d2, ET_BOSS1::kWideRadius},
@@ -93,8 +96,11 @@ TEST_F(TankBossTest, AfterAMoveFiveRingsAndFiveAimedShotsThenAFifteenRingSpiral)
     tank->startFire();
     EXPECT_FLOAT_EQ(tank->hitRadius(), ET_BOSS1::kSmallRadius);
     // (time, rings of EnemyProjectile2, bullets of the spiral, aimed shots)
-    const struct { double at; int rings, spiral, aimed; } samples[] = {
-        {0.1, 0, 0, 0},  {0.3, 8, 0, 1},   {1.1, 40, 0, 5},   {1.9, 40, 0, 5},
+    const struct {
+        double at;
+        int rings, spiral, aimed;
+    } samples[] = {
+        {0.1, 0, 0, 0},  {0.3, 8, 0, 1},    {1.1, 40, 0, 5},   {1.9, 40, 0, 5},
         {2.1, 40, 8, 5}, {4.7, 40, 112, 5}, {4.9, 40, 120, 5}, {7.0, 40, 120, 5},
     };
     double now = 0;

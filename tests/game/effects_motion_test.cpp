@@ -128,8 +128,7 @@ TEST_F(MotionTest, ClipScissorIsTheRectangleInScreenPixels) {
         {eng::Rect(0, 0, 640, -5), 1.0f, Vec2(0, 0), {0, 0, 640, 0}},
     };
     // clang-format on
-    for (const Case& k : cases)
-        EXPECT_EQ(ClipSpriteBatchNode::scissorBoxFor(k.clip, k.ratio, k.origin), k.box);
+    for (const Case& k : cases) EXPECT_EQ(ClipSpriteBatchNode::scissorBoxFor(k.clip, k.ratio, k.origin), k.box);
 }
 
 TEST_F(MotionTest, ClipBatchDrawsItsChildrenUnderTheScissor) {

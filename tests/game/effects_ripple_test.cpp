@@ -28,8 +28,8 @@ float displacement(const RippleGrid& g, int i) {
 }  // namespace
 
 TEST(RippleGrid, PowerOfTwoSizes) {
-    const unsigned cases[][2] = {{0, 1}, {1, 1}, {2, 2}, {320, 512}, {480, 512}, {512, 512},
-                                 {640, 1024}, {1024, 1024}, {1025, 2048}, {1136, 2048}};
+    const unsigned cases[][2] = {{0, 1},     {1, 1},      {2, 2},       {320, 512},   {480, 512},
+                                 {512, 512}, {640, 1024}, {1024, 1024}, {1025, 2048}, {1136, 2048}};
     for (const auto& c : cases) EXPECT_EQ(getPowerOfTwoSize(c[0]), c[1]) << c[0];
 }
 

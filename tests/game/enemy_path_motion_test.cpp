@@ -113,10 +113,10 @@ TEST_F(PathMotionTest, PathsOfTwoToFivePoints) {
         const char* path;
         float speed, startX;
         bool shift;
-        Vec2 start;       // where the enemy is placed
-        float knotTime;   // when it passes the middle point (0: no curve)
+        Vec2 start;      // where the enemy is placed
+        float knotTime;  // when it passes the middle point (0: no curve)
         Vec2 middle;
-        float duration;   // when the motion ends
+        float duration;  // when the motion ends
         Vec2 end;
     };
     const Case cases[] = {

@@ -24,12 +24,15 @@ protected:
 
     void SetUp() override {
         BattleTest::SetUp();
-        const struct { const char* name; int w, h; } pictures[] = {
-            {"Images/wingman.png", 40, 40},     {"Images/drone.png", 40, 40},
-            {"Images/orbiter.png", 40, 40},     {"Images/laserHeader.png", 128, 64},
-            {"Images/laserTail.png", 128, 96},  {"Images/hp.png", 44, 44},
-            {"Images/dropitem1.png", 36, 36},   {"Images/dropitem2.png", 36, 36},
-            {"Images/fighter.png", 80, 80},     {"SpriteSheet/laserSprite.png", 128, 1160},
+        const struct {
+            const char* name;
+            int w, h;
+        } pictures[] = {
+            {"Images/wingman.png", 40, 40},    {"Images/drone.png", 40, 40},
+            {"Images/orbiter.png", 40, 40},    {"Images/laserHeader.png", 128, 64},
+            {"Images/laserTail.png", 128, 96}, {"Images/hp.png", 44, 44},
+            {"Images/dropitem1.png", 36, 36},  {"Images/dropitem2.png", 36, 36},
+            {"Images/fighter.png", 80, 80},    {"SpriteSheet/laserSprite.png", 128, 1160},
         };
         for (const auto& p : pictures) battle_test::writePicture(root_, p.name, p.w, p.h);
         // Nine frame names over one tall picture: the beam only needs their size.

@@ -20,9 +20,14 @@ class GroundTest : public rules_test::RulesTest {
 protected:
     void SetUp() override {
         RulesTest::SetUp();
-        const struct { const char* name; int w, h; } pictures[] = {
-            {"Images/enemy/object.png", 64, 64},    {"Images/enemy/turret.png", 56, 56},
-            {"Images/enemy/midboss1.png", 208, 120}, {"Images/enemy/battleship.png", 120, 120},
+        const struct {
+            const char* name;
+            int w, h;
+        } pictures[] = {
+            {"Images/enemy/object.png", 64, 64},
+            {"Images/enemy/turret.png", 56, 56},
+            {"Images/enemy/midboss1.png", 208, 120},
+            {"Images/enemy/battleship.png", 120, 120},
         };
         for (const auto& p : pictures) battle_test::writePicture(root_, p.name, p.w, p.h);
         model()->setTotalScore(0);
@@ -44,7 +49,8 @@ protected:
         layer()->schedule([this](float dt) { layer()->spawnsEnemy(dt); }, "spawner", 0);
         layer()->scrollPosition = 480;
     }
-    static eng::RefPtr<ScriptEntry> scriptEntry(const char* name, std::initializer_list<std::pair<const char*, const char*>> attrs,
+    static eng::RefPtr<ScriptEntry> scriptEntry(const char* name,
+                                                std::initializer_list<std::pair<const char*, const char*>> attrs,
                                                 int hp = -1, int score = -1) {
         eng::RefPtr<ScriptEntry> e(new ScriptEntry());
         e->release();
@@ -52,8 +58,11 @@ protected:
         e->attribute = entry(attrs);
         e->attribute["pos_y"] = "0";
         // Split over two attributes each, as the missions write them.
-        if (hp >= 0) e->child["hp"] = entry({{"a", std::to_string(hp - hp / 3).c_str()}, {"b", std::to_string(hp / 3).c_str()}});
-        if (score >= 0) e->child["score"] = entry({{"a", std::to_string(score / 2).c_str()}, {"b", std::to_string(score - score / 2).c_str()}});
+        if (hp >= 0)
+            e->child["hp"] = entry({{"a", std::to_string(hp - hp / 3).c_str()}, {"b", std::to_string(hp / 3).c_str()}});
+        if (score >= 0)
+            e->child["score"] =
+                entry({{"a", std::to_string(score / 2).c_str()}, {"b", std::to_string(score - score / 2).c_str()}});
         return e;
     }
     // A shot of the craft's at `at` that kills anything it touches.

@@ -36,9 +36,14 @@ protected:
 
 TEST_F(GroundUnitTest, UnitsReadTheirEntryAndRideTheFloorDownAndOff) {
     // Floor speed 60: 120 points a second, 1280 points from 160 above to 160 below.
-    eng::RefPtr<ET_OBJECT> object(ET_OBJECT::enemyAircraftWithInfo(
-        entry({{"pos_x", "100"}, {"pos_y", "40"}, {"hit_point", "90"}, {"score", "300"}, {"angle", "35"},
-               {"item", "PI_BOMB"}, {"speed", "999"}, {"path", "p.xml"}})));
+    eng::RefPtr<ET_OBJECT> object(ET_OBJECT::enemyAircraftWithInfo(entry({{"pos_x", "100"},
+                                                                          {"pos_y", "40"},
+                                                                          {"hit_point", "90"},
+                                                                          {"score", "300"},
+                                                                          {"angle", "35"},
+                                                                          {"item", "PI_BOMB"},
+                                                                          {"speed", "999"},
+                                                                          {"path", "p.xml"}})));
     ASSERT_TRUE(object);
     EXPECT_EQ(object->getPosition(), Vec2(200, kHeight + 160));
     EXPECT_FLOAT_EQ(object->getRotation(), 35);

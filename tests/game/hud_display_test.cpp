@@ -45,8 +45,8 @@ TEST_F(HudTest, HealthBarColourAndWidthFollowTheHealth) {
     // clang-format off
     struct Case { float f; Color3B bottom, top; float width; };
     // clang-format on
-    const Color3B darkGreen(0, 100, 0), green(0, 255, 0), darkAmber(138, 90, 0), amber(230, 180, 0),
-        darkRed(100, 0, 0), red(255, 0, 0);
+    const Color3B darkGreen(0, 100, 0), green(0, 255, 0), darkAmber(138, 90, 0), amber(230, 180, 0), darkRed(100, 0, 0),
+        red(255, 0, 0);
     const Case cases[] = {
         {0.6f, darkGreen, green, 120}, {0.59f, darkAmber, amber, 118}, {0.3f, darkAmber, amber, 60},
         {0.29f, darkRed, red, 58},     {-0.5f, darkRed, red, 0},       {2.0f, darkGreen, green, 200},

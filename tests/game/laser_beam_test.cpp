@@ -62,7 +62,7 @@ TEST_F(LaserBeamTest, BurnsOnlyTheLowestEnemyInTheBeam) {
     runFrames(60);
     eng::RefPtr<EnemyAircraft> upper = enemyAt(Vec2(330, 800), 5000);
     eng::RefPtr<EnemyAircraft> lower = enemyAt(Vec2(310, 500), 5000);
-    eng::RefPtr<EnemyAircraft> aside = enemyAt(Vec2(420, 400), 5000);  // outside the centre strip
+    eng::RefPtr<EnemyAircraft> aside = enemyAt(Vec2(420, 400), 5000);   // outside the centre strip
     eng::RefPtr<EnemyAircraft> above = enemyAt(Vec2(320, 1000), 5000);  // off the screen
     runFrames(1);
     const float afterOne = lower->hitPoint;
@@ -165,7 +165,9 @@ TEST_F(LaserBeamTest, WidthStepsEaseOverASecondAndRepeatNothing) {
 }
 
 TEST_F(LaserBeamTest, BoostWidensAndSpeedsTheBeamThenItReturns) {
-    auto speed = [this] { return static_cast<eng::Speed*>(beam_->getActionByTag(LaserExtension::kAnimationTag))->getSpeed(); };
+    auto speed = [this] {
+        return static_cast<eng::Speed*>(beam_->getActionByTag(LaserExtension::kAnimationTag))->getSpeed();
+    };
     beam_->boostTimer = 3;
     runFrames(1);
     EXPECT_FLOAT_EQ(beam_->damagePerSecond, 5000);
@@ -187,9 +189,8 @@ TEST_F(LaserBeamTest, SoundLoopsWhileFiringAndStopsWithTheBeam) {
     const unsigned handle = beam_->soundId;
     craft_->stopFire();
     const auto& events = eng::AudioPlayer::instance().recordedEvents();
-    EXPECT_TRUE(std::any_of(events.begin(), events.end(), [&](const eng::AudioEvent& e) {
-        return e.what == "stopEffect";
-    }));
+    EXPECT_TRUE(
+        std::any_of(events.begin(), events.end(), [&](const eng::AudioEvent& e) { return e.what == "stopEffect"; }));
     (void)handle;
     runFrames(1);
     EXPECT_FLOAT_EQ(clipHeight(), 160);

@@ -109,7 +109,8 @@ TEST_F(MainMenuTest, ButtonsSlideOutThenOpenTheirScreensWhichComeBackToTheMenu) 
         SCOPED_TRACE(c.slot);
         MainMenuScene* m = menu();
         ASSERT_TRUE(m);
-        eng::MenuItem* item = c.slot >= 0 ? m->menuItems[c.slot] : static_cast<eng::MenuItem*>(m->settingsMenu->getChildren()[0]);
+        eng::MenuItem* item = c.slot >= 0 ? m->menuItems[c.slot]
+                                          : static_cast<eng::MenuItem*>(m->settingsMenu->getChildren()[0]);
         const int clicks = audioEvents("playEffect", "Sounds/buttonClick.wav");
         tapItem(item);
         tapItem(item);  // a second press during the slide-out opens nothing more

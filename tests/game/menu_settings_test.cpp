@@ -143,7 +143,8 @@ TEST_F(SettingsTest, VolumesAreAppliedAndSavedOnlyThroughBack) {
     EXPECT_FLOAT_EQ(settings_->soundSlider->getValue(), 1.0f);  // shown clamped
 
     const eng::Vec2 knob = centreOf(music->getKnob());
-    const eng::Vec2 left = music->convertToWorldSpace(eng::Vec2(-music->trackWidth * 0.5f + music->trackWidth * 0.3f, 0));
+    const eng::Vec2 left =
+        music->convertToWorldSpace(eng::Vec2(-music->trackWidth * 0.5f + music->trackWidth * 0.3f, 0));
     drag(knob, eng::Vec2(left.x, knob.y));
     EXPECT_NEAR(music->getValue(), 0.3f, 1e-3);
     EXPECT_FLOAT_EQ(model()->musicVolume, 0.8f);

@@ -101,11 +101,13 @@ TEST_F(MidBossTest, FirstMidBossRingsWhileSteppingAndBurstsAfter) {
     const Vec2 stepStart = boss->getPosition();
     EXPECT_NEAR(stepStart.x, kWidth - 100, 0.5);
     EXPECT_NEAR(stepStart.y, kHeight + 100 - 220, 0.5);
-    expectRing([] {
-        std::vector<double> a;
-        for (ProjectileBase* b : bulletsOf<EnemyProjectile2>()) a.push_back(headingOf(b));
-        return a;
-    }(), 0);
+    expectRing(
+        [] {
+            std::vector<double> a;
+            for (ProjectileBase* b : bulletsOf<EnemyProjectile2>()) a.push_back(headingOf(b));
+            return a;
+        }(),
+        0);
     clearEnemyBullets();
 
     const double move = Vec2(100, stepStart.y - 60).distance(stepStart) / 120.0;  // seconds
@@ -119,7 +121,10 @@ TEST_F(MidBossTest, FirstMidBossRingsWhileSteppingAndBurstsAfter) {
     std::vector<Volley> burst;
     for (int i = 0; i < 600 && burst.size() < 5; ++i) {
         auto v = volleys<EnemyProjectile4>(1, boss.get());
-        if (!v.empty()) { v[0].frame = i; burst.push_back(v[0]); }
+        if (!v.empty()) {
+            v[0].frame = i;
+            burst.push_back(v[0]);
+        }
     }
     ASSERT_EQ(burst.size(), 5u);
     for (size_t i = 1; i < burst.size(); ++i) EXPECT_NEAR(burst[i].frame - burst[i - 1].frame, 12, 1);

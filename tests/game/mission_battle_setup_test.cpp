@@ -242,7 +242,7 @@ TEST(BattlePhysics, CraftOutlineKeepsItsNotches) {
     for (int i = 0; i < 6; ++i) EXPECT_EQ(shape.m_vertices[i], outline[i]);
     const b2Transform at(b2Vec2(0, 0), b2Rot(0));
     EXPECT_TRUE(shape.TestPoint(at, b2Vec2(0, 0)));
-    EXPECT_FALSE(shape.TestPoint(at, b2Vec2(-0.25f, -0.375f)));     // inside the left notch
+    EXPECT_FALSE(shape.TestPoint(at, b2Vec2(-0.25f, -0.375f)));  // inside the left notch
     EXPECT_FALSE(shape.TestPoint(at, b2Vec2(0.25f, -0.375f)));
     b2MassData mass;
     shape.ComputeMass(&mass, 10000);

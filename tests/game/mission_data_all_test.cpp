@@ -18,12 +18,25 @@ const char* const kCampaigns[] = {"easy", "normal", "hard"};
 const std::set<std::string> kPickups = {"PI_GUN_FLUSH", "PI_GUN_STRAIGHT", "PI_ASSIST", "PI_SCORE_01",
                                         "PI_SCORE_02",  "PI_SCORE_03",     "PI_BOMB",   "PI_LIFE"};
 // The composite kinds the spawner builds something for (or will, once they fly).
-const std::set<std::string> kComposites = {
-    "ET_TANK_SNOW",        "ET_TANK_TINY",           "ET_TANK_NORMAL",        "ET_FIGHTER_MID_BOSS",
-    "ET_SNOWFIGHTER_MID_BOSS", "ET_MID_BOSS_02",     "ET_MID_BOSS_03",        "ET_SNOW_BOSS_03",
-    "ET_MID_BOSS_06",      "ET_TINY_BATTLESHIP",     "ET_SMALL_BATTLESHIP",   "ET_BATTLESHIP_STANDARD",
-    "ET_SUBMARINE_STANDARD", "ET_BATTLE_TANK_BOSS",  "ET_FIGHTER_BOSS",       "ET_AIRCRAFT_BOSS",
-    "ET_BOSS_05",          "ET_FIGHTER_BOSS_LV7",    "ET_FIGHTER_BOSS_LV8"};
+const std::set<std::string> kComposites = {"ET_TANK_SNOW",
+                                           "ET_TANK_TINY",
+                                           "ET_TANK_NORMAL",
+                                           "ET_FIGHTER_MID_BOSS",
+                                           "ET_SNOWFIGHTER_MID_BOSS",
+                                           "ET_MID_BOSS_02",
+                                           "ET_MID_BOSS_03",
+                                           "ET_SNOW_BOSS_03",
+                                           "ET_MID_BOSS_06",
+                                           "ET_TINY_BATTLESHIP",
+                                           "ET_SMALL_BATTLESHIP",
+                                           "ET_BATTLESHIP_STANDARD",
+                                           "ET_SUBMARINE_STANDARD",
+                                           "ET_BATTLE_TANK_BOSS",
+                                           "ET_FIGHTER_BOSS",
+                                           "ET_AIRCRAFT_BOSS",
+                                           "ET_BOSS_05",
+                                           "ET_FIGHTER_BOSS_LV7",
+                                           "ET_FIGHTER_BOSS_LV8"};
 // Kinds that fly their path to its end and are then taken away: the end must be off the screen.
 const std::set<std::string> kLeaveAtPathEnd = {"ET_JET_01", "ET_JET_02", "ET_JET_03", "ET_JET_04",
                                                "ET_JET_05", "ET_JET_06", "ET_JET_07B"};
@@ -33,12 +46,12 @@ struct MissionFacts {
     int tileMapSpeed = 0, enemyJetSpeed = 0, enemyBulletSpeed = 0;
     double jetHitPoints = 0;  // sum of num x hit_point over the squadrons
     std::set<std::string> jetKinds, pickups;
-    int lives = 0;  // life pickups, wherever they ride
+    int lives = 0;                    // life pickups, wherever they ride
     std::vector<std::string> bosses;  // boss kinds, in script order
 };
 
-const std::set<std::string> kBosses = {"ET_BATTLE_TANK_BOSS", "ET_FIGHTER_BOSS", "ET_AIRCRAFT_BOSS",
-                                       "ET_BOSS_05", "ET_FIGHTER_BOSS_LV7", "ET_FIGHTER_BOSS_LV8"};
+const std::set<std::string> kBosses = {"ET_BATTLE_TANK_BOSS", "ET_FIGHTER_BOSS",     "ET_AIRCRAFT_BOSS",
+                                       "ET_BOSS_05",          "ET_FIGHTER_BOSS_LV7", "ET_FIGHTER_BOSS_LV8"};
 bool isBossKind(const std::string& type) { return kBosses.count(type) > 0; }
 
 class MissionDataAllTest : public GameStateTest {
@@ -221,8 +234,7 @@ TEST_F(MissionDataAllTest, EachCampaignBringsItsJetsInAFewAtATimeWithEveryBossAn
     }
     for (size_t i = 0; i < 6; ++i) {
         SCOPED_TRACE("mission " + std::to_string(i + 1));
-        const MissionFacts &easy = campaigns["easy"][i], &normal = campaigns["normal"][i],
-                           &hard = campaigns["hard"][i];
+        const MissionFacts &easy = campaigns["easy"][i], &normal = campaigns["normal"][i], &hard = campaigns["hard"][i];
         for (size_t k = 0; k < 3; ++k) {
             EXPECT_GT(speeds(normal)[k], speeds(easy)[k]);
             EXPECT_GT(speeds(hard)[k], speeds(normal)[k]);

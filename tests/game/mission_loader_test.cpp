@@ -81,8 +81,11 @@ TEST_F(MissionLoaderTest, MissionSixAndTheEndlessModeUseTheirOwnBlocks) {
 
 TEST_F(MissionLoaderTest, CheckPointDropsWhatWasPlayedAndRewindsFiveSeconds) {
     struct Case {
-        const char* name; int pathLevel, position;
-        float scroll; size_t levelPaths; std::vector<float> firstPath;
+        const char* name;
+        int pathLevel, position;
+        float scroll;
+        size_t levelPaths;
+        std::vector<float> firstPath;
     };
     const Case cases[] = {
         {"fresh start", 0, 0, 480, 2, {100, 480, 2000}},

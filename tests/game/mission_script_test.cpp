@@ -132,7 +132,8 @@ TEST(LevelScript, HostileFilesGiveWhatCanBeRead) {
     EXPECT_FLOAT_EQ(huge[0]->getFloat("pos_y"), 1e9f);
 
     MissionSettings s = parse(R"(<settings><miss_info><miss enemy_bullet_speed="x"
-        enemy_jet_speed="999999999999" tile_map_speed="-999999999999"/></miss_info></settings>)", 1);
+        enemy_jet_speed="999999999999" tile_map_speed="-999999999999"/></miss_info></settings>)",
+                              1);
     EXPECT_TRUE(s.found);  // id absent reads as 0
     EXPECT_EQ(s.enemyBulletSpeed, 0);
     EXPECT_EQ(s.enemyJetSpeed, INT_MAX);

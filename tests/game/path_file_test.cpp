@@ -72,7 +72,7 @@ TEST(PathFile, CurveSegmentsFollowTheDefaultMotion) {
 TEST(PathFile, DegenerateSegmentsAreSkipped) {
     // P1-P2-P3 has a zero-length first half, P3-P4-P5 a zero-length second half, P5-P6-P7 a
     // second half so short that its middle knot would round onto the end knot.
-    const std::vector<eng::Vec2> pts = {{7, 7}, {0, 0},    {0, 0},        {5, 5},  {9, 9}, {9, 9},
+    const std::vector<eng::Vec2> pts = {{7, 7},    {0, 0},        {0, 0}, {5, 5}, {9, 9}, {9, 9},
                                         {9, 1e6f}, {9.01f, 1e6f}, {1, 1}, {2, 2}, {3, 3}};
     std::vector<PathSegment> segments;
     buildCurveSegments(pts, 0, segments);

@@ -44,13 +44,22 @@ protected:
         root_ = mkdtemp(assets);
         char data[] = "/tmp/zv-battle-data-XXXXXX";
         dataDir_ = mkdtemp(data);
-        const struct { const char* name; int w, h; } pictures[] = {
-            {"Images/fire.png", 32, 32},         {"Images/line.png", 16, 16},
-            {"Images/streak1.png", 64, 16},      {"Images/bullet.png", 8, 24},
-            {"Images/bullet2.png", 8, 20},       {"Images/enemyBullet.png", 12, 12},
-            {"Images/enemyBullet2.png", 12, 12}, {"Images/enemyBullet3.png", 14, 14},
-            {"Images/enemy.png", 64, 48},        {"Images/fighter.png", 76, 76},
-            {"Images/buttons/pause.png", 60, 60}, {"Images/buttons/bomb.png", 80, 80},
+        const struct {
+            const char* name;
+            int w, h;
+        } pictures[] = {
+            {"Images/fire.png", 32, 32},
+            {"Images/line.png", 16, 16},
+            {"Images/streak1.png", 64, 16},
+            {"Images/bullet.png", 8, 24},
+            {"Images/bullet2.png", 8, 20},
+            {"Images/enemyBullet.png", 12, 12},
+            {"Images/enemyBullet2.png", 12, 12},
+            {"Images/enemyBullet3.png", 14, 14},
+            {"Images/enemy.png", 64, 48},
+            {"Images/fighter.png", 76, 76},
+            {"Images/buttons/pause.png", 60, 60},
+            {"Images/buttons/bomb.png", 80, 80},
             {"Images/buttons/bombDisable.png", 80, 80},
         };
         for (const auto& p : pictures) writePicture(root_, p.name, p.w, p.h);
@@ -107,13 +116,15 @@ protected:
         model->setParticleBatchNode(lines);
         model->setParticleBatchNode2(sparks);
         // The tick's first two steps: physics, then every body's node to its body.
-        layer->schedule([layer](float dt) {
-            layer->world->Step(dt, 8, 1);
-            for (b2Body* body = layer->world->GetBodyList(); body; body = body->GetNext()) {
-                auto* node = reinterpret_cast<eng::Node*>(body->GetUserData().pointer);
-                if (node) node->setPosition(body->GetPosition().x * 32, body->GetPosition().y * 32);
-            }
-        }, "physics", 0);
+        layer->schedule(
+            [layer](float dt) {
+                layer->world->Step(dt, 8, 1);
+                for (b2Body* body = layer->world->GetBodyList(); body; body = body->GetNext()) {
+                    auto* node = reinterpret_cast<eng::Node*>(body->GetUserData().pointer);
+                    if (node) node->setPosition(body->GetPosition().x * 32, body->GetPosition().y * 32);
+                }
+            },
+            "physics", 0);
     }
 
     void runFrames(int frames, float dt = kFrame) {

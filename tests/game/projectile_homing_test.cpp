@@ -16,7 +16,9 @@ namespace {
 class HomingLaserTest : public BattleTest {
 protected:
     // A still enemy worth 100 with a circle hit shape of radius 32.
-    eng::RefPtr<EnemyAircraft> enemyAt(const Vec2& at, float hitPoints) { return BattleTest::enemyAt(at, hitPoints, 100); }
+    eng::RefPtr<EnemyAircraft> enemyAt(const Vec2& at, float hitPoints) {
+        return BattleTest::enemyAt(at, hitPoints, 100);
+    }
     static bool alive(const EnemyAircraft* e) { return isLiveEnemy(e); }
     static size_t countOf(eng::Node* batch, bool (*is)(eng::Node*)) {
         size_t n = 0;

@@ -47,14 +47,25 @@ void expectCovers(ShotGrid& grid, const std::vector<eng::RefPtr<ProjectileBase>>
 TEST(ShotGridTest, EdgesOffScreenAndNoNumber) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    const auto shots = shotsAt({{0, 0}, {31.9f, 32}, {32, 31.9f}, {639.9f, 959.9f}, {640, 960}, {-50, 500},
-                                {700, -20}, {320, 2000}, {nan, 100}, {100, nan}, {-inf, inf}});
+    const auto shots = shotsAt({{0, 0},
+                                {31.9f, 32},
+                                {32, 31.9f},
+                                {639.9f, 959.9f},
+                                {640, 960},
+                                {-50, 500},
+                                {700, -20},
+                                {320, 2000},
+                                {nan, 100},
+                                {100, nan},
+                                {-inf, inf}});
     ShotGrid grid;
     grid.build(shots, kWidth, kHeight);
     ASSERT_EQ(grid.builtCount(), shots.size());
-    const struct { float lowX, highX, lowY, highY; } boxes[] = {
-        {-1, 1, -1, 1}, {31.5f, 32.5f, 31.5f, 32.5f}, {630, 650, 950, 970}, {-100, -10, 400, 600},
-        {650, 800, -100, 0}, {300, 340, 1500, 2500}, {90, 110, 90, 110}, {-inf, inf, -inf, inf},
+    const struct {
+        float lowX, highX, lowY, highY;
+    } boxes[] = {
+        {-1, 1, -1, 1},      {31.5f, 32.5f, 31.5f, 32.5f}, {630, 650, 950, 970}, {-100, -10, 400, 600},
+        {650, 800, -100, 0}, {300, 340, 1500, 2500},       {90, 110, 90, 110},   {-inf, inf, -inf, inf},
     };
     for (const auto& b : boxes) expectCovers(grid, shots, b.lowX, b.highX, b.lowY, b.highY);
     // Shots with no number for a coordinate are met by every box, as the box test lets them through.

@@ -148,10 +148,12 @@ TEST_F(SpawnerTest, EndlessModeRestartsFasterWithLargerSquadronsAndNoCheckPoints
     // Where the script stands on the frame each pass begins.
     std::vector<float> restartedAt;
     int floor = layer()->tileMapSpeed;
-    layer()->schedule([&](float) {
-        if (layer()->tileMapSpeed != floor) restartedAt.push_back(layer()->scrollPosition);
-        floor = layer()->tileMapSpeed;
-    }, "watch", 0);
+    layer()->schedule(
+        [&](float) {
+            if (layer()->tileMapSpeed != floor) restartedAt.push_back(layer()->scrollPosition);
+            floor = layer()->tileMapSpeed;
+        },
+        "watch", 0);
 
     // Each pass also sends larger squadrons (EndlessPass), the kept entry unchanged.
     // clang-format off
@@ -213,9 +215,11 @@ TEST_F(SpawnerTest, EndlessSpeedsFollowTheirCurveThenHoldAtACeiling) {
     layer()->scrollPosition = 0;
     std::vector<int> jets;
     int seen = layer()->enemyJetSpeed;
-    layer()->schedule([&](float) {
-        if (layer()->enemyJetSpeed != seen) jets.push_back(seen = layer()->enemyJetSpeed);
-    }, "watch", 0);
+    layer()->schedule(
+        [&](float) {
+            if (layer()->enemyJetSpeed != seen) jets.push_back(seen = layer()->enemyJetSpeed);
+        },
+        "watch", 0);
     runFrames(600);  // far more passes than a player sees in two hours
     layer()->unschedule("watch");
     EXPECT_EQ(jets, std::vector<int>({187, 243, 315, 409, 531, 600}));

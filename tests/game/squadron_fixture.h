@@ -29,15 +29,15 @@ protected:
 
     void SetUp() override {
         BattleTest::SetUp();
-        const char* extra[] = {"Images/wingman.png", "Images/orbiter.png", "Images/drone.png",
+        const char* extra[] = {"Images/wingman.png",   "Images/orbiter.png",   "Images/drone.png",
                                "Images/dropitem1.png", "Images/dropitem2.png", "Images/hp.png",
                                "Images/shipTrail.png"};
         for (const char* name : extra) writePicture(root_, name, 32, 32);
         writePicture(root_, "SpriteSheet/enemySprite.png", 13 * 48, 48);
         eng::SpriteFrameCache& frames = eng::SpriteFrameCache::instance();
         for (int i = 1; i <= 13; ++i) {
-            eng::SpriteFrame* frame = eng::SpriteFrame::create(
-                "SpriteSheet/enemySprite.png", eng::Rect((i - 1) * kJetSize, 0, kJetSize, kJetSize));
+            eng::SpriteFrame* frame = eng::SpriteFrame::create("SpriteSheet/enemySprite.png",
+                                                               eng::Rect((i - 1) * kJetSize, 0, kJetSize, kJetSize));
             frames.addSpriteFrame(frame, "enemy" + std::to_string(i) + ".png");
         }
         model()->setGameDifficulty("easy");

@@ -37,8 +37,8 @@ protected:
 }  // namespace
 
 TEST_F(SquadronTest, ThreeJetsComeOutFourTenthsApartReadingThreeTwoOne) {
-    eng::RefPtr<ET_JET> squadron(ET_JET::enemyAircraftWithInfo(
-        "ET_JET_01", entry({{"pos_x", "100"}, {"num", "3"}, {"path", "none"}}), nullptr));
+    eng::RefPtr<ET_JET> squadron(
+        ET_JET::enemyAircraftWithInfo("ET_JET_01", entry({{"pos_x", "100"}, {"num", "3"}, {"path", "none"}}), nullptr));
     ASSERT_TRUE(squadron);
     EXPECT_FALSE(squadron->isVisible());
     ASSERT_EQ(enemies().size(), 1u);  // the first at once; the node itself is never listed
@@ -62,7 +62,7 @@ TEST_F(SquadronTest, ThreeJetsComeOutFourTenthsApartReadingThreeTwoOne) {
 TEST_F(SquadronTest, OnlyTheLastJetShotDownLeavesTheSquadronsPickup) {
     struct Case {
         const char* name;
-        const char* num;      // nullptr: attribute absent
+        const char* num;  // nullptr: attribute absent
         bool lastShotDown;
         size_t pickups;
     };
@@ -105,8 +105,8 @@ TEST_F(SquadronTest, EntryAttributesSetStartSpeedHitPointsScoreAndItem) {
     addPath("line", {Vec2(0, 1000), Vec2(0, -100)});  // a straight fall would set its own speed
     for (const Case& c : cases) {
         SCOPED_TRACE(c.speed ? c.speed : "absent");
-        ScriptAttributes info = entry({{"pos_x", "60"}, {"pos_y", "700"}, {"path", "line"},
-                                       {"score", "250"}, {"item", "PI_LIFE"}});
+        ScriptAttributes info =
+            entry({{"pos_x", "60"}, {"pos_y", "700"}, {"path", "line"}, {"score", "250"}, {"item", "PI_LIFE"}});
         if (c.speed) info["speed"] = c.speed;
         eng::RefPtr<ET_JET_01> j(ET_JET_01::enemyAircraftWithInfo(info, nullptr));
         ASSERT_TRUE(j);
@@ -117,7 +117,8 @@ TEST_F(SquadronTest, EntryAttributesSetStartSpeedHitPointsScoreAndItem) {
         EXPECT_EQ(j->hitPoint, 0);  // no "hit_point": one hit destroys it
         EXPECT_EQ(j->fullHitPoint, 0);
         EXPECT_EQ(j->getColor(), eng::Color3B(255, 16, 16));
-        EXPECT_EQ(j->getParent(), static_cast<eng::Node*>(model()->getSpriteBatches().at("SpriteSheet/enemySprite.png").get()));
+        EXPECT_EQ(j->getParent(),
+                  static_cast<eng::Node*>(model()->getSpriteBatches().at("SpriteSheet/enemySprite.png").get()));
         j->removeEnemyAircraftAnimated(false);
     }
 }
@@ -158,7 +159,8 @@ TEST_F(SquadronTest, EachKindFiresItsOwnBullet) {
     addPath("hold", {Vec2(300, 700), Vec2(300, 600)});  // 50 s at speed 1: stays on the screen
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
-        EnemyAircraft* j = ET_JET::createJetOfKind(c.kind, entry({{"pos_x", "0"}, {"path", "hold"}, {"speed", "1"}}), nullptr);
+        EnemyAircraft* j =
+            ET_JET::createJetOfKind(c.kind, entry({{"pos_x", "0"}, {"path", "hold"}, {"speed", "1"}}), nullptr);
         ASSERT_NE(j, nullptr);
         runFrames(89);
         EXPECT_EQ(model()->getEnemyProjectileArray().size(), 0u) << "fired before 1.5 s";
@@ -181,7 +183,8 @@ TEST_F(SquadronTest, GunnerFiresOnlyWhileStrictlyInsideTheWindow) {
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        eng::RefPtr<ET_JET_08> gunner(ET_JET_08::enemyAircraftWithInfo(entry({{"pos_x", "100"}, {"path", "none"}}), nullptr));
+        eng::RefPtr<ET_JET_08> gunner(
+            ET_JET_08::enemyAircraftWithInfo(entry({{"pos_x", "100"}, {"path", "none"}}), nullptr));
         gunner->stopAllActions();
         gunner->setPosition(c.at);
         gunner->enemyAircraftFire(1.5f);  // no craft: nothing
@@ -204,8 +207,8 @@ TEST_F(SquadronTest, DivesAndTurnsHeadWhereTheyShouldAndLeave) {
         const char* name;
         const char* kind;
         Vec2 from;
-        Vec2 heading;    // direction of the first move
-        float seconds;   // until the jet leaves (its move's duration plus any turn)
+        Vec2 heading;   // direction of the first move
+        float seconds;  // until the jet leaves (its move's duration plus any turn)
     };
     // Speed 100: moveSpeed 200. Craft at (320, 200).
     const Case cases[] = {
@@ -222,8 +225,8 @@ TEST_F(SquadronTest, DivesAndTurnsHeadWhereTheyShouldAndLeave) {
     addPath("line", {Vec2(0, 1000), Vec2(0, -100)});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        eng::RefPtr<EnemyAircraft> j(ET_JET::createJetOfKind(
-            c.kind, entry({{"pos_x", "100"}, {"path", "line"}, {"speed", "100"}}), nullptr));
+        eng::RefPtr<EnemyAircraft> j(
+            ET_JET::createJetOfKind(c.kind, entry({{"pos_x", "100"}, {"path", "line"}, {"speed", "100"}}), nullptr));
         ASSERT_TRUE(j);
         j->stopAllActions();
         j->setPosition(c.from);
@@ -246,8 +249,8 @@ TEST_F(SquadronTest, DivesAndTurnsHeadWhereTheyShouldAndLeave) {
 
 TEST_F(SquadronTest, RammerRushesAtTheCraftAgainAndAgain) {
     placeFighter(Vec2(320, 200));
-    eng::RefPtr<ET_JET_DMR_S> rammer(ET_JET_DMR_S::enemyAircraftWithInfo(
-        entry({{"pos_x", "210"}, {"speed", "100"}, {"hit_point", "40"}}), nullptr));
+    eng::RefPtr<ET_JET_DMR_S> rammer(
+        ET_JET_DMR_S::enemyAircraftWithInfo(entry({{"pos_x", "210"}, {"speed", "100"}, {"hit_point", "40"}}), nullptr));
     const Vec2 start(320, kHeight + 100);  // startPosition.x - 100
     EXPECT_EQ(rammer->getPosition(), start);
     runFrames(119);
@@ -283,24 +286,25 @@ TEST_F(SquadronTest, ZigzagsFireABurstAfterEverySweep) {
         eng::SceneManager::instance().setDesignResolutionSize(kWidth, c.height, eng::ResolutionPolicy::NoBorder);
         placeFighter(Vec2(320, 100));
         clearEnemyBullets();
-        eng::RefPtr<EnemyAircraft> j(ET_JET::createJetOfKind(
-            c.kind, entry({{"pos_x", "150"}, {"speed", "300"}, {"hit_point", "10"}}), nullptr));
+        eng::RefPtr<EnemyAircraft> j(
+            ET_JET::createJetOfKind(c.kind, entry({{"pos_x", "150"}, {"speed", "300"}, {"hit_point", "10"}}), nullptr));
         ASSERT_TRUE(j);
         EXPECT_EQ(j->getPosition(), Vec2(200, c.height + 100));
         std::set<ProjectileBase*> seen;
         std::vector<eng::RefPtr<ProjectileBase>> keep;  // so that no address is reused
         float lowest = j->getPositionY();
-        const bool done = runUntil([&] {
-            for (const auto& b : model()->getEnemyProjectileArray())
-                if (seen.insert(b.get()).second) keep.push_back(b);
-            lowest = std::min(lowest, j->getPositionY());
-            return j->isRemoved;
-        }, 60 * 60);
+        const bool done = runUntil(
+            [&] {
+                for (const auto& b : model()->getEnemyProjectileArray())
+                    if (seen.insert(b.get()).second) keep.push_back(b);
+                lowest = std::min(lowest, j->getPositionY());
+                return j->isRemoved;
+            },
+            60 * 60);
         EXPECT_TRUE(done);
         EXPECT_EQ(static_cast<int>(keep.size()), c.bullets);
         const bool sweeper = std::string(c.kind) == "ET_JET_HOX";
-        for (const auto& b : keep)
-            EXPECT_EQ(dynamic_cast<EnemyProjectile4*>(b.get()) != nullptr, sweeper);
+        for (const auto& b : keep) EXPECT_EQ(dynamic_cast<EnemyProjectile4*>(b.get()) != nullptr, sweeper);
         if (sweeper) {
             EXPECT_LT(lowest, 0) << "sweeps down the whole screen";
         }

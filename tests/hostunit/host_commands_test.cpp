@@ -104,7 +104,7 @@ TEST_F(HostCommands, PauseBombAndBackActOnlyWhereTheyApply) {
 TEST_F(HostCommands, EscapeOnTheDesktopsMainMenuAsksBeforeQuitting) {
     eng::Vec2 none;
     EXPECT_FALSE(craftPosition(none));  // no battle: no craft to steer
-    EXPECT_FALSE(goBack());  // the phone's main menu has nothing to go back to
+    EXPECT_FALSE(goBack());             // the phone's main menu has nothing to go back to
     GameApp::setDesktop(true);
     eng::Node* menu = eng::SceneManager::instance().getRunningScene()->getChildren().front();
     auto question = [menu]() -> ConfirmLayer* {

@@ -40,7 +40,10 @@ protected:
             for (int x = 0; x < 64; ++x) {
                 const Color4B c = ((x < 32) == (y < 32)) ? kLight : kDark;
                 uint8_t* p = &rgba[(static_cast<size_t>(y) * 64 + x) * 4];
-                p[0] = c.r; p[1] = c.g; p[2] = c.b; p[3] = c.a;
+                p[0] = c.r;
+                p[1] = c.g;
+                p[2] = c.b;
+                p[3] = c.a;
             }
         eng::Image::savePng(root_ + "/Images/checker.png", 64, 64, rgba.data());
         std::vector<uint8_t> fire(size_t{32} * 32 * 4);
@@ -48,7 +51,9 @@ protected:
             for (int x = 0; x < 32; ++x) {
                 const float d = std::hypot(x - 15.5f, y - 15.5f) / 16;
                 uint8_t* p = &fire[(static_cast<size_t>(y) * 32 + x) * 4];
-                p[0] = 255; p[1] = 220; p[2] = 160;
+                p[0] = 255;
+                p[1] = 220;
+                p[2] = 160;
                 p[3] = static_cast<uint8_t>(d < 1 ? 255 * (1 - d) : 0);
             }
         eng::Image::savePng(root_ + "/Images/fire.png", 32, 32, fire.data());
@@ -190,10 +195,10 @@ TEST_F(EffectsPixels, ClipBatchCutsAtItsRectangle) {
     clip->clipRect = eng::Rect(0, 0, 320, 180);
     renderFrame(clip.get());
     save("effects_clip_180");
-    EXPECT_TRUE(pixelNear(320, 120, Color4B(255, 255, 255, 255), 0));    // sprite at 60
-    EXPECT_TRUE(pixelNear(320, 340, Color4B(255, 255, 255, 255), 0));    // sprite at 170, lower part
-    EXPECT_TRUE(pixelNear(320, 370, Color4B(0, 0, 0, 255), 0));          // its upper part is cut
-    EXPECT_TRUE(pixelNear(320, 560, Color4B(0, 0, 0, 255), 0));          // sprite at 280
+    EXPECT_TRUE(pixelNear(320, 120, Color4B(255, 255, 255, 255), 0));  // sprite at 60
+    EXPECT_TRUE(pixelNear(320, 340, Color4B(255, 255, 255, 255), 0));  // sprite at 170, lower part
+    EXPECT_TRUE(pixelNear(320, 370, Color4B(0, 0, 0, 255), 0));        // its upper part is cut
+    EXPECT_TRUE(pixelNear(320, 560, Color4B(0, 0, 0, 255), 0));        // sprite at 280
 }
 
 TEST_F(EffectsPixels, AdditiveBurstBrightensTheFloorBeneath) {

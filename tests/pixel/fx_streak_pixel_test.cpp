@@ -22,8 +22,8 @@ TEST_F(StreakPixels, RibbonCoversThePathWithItsStrokeAndFadesToTheTail) {
     Color4B head = pixel(160, 390), tail = pixel(160, 110);
     EXPECT_GT(head.r, 240);
     EXPECT_GT(tail.r, 90);
-    EXPECT_LT(tail.r, head.r - 60);  // half faded after half the fade time
-    EXPECT_TRUE(pixelNear(150, 250, pixel(170, 250), 4));  // even across the stroke
+    EXPECT_LT(tail.r, head.r - 60);                              // half faded after half the fade time
+    EXPECT_TRUE(pixelNear(150, 250, pixel(170, 250), 4));        // even across the stroke
     EXPECT_TRUE(pixelNear(100, 250, Color4B(0, 0, 0, 255), 2));  // beyond the 32-point half width
     EXPECT_TRUE(pixelNear(220, 250, Color4B(0, 0, 0, 255), 2));
 }

@@ -47,7 +47,10 @@ void main() { vec4 c = texture2D(u_texture, v_texCoord); gl_FragColor = vec4(c.r
 std::vector<uint8_t> solid(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
     std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
     for (size_t i = 0; i < px.size(); i += 4) {
-        px[i] = r; px[i + 1] = g; px[i + 2] = b; px[i + 3] = 255;
+        px[i] = r;
+        px[i + 1] = g;
+        px[i + 2] = b;
+        px[i + 3] = 255;
     }
     return px;
 }
@@ -69,7 +72,9 @@ protected:
         for (int y = 0; y < 16; ++y)
             for (int x = 8; x < 16; ++x) {
                 uint8_t* p = &halves[size_t(y * 16 + x) * 4];
-                p[0] = 0; p[1] = 60; p[2] = 250;
+                p[0] = 0;
+                p[1] = 60;
+                p[2] = 250;
             }
         Image::savePng(root_ + "/Images/halves.png", 16, 16, halves.data());
         previousRoot_ = FileUtils::instance().getAssetRoot();
@@ -151,9 +156,9 @@ protected:
 
 ::testing::AssertionResult same(const Color4B& a, const Color4B& b) {
     if (a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << int(a.r) << ", " << int(a.g) << ", " << int(a.b) << ", "
-                                         << int(a.a) << ") is not (" << int(b.r) << ", " << int(b.g) << ", "
-                                         << int(b.b) << ", " << int(b.a) << ")";
+    return ::testing::AssertionFailure() << "(" << int(a.r) << ", " << int(a.g) << ", " << int(a.b) << ", " << int(a.a)
+                                         << ") is not (" << int(b.r) << ", " << int(b.g) << ", " << int(b.b) << ", "
+                                         << int(b.a) << ")";
 }
 
 }  // namespace

@@ -59,8 +59,7 @@ TEST_F(RenderPixels, HundredBatchedSpritesAreOneDrawCall) {
 }
 
 TEST_F(RenderPixels, GradientRunsFromStartToEndAlongItsVector) {
-    RefPtr<GradientLayer> g =
-        GradientLayer::create(Color4B(0, 100, 0, 255), Color4B(0, 255, 0, 255), Vec2(0, 1));
+    RefPtr<GradientLayer> g = GradientLayer::create(Color4B(0, 100, 0, 255), Color4B(0, 255, 0, 255), Vec2(0, 1));
     g->setContentSize(Size(200, 100));
     g->setPosition(50, 50);
     renderFrame(g);

@@ -59,10 +59,8 @@ bool ET_BOSS2_BODY::followTrail() {
         sum += length;
         if (sum < followDistance) continue;
         const double excess = sum - followDistance;
-        if (excess > 0 && length > 0)
-            setPosition(older + (newer - older) * static_cast<float>(excess / length));
-        else
-            setPosition(older);
+        if (excess > 0 && length > 0) setPosition(older + (newer - older) * static_cast<float>(excess / length));
+        else setPosition(older);
         // The older end of this stretch stays, so the next frame can always place the segment.
         trail.resize(i + 2);
         return true;

@@ -82,16 +82,12 @@ void ET_BOSS2_HEAD::spawnBody(float) {
     const int n = spawnCount;
     const int hp = static_cast<int>(static_cast<double>(hitPoint) * kSegmentHitPointShare);
     ET_BOSS2_HEAD* piece = nullptr;
-    if (n == kBodyCount + 1)
-        piece = ET_BOSS2_TAIL::enemyAircraftWithInfo(hp, score, this, kTailDistance, n);
-    else
-        piece = ET_BOSS2_BODY::enemyAircraftWithInfo(hp, score, this, kBodySpacing * n, n);
+    if (n == kBodyCount + 1) piece = ET_BOSS2_TAIL::enemyAircraftWithInfo(hp, score, this, kTailDistance, n);
+    else piece = ET_BOSS2_BODY::enemyAircraftWithInfo(hp, score, this, kBodySpacing * n, n);
     if (piece) segments.emplace_back(piece);
 }
 
-void ET_BOSS2_HEAD::defineShape() {
-    hitShape.reset(hit_outline::newPolygon(hit_outline::kBoss2Head));
-}
+void ET_BOSS2_HEAD::defineShape() { hitShape.reset(hit_outline::newPolygon(hit_outline::kBoss2Head)); }
 
 void ET_BOSS2_HEAD::methodForParsingPath() {
     const eng::Size win = eng::SceneManager::instance().getWinSize();

@@ -52,10 +52,8 @@ void ET_BOSS5_TURRET::enemyAircraftLogic(float dt) {
     fireTimer = 0;
     burstCount = 0;
     const TurretKind& kind = kindOf(turretType);
-    if (kind.shotEvery > 0)
-        schedule([this](float t) { fire(t); }, kBurstKey, kind.shotEvery);
-    else
-        fire(0);
+    if (kind.shotEvery > 0) schedule([this](float t) { fire(t); }, kBurstKey, kind.shotEvery);
+    else fire(0);
 }
 
 void ET_BOSS5_TURRET::fire(float) {

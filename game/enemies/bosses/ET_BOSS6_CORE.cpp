@@ -74,9 +74,7 @@ void ET_BOSS6_CORE::spawnSide() {
     }
 }
 
-void ET_BOSS6_CORE::defineShape() {
-    hitShape.reset(ET_BOSS6_SIDE::createHullShape());
-}
+void ET_BOSS6_CORE::defineShape() { hitShape.reset(ET_BOSS6_SIDE::createHullShape()); }
 
 void ET_BOSS6_CORE::methodForParsingPath() {
     const eng::Size win = eng::SceneManager::instance().getWinSize();
@@ -124,10 +122,8 @@ void ET_BOSS6_CORE::startFire() {
         ET_BOSS6_SIDE* pod = sides[i].get();
         if (pod->isRemoved) continue;
         podAlive = true;
-        if (i % 2 == 0)
-            pod->startFire();
-        else
-            pod->scheduleOnce([pod](float) { pod->startFire2(); }, ET_BOSS6_SIDE::kStartBurstKey, kPodBurstDelay);
+        if (i % 2 == 0) pod->startFire();
+        else pod->scheduleOnce([pod](float) { pod->startFire2(); }, ET_BOSS6_SIDE::kStartBurstKey, kPodBurstDelay);
     }
     if (podAlive) return;
     shotCount = 0;

@@ -75,10 +75,8 @@ void ET_TURRET::enemyAircraftLogic(float dt) {
     fireTimer = 0;
     burstCount = 0;
     const Pattern& pattern = patternOf(turretType);
-    if (pattern.shotSpacing > 0)
-        schedule([this](float t) { fire(t); }, kFireKey, pattern.shotSpacing);
-    else
-        fire(0);
+    if (pattern.shotSpacing > 0) schedule([this](float t) { fire(t); }, kFireKey, pattern.shotSpacing);
+    else fire(0);
 }
 
 void ET_TURRET::fire(float) {

@@ -33,8 +33,7 @@ bool ET_JET_01::initJet(const char* frame, const eng::Color3B& tint, const Scrip
     if (GameScene* layer = BattleRoster::current().layer()) {
         if (eng::SpriteBatch* batch = BattleRoster::current().sharedSpriteBatch(kEnemySheet, layer, kEnemyBatchZ))
             batch->addChild(this);
-        else
-            layer->addChild(this, kEnemyBatchZ);
+        else layer->addChild(this, kEnemyBatchZ);
     }
     setColor(tint);
     if (shifted) shiftPath = true;

@@ -47,9 +47,7 @@ void ET_MID_BOSS2::initInfo(const ScriptAttributes& info, int type) {
     methodForParsingPath();
 }
 
-void ET_MID_BOSS2::defineShape() {
-    hitShape.reset(enemy_volley::newMidBossHull());
-}
+void ET_MID_BOSS2::defineShape() { hitShape.reset(enemy_volley::newMidBossHull()); }
 
 void ET_MID_BOSS2::methodForParsingPath() {
     if (!(moveSpeed > 0)) {
@@ -81,10 +79,8 @@ void ET_MID_BOSS2::movePath() {
     // It keeps to the half of the screen it came in on.
     const double w = win.width, x = p.x;
     double targetX;
-    if (startPosition.x < w / 2)
-        targetX = x < w / 4 ? w / 2 - kInnerOffset : 0;
-    else
-        targetX = x < 0.75 * w ? w : w / 2 + kInnerOffset;
+    if (startPosition.x < w / 2) targetX = x < w / 4 ? w / 2 - kInnerOffset : 0;
+    else targetX = x < 0.75 * w ? w : w / 2 + kInnerOffset;
     const eng::Vec2 target(static_cast<float>(targetX), static_cast<float>(p.y - step));
     runAction(eng::Sequence::create(
         eng::EaseInOut::create(eng::MoveTo::create(p.distance(target) / moveSpeed, target), kEaseRate),
