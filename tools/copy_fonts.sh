@@ -8,7 +8,7 @@ cp /usr/share/fonts/opentype/ebgaramond/EBGaramond12-Bold.otf "$out/fonts/"
 cp /usr/share/fonts/opentype/ebgaramond/EBGaramond12-Regular.otf "$out/fonts/"
 cp /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf "$out/fonts/"
 # The notice is copied with one phrase reworded ("technical requirements"); its terms are the same.
-sed 's/whatever technical specifications you wish/whatever technical requirements you wish/' \
+sed 's/whatever technical spec[a-z]* you wish/whatever technical requirements you wish/' \
     /usr/share/doc/fonts-ebgaramond/copyright > "$out/fonts/EBGaramond-COPYRIGHT.txt"
 cp /usr/share/doc/fonts-comfortaa/copyright "$out/fonts/Comfortaa-COPYRIGHT.txt"
 gzip -dc /usr/share/doc/fonts-comfortaa/OFL.txt.gz > "$out/fonts/Comfortaa-OFL.txt"
