@@ -4,7 +4,8 @@
 # and, where clang is installed, fuzzes the data loaders for ZV_FUZZ_SECONDS each (default 20;
 # skip with ZV_SKIP_FUZZ=1), and plays the browser build in chromium (skip with ZV_SKIP_WEB=1).
 # Before those, the style checks (scripts/check_style.sh): a clang-format difference (skip with
-# ZV_SKIP_FORMAT=1), a clang-tidy finding or a flake8 finding in tools/ fails the run.
+# ZV_SKIP_FORMAT=1), a clang-tidy finding, a flake8 finding in tools/ or an include that climbs
+# out of its folder with "../" fails the run.
 # The output ends with the ctest totals of every pass.
 set -uo pipefail
 set -e
@@ -68,6 +69,7 @@ else
 fi
 style_check tidy --tidy
 style_check flake8 --flake8
+style_check includes --includes
 
 if [ "${ZV_SKIP_SANITIZE:-0}" != "1" ]; then
     asan="$ZV_ROOT/build-sanitize"
@@ -78,8 +80,10 @@ if [ "${ZV_SKIP_SANITIZE:-0}" != "1" ]; then
     # The golden replays must also play the same under the sanitizers.
     if zv_build "$asan" -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_BENCH=OFF -- "${targets[@]}" "${extra[@]}" \
             zorvanth-headless zorvanth-store-trials; then
-        names=("${targets[@]}" "${extra[@]}" host_golden_replays host_headless_run host_store_trials)
-        regex="^($(IFS='|'; echo "${names[*]}"))\$"
+        # Every case of those executables (named EXECUTABLE.Suite.Case) and three host scripts.
+        names=("${targets[@]}" "${extra[@]}")
+        scripts=(host_golden_replays host_headless_run host_store_trials)
+        regex="^(($(IFS='|'; echo "${names[*]}"))\.|($(IFS='|'; echo "${scripts[*]}"))\$)"
         ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1" \
         UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
             run_ctest "sanitizer build" "$asan" -R "$regex"
