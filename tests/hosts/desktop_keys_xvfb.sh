@@ -6,12 +6,9 @@
 # restores the window, the wheel and the arrows scroll the help page, the arrows set the music
 # volume on the settings page, and Escape on the main menu asks before quitting.
 # Usage: desktop_keys_xvfb.sh BUILD_DIR SOURCE_DIR [SHOTS_DIR]
-set -u
-build="$1"
-keep="${3:-}"
-bin="$build/bin/zorvanth"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/xvfb.sh"
-[ -x "$bin" ] || fail "$bin not built"
+bin="$build/bin/zorvanth"
+need "$bin"
 
 # facts: the running game's facts line (SIGUSR1 asks for it).
 facts() {

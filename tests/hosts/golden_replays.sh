@@ -3,18 +3,12 @@
 # change to how the game plays shows here as the first frame that diverged. A change made on
 # purpose records them again (tools/record_golden_replays.sh) and says so in its commit.
 # Usage: golden_replays.sh BUILD_DIR SOURCE_DIR
-set -u
-build="$1"
-source="$2"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 bin="$build/bin/zorvanth-headless"
-fail() { echo "FAIL: $*"; exit 1; }
-[ -x "$bin" ] || fail "$bin not built"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export ZORVANTH_DATA_DIR="$work/data"
+need "$bin"
 
-replays=("$source"/tests/replays/*.replay)
-[ -f "${replays[0]}" ] || fail "no replays in $source/tests/replays"
+replays=("$src"/tests/replays/*.replay)
+[ -f "${replays[0]}" ] || fail "no replays in $src/tests/replays"
 for replay in "${replays[@]}"; do
     name="$(basename "$replay")"
     out="$("$bin" --null-renderer --replay "$replay" 2>&1)" || fail "$name: $out"
