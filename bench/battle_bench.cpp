@@ -34,9 +34,9 @@ void BM_BattleFrameLaserBoosted(benchmark::State& state) {
     }
     // Once a second: a ripple on the floor, and the boost topped up so it never runs out.
     layer->schedule(
-        [layer, craft](float) {
+        [layer, craft, model](float) {
             layer->gridEffectAtPosition(eng::Vec2(120 + std::rand() % 400, 300 + std::rand() % 500));
-            if (craft->boostTimer < 5) craft->setUpgrade(5);
+            if (model->getFighter() == craft && craft->boostTimer < 5) craft->setUpgrade(5);
         },
         "benchRipple", 1.0f);
 

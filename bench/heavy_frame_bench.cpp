@@ -93,7 +93,8 @@ void BM_HeavyFrameWithChurn(benchmark::State& state) {
     DataModel* model = DataModel::sharedDataModel();
     long frame = 0;
     auto churn = [&] {
-        if (craft->boostTimer < 5) craft->setUpgrade(5);
+        // A craft shot down is gone: the run goes on without it and reports the loss at the end.
+        if (model->getFighter() == craft && craft->boostTimer < 5) craft->setUpgrade(5);
         fireChurningBullets();
         if (frame % kFramesPerExplosion == 0) explodeSomewhere(model);
         if (frame % kFramesPerRipple == 0)

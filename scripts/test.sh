@@ -5,7 +5,8 @@
 # skip with ZV_SKIP_FUZZ=1), and plays the browser build in chromium (skip with ZV_SKIP_WEB=1).
 # Before those, the style checks (scripts/check_style.sh): a clang-format difference (skip with
 # ZV_SKIP_FORMAT=1), a clang-tidy finding, a flake8 finding in tools/ or an include that climbs
-# out of its folder with "../" fails the run.
+# out of its folder with "../" fails the run, and so do committed assets that the tools no
+# longer make byte for byte (scripts/check_assets.sh; the music is left out for its time).
 # The output ends with the ctest totals of every pass.
 set -uo pipefail
 set -e
@@ -70,6 +71,20 @@ fi
 style_check tidy --tidy
 style_check flake8 --flake8
 style_check includes --includes
+
+# The committed assets against what the tools make of the cheap groups (the music's encoding is
+# left out: scripts/check_assets.sh --all runs it too).
+start=$(date +%s)
+echo "test: assets (scripts/check_assets.sh)"
+if bash "$ZV_ROOT/scripts/check_assets.sh"; then
+    summary+=("assets: passed (images, sounds, fonts, missions regenerated the same, $(($(date +%s) - start))s)")
+else
+    summary+=("assets: FAILED (the files named above differ from what the tools make)")
+    status=1
+    total_failed=$((total_failed + 1))
+fi
+total_tests=$((total_tests + 1))
+total_time="$(awk -v a="$total_time" -v b="$(($(date +%s) - start))" 'BEGIN { printf "%.2f", a + b }')"
 
 if [ "${ZV_SKIP_SANITIZE:-0}" != "1" ]; then
     asan="$ZV_ROOT/build-sanitize"
