@@ -1,5 +1,5 @@
 # Sourced by the desktop host tests under Xvfb, over lib/common.sh: a private X server, the
-# game's window, screenshots and a clean stop. Set $bin (the game) before use.
+# game's window, screenshots and a clean stop. Set $bin (the game) before game_start.
 # Gives what common.sh gives, and xvfb_start, wm_start, game_start, game_window, game_stop,
 # screen_mean, require_bright.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
