@@ -41,8 +41,8 @@ for group in "${groups[@]}"; do
     fi
     files_of "$root/assets" "$group" | sort > "$work/committed" || exit 1
     files_of "$out" "$group" | sort > "$work/made"
-    comm -23 "$work/committed" "$work/made" | sed 's/$/ (in assets/, not made by the tools)/' >> "$work/differ"
-    comm -13 "$work/committed" "$work/made" | sed 's/$/ (made by the tools, not in assets/)/' >> "$work/differ"
+    comm -23 "$work/committed" "$work/made" | sed 's|$| (in assets/, not made by the tools)|' >> "$work/differ"
+    comm -13 "$work/committed" "$work/made" | sed 's|$| (made by the tools, not in assets/)|' >> "$work/differ"
     comm -12 "$work/committed" "$work/made" | while read -r f; do
         cmp -s "$root/assets/$f" "$out/$f" || echo "$f (differs)"
     done >> "$work/differ"
