@@ -109,7 +109,7 @@ void BattleView::capture(float dt) {
     inBattle = true;
     screen = eng::Rect(scenes.getVisibleOrigin().x, scenes.getVisibleOrigin().y, scenes.getVisibleSize().width,
                        scenes.getVisibleSize().height);
-    ended = layer->battleEnd != GameScene::BattleEnd::None;
+    ended = layer->battleEnd() != GameScene::BattleEnd::None;
     paused = scenes.isPaused();
     if (!paused) time += dt;
 

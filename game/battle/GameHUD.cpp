@@ -168,7 +168,7 @@ void GameHUD::schedulePause() {
 void GameHUD::pauseButtonTapped(eng::Ref* sender) {
     // Game over and mission complete stay alone on top: no pause menu over them.
     if (GameScene* layer = DataModel::sharedDataModel()->getGameLayer())
-        if (layer->battleEnd != GameScene::BattleEnd::None) return;
+        if (layer->battleEnd() != GameScene::BattleEnd::None) return;
     eng::SceneManager::instance().pause();
     if (getChildByTag(kPauseOverlayTag)) return;
     if (sender && sender == pauseItem) eng::AudioPlayer::instance().playEffect("Sounds/buttonClick.wav");

@@ -203,7 +203,7 @@ void GameScene::ramEnemiesWithCraft(Fighter& craft) {
 
 void GameScene::bombTrigger() {
     BattleLog::instance().note("bomb", "left=%d", DataModel::sharedDataModel()->getFighterBomb());
-    spawnHoldTime = kBombSeconds;
+    spawnHoldTime_ = kBombSeconds;
     bombEffect(0);
     // A calmer screen, for players who need it: one burst instead of two, a quarter of the shake.
     const bool calm = player_options::calmEffects();
@@ -225,8 +225,8 @@ void GameScene::bombEffect(float) {
 }
 
 void GameScene::bombUpdate(float dt) {
-    spawnHoldTime -= dt;
-    if (spawnHoldTime <= 0) {
+    spawnHoldTime_ -= dt;
+    if (spawnHoldTime_ <= 0) {
         unschedule(kBombUpdateKey);
         return;
     }
@@ -265,29 +265,28 @@ void GameScene::fighterExpo() {
         model->checkPointTotalScore = 0;
     }
 
-    if (shipTrail) shipTrail->removeFromParent(true);
-    shipTrail = nullptr;
-    if (fighterBody) fighterBody->GetUserData().pointer = 0;
+    if (shipTrail_) shipTrail_->removeFromParent(true);
+    shipTrail_ = nullptr;
+    if (craftBody_) craftBody_->GetUserData().pointer = 0;
 
-    spawnHoldTime = kRespawnDelay;
+    spawnHoldTime_ = kRespawnDelay;
     scheduleOnce([this](float) { fighterRespawn(); }, kRespawnKey, kRespawnDelay);
 }
 
 void GameScene::fighterRespawn() {
     DataModel* model = DataModel::sharedDataModel();
     if (model->getFighterLife() >= 1) {
-        spawnHoldTime = 0;
+        spawnHoldTime_ = 0;
         const eng::Size win = eng::SceneManager::instance().getWinSize();
         Fighter1* craft = Fighter1::create();
         if (!craft) return;
         BattleRoster::current().setFighter(craft);
         craft->setPosition(win.width * 0.5f, kRespawnY);
         addChild(craft, kFighterZ);
-        if (fighterBody)
-            fighterBody->GetUserData().pointer = reinterpret_cast<uintptr_t>(static_cast<eng::Node*>(craft));
+        if (craftBody_)
+            craftBody_->GetUserData().pointer = reinterpret_cast<uintptr_t>(static_cast<eng::Node*>(craft));
         craft->resumeFire();
-        shipTrail = eng::MotionStreak::create(0.25f, 5, 64, eng::Color3B(255, 255, 255), "Images/shipTrail.png");
-        if (shipTrail) addChild(shipTrail, 0);
+        createShipTrail();
         return;
     }
 
@@ -296,17 +295,17 @@ void GameScene::fighterRespawn() {
     if (GameHUD* hud = BattleRoster::current().hud())
         if (hud->hudMenu) hud->hudMenu->setEnabled(false);
     unschedule(kBombUpdateKey);
-    spawnHoldTime = kRespawnDelay;  // the script stays held for good
+    spawnHoldTime_ = kRespawnDelay;  // the script stays held for good
     showGameOver();
 }
 
 void GameScene::missionCompleteFunc() {
     setTouchEnabled(false);
     removeMouseJoint();
-    if (fighterBody) {
-        fighterBody->GetUserData().pointer = 0;
-        if (world) world->DestroyBody(fighterBody);
-        fighterBody = nullptr;
+    if (craftBody_) {
+        craftBody_->GetUserData().pointer = 0;
+        if (world_) world_->DestroyBody(craftBody_);
+        craftBody_ = nullptr;
     }
     Fighter* fighter = BattleRoster::current().fighter();
     if (fighter) {
@@ -328,8 +327,8 @@ void GameScene::nextMission() {
         BattleRoster::current().setFighter(nullptr);
     }
     if (GameHUD* hud = BattleRoster::current().hud()) hud->disableHub(true);
-    if (shipTrail) shipTrail->removeFromParent(true);
-    shipTrail = nullptr;
+    if (shipTrail_) shipTrail_->removeFromParent(true);
+    shipTrail_ = nullptr;
     const bool allCompleted = model->gameMission == 6;
     if (allCompleted) model->saveHighScores();
     showMissionComplete(allCompleted);
@@ -342,14 +341,14 @@ void GameScene::raiseAboveDisplay() {
 }
 
 void GameScene::showGameOver() {
-    battleEnd = BattleEnd::GameOver;
+    battleEnd_ = BattleEnd::GameOver;
     raiseAboveDisplay();
     BattleLog::instance().battleEnded("game_over", BattleLog::instance().finalScore());
     if (GameOverLayer* overlay = GameOverLayer::gameOver()) addChild(overlay, kOverlayZ);
 }
 
 void GameScene::showMissionComplete(bool allCompleted) {
-    battleEnd = BattleEnd::MissionComplete;
+    battleEnd_ = BattleEnd::MissionComplete;
     raiseAboveDisplay();
     BattleLog::instance().battleEnded("mission_complete", DataModel::sharedDataModel()->getTotalScore());
     if (MissionCompleteLayer* overlay = MissionCompleteLayer::allMissionCompleted(allCompleted))

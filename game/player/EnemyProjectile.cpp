@@ -34,7 +34,7 @@ bool EnemyProjectile::initProjectileAtPostion(const eng::Vec2& from, const eng::
 
 int EnemyProjectile::battleBulletSpeed() {
     GameScene* layer = BattleRoster::current().layer();
-    return layer ? layer->enemyBulletSpeed : 0;
+    return layer ? layer->enemyBulletSpeed() : 0;
 }
 
 bool EnemyProjectile::initEnemyBullet(const char* image, int bulletDamage, float bulletSpeed, const eng::Vec2& from,

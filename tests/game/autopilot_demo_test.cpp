@@ -92,7 +92,7 @@ TEST_F(AutopilotGameTest, TheViewShowsTheBattleAsTheScreenDoes) {
     ASSERT_EQ(view.bullets.size(), 1u);
     EXPECT_EQ(view.bullets[0].position, Vec2(100, 800));
     EXPECT_NEAR(view.bullets[0].velocity.x, 0, 1e-3);
-    EXPECT_NEAR(view.bullets[0].velocity.y, -model()->getGameLayer()->enemyBulletSpeed, 1e-3);
+    EXPECT_NEAR(view.bullets[0].velocity.y, -model()->getGameLayer()->enemyBulletSpeed(), 1e-3);
     ASSERT_EQ(view.pickups.size(), 1u);
     EXPECT_EQ(view.pickups[0].kind, PickupKind::Bomb);
     EXPECT_LT(view.pickups[0].position.distance(Vec2(400, 400)), 1);
@@ -272,8 +272,8 @@ TEST_F(AutopilotGameTest, ADemoLeavesTheSavedGameUnlocksAndHighScoresAsTheyWere)
             if (!demo.running()) break;
             if (c.played) playFrame(view, pilot);
             else eng::SceneManager::instance().drawFrame(kFrame);
-            if (battle && battle->battleEnd != GameScene::BattleEnd::None) {
-                EXPECT_EQ(battle->battleEnd,
+            if (battle && battle->battleEnd() != GameScene::BattleEnd::None) {
+                EXPECT_EQ(battle->battleEnd(),
                           c.played ? GameScene::BattleEnd::MissionComplete : GameScene::BattleEnd::GameOver);
                 battle = nullptr;
             }
