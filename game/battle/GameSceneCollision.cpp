@@ -292,8 +292,7 @@ void GameScene::fighterRespawn() {
 
     setTouchEnabled(false);
     removeMouseJoint();
-    if (GameHUD* hud = BattleRoster::current().hud())
-        if (hud->hudMenu) hud->hudMenu->setEnabled(false);
+    if (GameHUD* hud = BattleRoster::current().hud()) hud->setButtonsEnabled(false);
     unschedule(kBombUpdateKey);
     spawnHoldTime_ = kRespawnDelay;  // the script stays held for good
     showGameOver();

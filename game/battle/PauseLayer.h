@@ -32,7 +32,11 @@ public:
     void onMain(eng::Ref* sender);
     void confirmLayerButtonPress(eng::Ref* sender);
 
-    eng::Menu* pauseMenu = nullptr;
-    eng::Ref* resumeTarget = nullptr;
-    Handler resumeHandler;
+    // Resume, help, settings and quit, in that order.
+    eng::Menu* getMenu() const { return pauseMenu_; }
+
+private:
+    eng::Menu* pauseMenu_ = nullptr;
+    eng::Ref* resumeTarget_ = nullptr;  // not retained
+    Handler resumeHandler_;
 };

@@ -80,8 +80,8 @@ TEST_F(AutopilotGameTest, TheViewShowsTheBattleAsTheScreenDoes) {
     EXPECT_EQ(view.bombs, 3);
     EXPECT_FLOAT_EQ(view.health, 1);
     GameHUD* hud = model()->getGameHUDLayer();
-    EXPECT_TRUE(view.bombButton.containsPoint(centreOf(hud->bombItem)));
-    EXPECT_TRUE(view.pauseButton.containsPoint(centreOf(hud->pauseItem)));
+    EXPECT_TRUE(view.bombButton.containsPoint(centreOf(hud->bombItem())));
+    EXPECT_TRUE(view.pauseButton.containsPoint(centreOf(hud->pauseItem())));
     EXPECT_TRUE(view.bombButtonEnabled);
 
     // A bullet shows where it is, flying toward its aim at the battle's bullet speed.
