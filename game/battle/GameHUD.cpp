@@ -156,7 +156,7 @@ void GameHUD::setHealthPercent(float f) {
     healthBar_->setContentSize(eng::Size(healthBarWidth_ * f, static_cast<float>(healthBarHeight_)));
 }
 
-void GameHUD::disableHub(bool disable) {
+void GameHUD::disableButtons(bool disable) {
     if (bombItem_) bombItem_->setEnabled(!disable);
     if (pauseItem_) pauseItem_->setEnabled(!disable);
 }

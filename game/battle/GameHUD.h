@@ -34,7 +34,7 @@ public:
     // Health as a fraction of full (clamped to 0..1): bar width and colour, green, amber, red.
     void setHealthPercent(float f);
     // Mission over: both buttons off, labels and bar untouched.
-    void disableHub(bool disable);
+    void disableButtons(bool disable);
     // Pauses at the next frame, silently (the game came back from the background).
     void schedulePause();
     // Pauses the battle and opens the pause overlay; a second request only pauses again.

@@ -309,11 +309,11 @@ void GameScene::tick(float dt) {
         if (shipTrail_) shipTrail_->setPosition(craft->getPosition());
     }
     collisionDetection();
-    updateBackground(dt);
+    scrollFloor(dt);
     spawnsEnemy(dt);
 }
 
-void GameScene::updateBackground(float dt) {
+void GameScene::scrollFloor(float dt) {
     const FloorTiles& tiles = floorTiles_;
     if (!tiles[0] || !tiles[1] || !tiles[2]) return;
     // A tile gone below the screen moves on top of the one before it in the cycle.

@@ -82,8 +82,8 @@ public:
     // --- the frame ---
     // Physics step, bodies to nodes, trail, collisions, floor, spawner.
     void tick(float dt);
-    // Scrolls the three floor tiles in their cycle.
-    void updateBackground(float dt);
+    // Scrolls the three floor tiles in their cycle, three points for each of the mission's.
+    void scrollFloor(float dt);
     // Ripples the floor tile under p (layer coordinates); nothing when no tile holds p.
     void gridEffectAtPosition(const eng::Vec2& p);
     // Linear music-volume fade, advanced every frame until `duration` has passed.
@@ -99,8 +99,8 @@ public:
     void bombTrigger();
     // One frame of the bomb: its damage to every enemy, and every enemy bullet cleared.
     void bombUpdate(float dt);
-    // Script done and sky clear: the craft flies off the top and the mission ends.
-    void missionCompleteFunc();
+    // Script done and sky clear: the craft flies off the top, then the mission-complete overlay.
+    void completeMission();
     // The overlays that end a battle (z 20 on this layer).
     // Lifts the battle layer above the display so an end overlay draws alone on top.
     void raiseAboveDisplay();
@@ -143,15 +143,16 @@ private:
     // The craft was destroyed: a life and the weapon lost, a new craft or game over in 3 s.
     void fighterExpo();
     void fighterRespawn();
-    // After the craft has flown off: the mission-complete overlay.
-    void nextMission();
+    // The craft has flown off: the display goes quiet and the mission-complete overlay opens.
+    void showMissionEnd();
 
     void createFloor(const char* tileImage);
     void createBattleNodes();
     void startMissionSound();
     void unlockMission();
 
-    // The battle's objects; declared first so that they are the last to go.
+    // The battle's objects, active from construction; the destructor empties the roster
+    // (with the process's pools) only while it is still the active one.
     BattleRoster roster_;
     BattleRoster::Activation activation_{roster_};
 

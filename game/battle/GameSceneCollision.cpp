@@ -45,9 +45,9 @@ constexpr float kExitPause = 0.5f;
 constexpr float kMusicFadeSeconds = 1.4f;
 constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180;
 
-constexpr const char* kBombEffectKey = "bombEffect";
-constexpr const char* kBombUpdateKey = "bombUpdate";
-constexpr const char* kRespawnKey = "fighterRespawn";
+constexpr const char* kBombBurstKey = "bombBurst";
+constexpr const char* kBombDamageKey = "bombDamage";
+constexpr const char* kRespawnKey = "respawn";
 
 b2Vec2 toB2(const eng::Vec2& p) { return b2Vec2(p.x, p.y); }
 
@@ -207,8 +207,8 @@ void GameScene::bombTrigger() {
     bombEffect(0);
     // A calmer screen, for players who need it: one burst instead of two, a quarter of the shake.
     const bool calm = player_options::calmEffects();
-    if (!calm) schedule([this](float dt) { bombEffect(dt); }, kBombEffectKey, kBombSecondBlast, 0);
-    schedule([this](float dt) { bombUpdate(dt); }, kBombUpdateKey, 0);
+    if (!calm) schedule([this](float dt) { bombEffect(dt); }, kBombBurstKey, kBombSecondBlast, 0);
+    schedule([this](float dt) { bombUpdate(dt); }, kBombDamageKey, 0);
     eng::AudioPlayer::instance().playEffect("Sounds/bomb.wav");
     const float strength = calm ? kBombShakeStrength * kCalmShakeShare : kBombShakeStrength;
     if (Shake* shake = Shake::actionWithDuration(kBombSeconds, strength)) runAction(shake);
@@ -227,7 +227,7 @@ void GameScene::bombEffect(float) {
 void GameScene::bombUpdate(float dt) {
     spawnHoldTime_ -= dt;
     if (spawnHoldTime_ <= 0) {
-        unschedule(kBombUpdateKey);
+        unschedule(kBombDamageKey);
         return;
     }
     auto& enemies = BattleRoster::current().enemies();
@@ -293,12 +293,12 @@ void GameScene::fighterRespawn() {
     setTouchEnabled(false);
     removeMouseJoint();
     if (GameHUD* hud = BattleRoster::current().hud()) hud->setButtonsEnabled(false);
-    unschedule(kBombUpdateKey);
+    unschedule(kBombDamageKey);
     spawnHoldTime_ = kRespawnDelay;  // the script stays held for good
     showGameOver();
 }
 
-void GameScene::missionCompleteFunc() {
+void GameScene::completeMission() {
     setTouchEnabled(false);
     removeMouseJoint();
     if (craftBody_) {
@@ -312,20 +312,20 @@ void GameScene::missionCompleteFunc() {
         const float top = eng::SceneManager::instance().getWinSize().height * 1.5f;
         fighter->runAction(eng::Sequence::create(
             eng::MoveTo::create(kExitFlightSeconds, eng::Vec2(fighter->getPositionX(), top)),
-            eng::DelayTime::create(kExitPause), eng::CallFunc::create([this]() { nextMission(); })));
+            eng::DelayTime::create(kExitPause), eng::CallFunc::create([this]() { showMissionEnd(); })));
     }
     fadeBackgroundMusicFrom(eng::AudioPlayer::instance().getBackgroundMusicVolume(), 0, kMusicFadeSeconds);
-    if (!fighter) nextMission();  // nothing to fly off: the mission ends at once
+    if (!fighter) showMissionEnd();  // nothing to fly off: the mission ends at once
 }
 
-void GameScene::nextMission() {
+void GameScene::showMissionEnd() {
     DataModel* model = DataModel::sharedDataModel();
     if (Fighter* fighter = BattleRoster::current().fighter()) {
         eng::RefPtr<Fighter> keep(fighter);
         fighter->removeFromParent(true);
         BattleRoster::current().setFighter(nullptr);
     }
-    if (GameHUD* hud = BattleRoster::current().hud()) hud->disableHub(true);
+    if (GameHUD* hud = BattleRoster::current().hud()) hud->disableButtons(true);
     if (shipTrail_) shipTrail_->removeFromParent(true);
     shipTrail_ = nullptr;
     const bool allCompleted = model->gameMission == 6;

@@ -33,7 +33,7 @@ constexpr double kEndlessFloorSpeedUp = 1.1;
 constexpr int kEndlessBulletSpeedCeiling = 1000;
 constexpr int kEndlessJetSpeedCeiling = 600;
 constexpr int kEndlessFloorSpeedCeiling = 200;
-constexpr const char* kMissionCompleteKey = "missionCompleteFunc";
+constexpr const char* kMissionExitKey = "completeMission";
 
 // Sends out the enemy of one entry; `variant` is the row's extra argument of its class.
 using SpawnMaker = void (*)(const ScriptEntry& entry, int variant);
@@ -139,6 +139,6 @@ void GameScene::spawnsEnemy(float dt) {
         for (size_t i = bullets.size(); i-- > 0;) {
             if (i < bullets.size()) bullets[i]->removeProjectileAnimated(false);
         }
-        scheduleOnce([this](float) { missionCompleteFunc(); }, kMissionCompleteKey, kMissionCompleteDelay);
+        scheduleOnce([this](float) { completeMission(); }, kMissionExitKey, kMissionCompleteDelay);
     }
 }

@@ -12,10 +12,10 @@
 
 PauseLayer* PauseLayer::createWithDelegate(eng::Ref* target, Handler handler) {
     auto* layer = new PauseLayer();
-    return eng::autoreleaseIfInit(layer, layer->initWithWithDelegate(target, std::move(handler)));
+    return eng::autoreleaseIfInit(layer, layer->initWithDelegate(target, std::move(handler)));
 }
 
-bool PauseLayer::initWithWithDelegate(eng::Ref* target, Handler handler) {
+bool PauseLayer::initWithDelegate(eng::Ref* target, Handler handler) {
     if (!initWithColor(eng::Color4B(0, 0, 0, 128))) return false;
     setPosition(0, 0);
     resumeTarget_ = target;

@@ -21,7 +21,7 @@ public:
     static PauseLayer* createWithDelegate(T* target, void (T::*handler)(eng::Ref*)) {
         return createWithDelegate(target, [target, handler](eng::Ref* sender) { (target->*handler)(sender); });
     }
-    bool initWithWithDelegate(eng::Ref* target, Handler handler);
+    bool initWithDelegate(eng::Ref* target, Handler handler);
 
     // On the screen again (added, or back from help or settings): the buttons answer again.
     void onEnterTransitionDidFinish() override;

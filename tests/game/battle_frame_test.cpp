@@ -64,7 +64,7 @@ TEST_F(BattleFrameTest, ExplosionsRippleTheFloorWithoutAllocating) {
     auto explosions = [this](int frames) {
         for (int f = 0; f < frames; ++f) {
             if (f % 30 == 0) layer()->gridEffectAtPosition(eng::Vec2(100.0f + static_cast<float>(f % 400), 300));
-            layer()->updateBackground(kFrame);
+            layer()->scrollFloor(kFrame);
             runFrames(1);
         }
     };

@@ -365,7 +365,7 @@ TEST_F(CollisionTest, MissionEndFliesTheCraftOffAndOnlyTheSixthUpdatesTheTable) 
         model()->setTotalScore(1000 * mission);
         layer()->clearBattleEnd();
 
-        layer()->missionCompleteFunc();
+        layer()->completeMission();
         EXPECT_EQ(layer()->craftBody(), nullptr);
         EXPECT_FALSE(craft->firing);
         EXPECT_FALSE(layer()->isTouchEnabled());

@@ -175,12 +175,12 @@ TEST_F(HudTest, PauseButtonClicksAutomaticPauseIsSilentAndAnOpenOverlayOnlyPause
 
 TEST_F(HudTest, DisablingTheDisplayOnlyTurnsTheButtonsOff) {
     hud_->setHealthPercent(0.5f);
-    hud_->disableHub(true);
+    hud_->disableButtons(true);
     EXPECT_FALSE(hud_->bombItem()->isEnabled());
     EXPECT_FALSE(hud_->pauseItem()->isEnabled());
     EXPECT_EQ(hud_->scoreLabel()->getString(), "SCORE : 0");
     EXPECT_EQ(hud_->bombLabel()->getString(), "x 3");
     EXPECT_FLOAT_EQ(hud_->healthBar()->getContentSize().width, 100);
-    hud_->disableHub(false);
+    hud_->disableButtons(false);
     EXPECT_TRUE(hud_->pauseItem()->isEnabled());
 }

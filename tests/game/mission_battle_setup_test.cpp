@@ -156,7 +156,7 @@ TEST_F(BattleSetupTest, FloorScrollsThroughItsThreeTiles) {
     RippleLayer* c = s->floorTiles()[2];
     const float h = a->getContentSize().height;
 
-    s->updateBackground(0.5f);  // 180 points per second
+    s->scrollFloor(0.5f);  // 180 points per second
     EXPECT_FLOAT_EQ(a->getPositionY(), -90);
     EXPECT_FLOAT_EQ(b->getPositionY(), h - 90);
     EXPECT_TRUE(b->isVisible());  // within one step of the top of the first tile
@@ -166,7 +166,7 @@ TEST_F(BattleSetupTest, FloorScrollsThroughItsThreeTiles) {
     b->setPositionY(0);
     c->setPositionY(h);
     c->setVisible(false);
-    s->updateBackground(0.1f);
+    s->scrollFloor(0.1f);
     EXPECT_FLOAT_EQ(a->getPositionY(), 2 * h - 18);  // moved on top of C, then scrolled
     EXPECT_FLOAT_EQ(b->getPositionY(), -18);
     EXPECT_TRUE(c->isVisible());
