@@ -71,13 +71,13 @@ void GameHUD::buildLayout() {
     const float w = win.width, h = win.height;
 
     pauseItem_ = eng::MenuItemImage::create("Images/buttons/pause.png", "Images/buttons/pause.png",
-                                           [this](eng::Ref* sender) { pauseButtonTapped(sender); });
+                                            [this](eng::Ref* sender) { pauseButtonTapped(sender); });
     pauseItem_->setAnchorPoint(kOrigin);
     anchors_.place(pauseItem_, RelativeTopLeft, eng::Vec2(0, h - pauseItem_->getContentSize().height));
 
     bombItem_ = eng::MenuItemImage::create("Images/buttons/bomb.png", "Images/buttons/bombDisable.png",
-                                          "Images/buttons/bombDisable.png",
-                                          [this](eng::Ref* sender) { bombButtonTapped(sender); });
+                                           "Images/buttons/bombDisable.png",
+                                           [this](eng::Ref* sender) { bombButtonTapped(sender); });
     bombItem_->setAnchorPoint(kOrigin);
     anchors_.place(bombItem_, RelativeBottomLeft, eng::Vec2(0, 100));
 
@@ -116,7 +116,8 @@ void GameHUD::buildLayout() {
     frame->setAnchorPoint(kOrigin);
     frame->setContentSize(bar);
     anchors_.place(frame, RelativeTopRight, eng::Vec2(w - 220, h - bar.height - 18));
-    healthBar_ = eng::GradientLayer::create(eng::Color4B(0, 100, 0, 255), eng::Color4B(0, 255, 0, 255), eng::Vec2(0, 1));
+    healthBar_ =
+        eng::GradientLayer::create(eng::Color4B(0, 100, 0, 255), eng::Color4B(0, 255, 0, 255), eng::Vec2(0, 1));
     healthBar_->setAnchorPoint(kOrigin);
     healthBar_->setContentSize(bar);
     healthBar_->setPosition(kOrigin);

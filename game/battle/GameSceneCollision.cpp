@@ -283,8 +283,7 @@ void GameScene::fighterRespawn() {
         BattleRoster::current().setFighter(craft);
         craft->setPosition(win.width * 0.5f, kRespawnY);
         addChild(craft, kFighterZ);
-        if (craftBody_)
-            craftBody_->GetUserData().pointer = reinterpret_cast<uintptr_t>(static_cast<eng::Node*>(craft));
+        if (craftBody_) craftBody_->GetUserData().pointer = reinterpret_cast<uintptr_t>(static_cast<eng::Node*>(craft));
         craft->resumeFire();
         createShipTrail();
         return;

@@ -66,7 +66,8 @@ void LevelScriptRunner::scrollToCheckPoint(DataModel& model, int tileMapSpeed) {
 }
 
 bool LevelScriptRunner::advance(float floorAdvance, bool takeCheckPoints, DataModel& model, EntrySender send) {
-    scrollPosition_ = static_cast<float>(static_cast<double>(scrollPosition_) + static_cast<double>(floorAdvance) * 0.5);
+    scrollPosition_ =
+        static_cast<float>(static_cast<double>(scrollPosition_) + static_cast<double>(floorAdvance) * 0.5);
     if (paths_.empty()) return false;
 
     if (takeCheckPoints && scrollPosition_ - static_cast<float>(model.checkPointPosition) >= kCheckPointSpacing) {

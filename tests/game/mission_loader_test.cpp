@@ -72,7 +72,8 @@ TEST_F(MissionLoaderTest, MissionSixAndTheEndlessModeUseTheirOwnBlocks) {
     ASSERT_EQ(endless.script().levelPaths().size(), 2u);
     endless.script().keepForEndless();
     ASSERT_EQ(endless.script().endlessSource().size(), 2u);
-    EXPECT_EQ(endless.script().endlessSource()[1][0].get(), endless.script().levelPaths()[1][0].get());  // shared entries
+    EXPECT_EQ(endless.script().endlessSource()[1][0].get(),
+              endless.script().levelPaths()[1][0].get());  // shared entries
     endless.script().levelPaths().pop_front();
     endless.script().levelPaths().front().clear();  // the spawner consumes the script, the backup keeps it
     EXPECT_EQ(endless.script().endlessSource()[0].size(), 2u);
