@@ -8,8 +8,6 @@
 #include <cstring>
 #include <new>
 
-#include <box2d/box2d.h>
-
 #include "app/DataModel.h"
 #include "battle/GameScene.h"
 #include "enemies/ActionLagrangeTo.h"
@@ -256,8 +254,8 @@ GameScene* bareBattle() {
     auto* layer = new GameScene();
     layer->initWithColor(eng::Color4B(0, 0, 0, 0));
     layer->autorelease();
-    layer->enemyBulletSpeed = 220;
-    layer->world = new b2World(b2Vec2(0, 0));
+    layer->setEnemyBulletSpeed(220);
+    layer->createPhysics();
     scene->addChild(layer, 1);
     model->setGameLayer(layer);
     eng::ParticleBatch* sparks = eng::ParticleBatch::create("Images/fire.png", 600);
@@ -321,10 +319,10 @@ std::unique_ptr<LaserBattle> LaserBattle::start(benchmark::State& state, RenderS
     }
     eng::SceneManager::instance().runWithScene(scene);
     runFrame(setup);
-    if (layer->tileMapSpeed <= 0) layer->tileMapSpeed = 60;
-    layer->enemyBulletSpeed = spec.bulletSpeed;
+    if (layer->tileMapSpeed() <= 0) layer->setTileMapSpeed(60);
+    layer->setEnemyBulletSpeed(spec.bulletSpeed);
     addWeavingJets(layer, spec.jets, spec.firstRowY, spec.rowStep);
-    layer->levelPaths.clear();  // no script: exactly these enemies, and the sky never clears
+    layer->script().levelPaths().clear();  // no script: exactly these enemies, and the sky never clears
 
     battle->finger_.start(0, eng::Vec2(320, 170), eng::Vec2(320, 170));
     layer->touchesBegan({&battle->finger_});

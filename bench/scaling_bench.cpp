@@ -33,7 +33,7 @@ void BM_BombFrameClearsBullets(benchmark::State& state) {
     auto setup = zvbench::RenderSetup::createOrSkip(state, Backend::Null, kFrameWidth, kFrameHeight);
     if (!setup) return;
     GameScene* layer = bareBattle();
-    layer->spawnHoldTime = 1e9f;  // the bomb never runs out during the run
+    layer->setSpawnHoldTime(1e9f);  // the bomb never runs out during the run
     const int n = static_cast<int>(state.range(0));
     auto fill = [n] {
         for (int i = 0; i < n; ++i)
