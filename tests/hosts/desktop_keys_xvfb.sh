@@ -31,9 +31,14 @@ wm_start
 game_start
 xdotool windowactivate --sync "$wid" 2>/dev/null
 wmctrl -i -r "$wid" -b add,maximized_vert,maximized_horz
-sleep 1
-size="$(geometry)"
+# A loaded machine takes its time to maximise: wait for it, up to five seconds.
+for _ in $(seq 50); do
+    size="$(geometry)"
+    [ "${size%x*}" -gt 1000 ] 2>/dev/null && break
+    sleep 0.1
+done
 [ "${size%x*}" -gt 1000 ] || fail "the window did not maximise ($size)"
+sleep 0.5
 
 # Main menu: NEW GAME; then the first difficulty (easy); then mission 1.
 press Down; press Return
