@@ -1,6 +1,8 @@
 #include "enemies/jets/ET_JET.h"
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "app/DataModel.h"
 #include "battle/BattleRoster.h"
@@ -49,6 +51,13 @@ const JetKind kJetKinds[] = {
 };
 // clang-format on
 
+// Entry copies of squadrons that left, waiting for the next squadron. Never destroyed: a
+// squadron may still be let go after the statics at exit.
+std::vector<std::unique_ptr<ScriptAttributes>>& spareEntryCopies() {
+    static auto* spare = new std::vector<std::unique_ptr<ScriptAttributes>>();
+    return *spare;
+}
+
 const JetKind* findJetKind(const std::string& name) {
     for (const JetKind& kind : kJetKinds)
         if (name == kind.name) return &kind;
@@ -61,6 +70,18 @@ EnemyAircraft* EnemyAircraft::create(const char* name, const ScriptAttributes& i
     ET_JET::enemyAircraftWithInfo(name, info, parent);
     return nullptr;
 }
+
+ET_JET::ET_JET() {
+    auto& spare = spareEntryCopies();
+    if (spare.empty()) {
+        info = new ScriptAttributes();
+        return;
+    }
+    info = spare.back().release();
+    spare.pop_back();
+}
+
+ET_JET::~ET_JET() { spareEntryCopies().emplace_back(info); }
 
 bool ET_JET::isJetKind(const std::string& name) { return findJetKind(name) != nullptr; }
 
@@ -80,8 +101,8 @@ bool ET_JET::initEnemyAircraftWithInfo(const char* name, const ScriptAttributes&
     if (GameScene* layer = BattleRoster::current().layer()) layer->addChild(this);
     setClassName(name ? name : "");
     setInfo(attributes);
-    auto num = info.find("num");
-    spawnCount = num == info.end() ? 0 : scriptInt(num->second);
+    auto num = info->find("num");
+    spawnCount = num == info->end() ? 0 : scriptInt(num->second);
     const int total = spawnCount;
     eng::RefPtr<ET_JET> keepAlive(this);  // the first spawn may already end the squadron
     spawn(0);
@@ -93,8 +114,8 @@ bool ET_JET::initEnemyAircraftWithInfo(const char* name, const ScriptAttributes&
 void ET_JET::spawn(float) {
     char count[16];
     std::snprintf(count, sizeof count, "%d", spawnCount);
-    info["num"] = count;
-    EnemyAircraft* jet = createJetOfKind(className, info, parentEnemy.get());
+    (*info)["num"] = count;
+    EnemyAircraft* jet = createJetOfKind(className, *info, parentEnemy.get());
     if (!parentEnemy) setParentEnemy(jet);
     --spawnCount;
     if (spawnCount <= 0) removeFromParent(true);
@@ -104,7 +125,7 @@ void ET_JET::setClassName(const std::string& name) {
     if (name != className) className = name;
 }
 
-void ET_JET::setInfo(const ScriptAttributes& attributes) { info = attributes; }
+void ET_JET::setInfo(const ScriptAttributes& attributes) { *info = attributes; }
 
 void ET_JET::setParentEnemy(EnemyAircraft* parent) {
     if (parentEnemy.get() != parent) parentEnemy = parent;
