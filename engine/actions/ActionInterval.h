@@ -154,8 +154,11 @@ public:
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     template <typename... Actions>
     static Sequence* create(FiniteTimeAction* first, Actions*... rest) {
-        return create(std::vector<FiniteTimeAction*>{first, static_cast<FiniteTimeAction*>(rest)...});
+        // On the stack: a sequence of a few steps allocates only its own step lists.
+        FiniteTimeAction* const steps[] = {first, static_cast<FiniteTimeAction*>(rest)...};
+        return createFrom(steps, sizeof...(Actions) + 1);
     }
+    static Sequence* createFrom(FiniteTimeAction* const* actions, size_t count);
     bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
     // The same from a plain array: re-initialising a stopped sequence this way allocates nothing
     // once it has held as many actions.

@@ -132,6 +132,7 @@ bool GameScene::initGameSceneWithMission(int mission) {
     createFloor(tileImage);
     createSprites();
     warmUpBattlePools();
+    prepareEnemiesOfScript(levelPaths);
     createPhysics();
     startSound();
     if (isEndlessMode()) backupLevelPaths();

@@ -37,17 +37,18 @@ EnemyAircraft* makeJet(const ScriptAttributes& info, EnemyAircraft* parent) {
 struct JetKind {
     const char* name;
     JetMaker make;
+    size_t size;  // of one jet, for the memory kept ready at load
 };
 
 // clang-format off
 const JetKind kJetKinds[] = {
-    {"ET_JET_01", makeJet<ET_JET_01>},       {"ET_JET_02", makeJet<ET_JET_02>},
-    {"ET_JET_03", makeJet<ET_JET_03>},       {"ET_JET_04", makeJet<ET_JET_04>},
-    {"ET_JET_05", makeJet<ET_JET_05>},       {"ET_JET_06", makeJet<ET_JET_06>},
-    {"ET_JET_07", makeJet<ET_JET_07>},       {"ET_JET_08", makeJet<ET_JET_08>},
-    {"ET_JET_07V", makeJet<ET_JET_07V>},     {"ET_JET_07B", makeJet<ET_JET_07B>},
-    {"ET_JET_HE343", makeJet<ET_JET_HE343>}, {"ET_JET_DMR_S", makeJet<ET_JET_DMR_S>},
-    {"ET_JET_HOX", makeJet<ET_JET_HOX>},
+    {"ET_JET_01", makeJet<ET_JET_01>, sizeof(ET_JET_01)},       {"ET_JET_02", makeJet<ET_JET_02>, sizeof(ET_JET_02)},
+    {"ET_JET_03", makeJet<ET_JET_03>, sizeof(ET_JET_03)},       {"ET_JET_04", makeJet<ET_JET_04>, sizeof(ET_JET_04)},
+    {"ET_JET_05", makeJet<ET_JET_05>, sizeof(ET_JET_05)},       {"ET_JET_06", makeJet<ET_JET_06>, sizeof(ET_JET_06)},
+    {"ET_JET_07", makeJet<ET_JET_07>, sizeof(ET_JET_07)},       {"ET_JET_08", makeJet<ET_JET_08>, sizeof(ET_JET_08)},
+    {"ET_JET_07V", makeJet<ET_JET_07V>, sizeof(ET_JET_07V)},     {"ET_JET_07B", makeJet<ET_JET_07B>, sizeof(ET_JET_07B)},
+    {"ET_JET_HE343", makeJet<ET_JET_HE343>, sizeof(ET_JET_HE343)}, {"ET_JET_DMR_S", makeJet<ET_JET_DMR_S>, sizeof(ET_JET_DMR_S)},
+    {"ET_JET_HOX", makeJet<ET_JET_HOX>, sizeof(ET_JET_HOX)},
 };
 // clang-format on
 
@@ -84,6 +85,16 @@ ET_JET::ET_JET() {
 ET_JET::~ET_JET() { spareEntryCopies().emplace_back(info); }
 
 bool ET_JET::isJetKind(const std::string& name) { return findJetKind(name) != nullptr; }
+
+void ET_JET::prepareEntryCopies(const ScriptAttributes& entry, size_t count) {
+    auto& spare = spareEntryCopies();
+    while (spare.size() < count) spare.push_back(std::make_unique<ScriptAttributes>(entry));
+}
+
+size_t ET_JET::sizeOfJetKind(const std::string& name) {
+    const JetKind* kind = findJetKind(name);
+    return kind ? kind->size : 0;
+}
 
 EnemyAircraft* ET_JET::createJetOfKind(const std::string& name, const ScriptAttributes& info, EnemyAircraft* parent) {
     const JetKind* kind = findJetKind(name);

@@ -11,6 +11,10 @@ class ET_JET : public EnemyAircraft {
 public:
     // The jet kinds a squadron can be made of.
     static bool isJetKind(const std::string& className);
+    // Keeps `count` entry copies ready, shaped like `entry`, for the squadrons to come.
+    static void prepareEntryCopies(const ScriptAttributes& entry, size_t count);
+    // Bytes of one jet of the kind `className`; 0 for a name that is not a jet kind.
+    static size_t sizeOfJetKind(const std::string& className);
     // Makes one jet of the kind `className`; null for a name that is not a jet kind.
     static EnemyAircraft* createJetOfKind(const std::string& className, const ScriptAttributes& info,
                                           EnemyAircraft* parent);
