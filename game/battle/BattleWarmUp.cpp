@@ -45,8 +45,8 @@ constexpr size_t kHits = 32;
 constexpr size_t kTargetsWithActions = 1536;
 // Steps of enemy paths and pickups alive at once, of each action kind.
 constexpr size_t kActionsOfAKind = 192;
-// The zigzagging jets run two or three of these per leg, a dozen legs each.
-constexpr size_t kPathStepsOfAKind = 640;
+// Every bullet flies by a move, and the zigzagging jets run three steps per leg, a dozen legs each.
+constexpr size_t kPathStepsOfAKind = 1536;
 // Nodes with timers or a per-frame update at once at the busiest, and timers on each.
 constexpr size_t kTimedTargets = 768;
 constexpr int kTimersPerTarget = 3;
