@@ -40,14 +40,7 @@ void addLaserHit(float sizeFactor, const eng::Vec2& at) {
 }  // namespace
 
 TraceLaser* TraceLaser::createProjectileAtPostion(const eng::Vec2& position, const eng::Vec2& force) {
-    auto* laser = ShotPool::take<TraceLaser>();
-    if (laser->initProjectileAtPostion(position, force)) {
-        laser->autorelease();
-        return laser;
-    }
-    laser->release();
-    ShotPool::giveBack(laser);
-    return nullptr;
+    return ShotPool::launch<TraceLaser>(position, force);
 }
 
 void TraceLaser::prepareForReuse() {
