@@ -177,7 +177,7 @@ protected:
     // Recycled with the sequence, so an enemy's path of as many steps as the last allocates nothing.
     std::vector<RefPtr<FiniteTimeAction>, RecycledAllocator<RefPtr<FiniteTimeAction>>> actions_;
     std::vector<double, RecycledAllocator<double>> ends_;  // end time of each action from the start of the sequence
-    size_t current_ = 0;        // first action not finished yet
+    size_t current_ = 0;                                   // first action not finished yet
     bool currentStarted_ = false;
 };
 

@@ -110,8 +110,8 @@ void warmUpBattlePools() {
     for (size_t bytes : {sizeof(eng::MoveTo), sizeof(eng::EaseInOut), sizeof(eng::CallFunc)})
         eng::recycled_blocks::reserve(bytes, kPathStepsOfAKind);
     reserveActions<eng::MoveTo, eng::MoveBy, eng::EaseInOut, eng::EaseIn, eng::CallFunc, eng::DelayTime, eng::Sequence,
-                   eng::RepeatForever, eng::Repeat, eng::RotateTo, eng::RotateBy, eng::ScaleTo, eng::Blink, eng::Animate,
-                   ActionLagrangeTo>();
+                   eng::RepeatForever, eng::Repeat, eng::RotateTo, eng::RotateBy, eng::ScaleTo, eng::Blink,
+                   eng::Animate, ActionLagrangeTo>();
     for (size_t bytes = 16; bytes <= kStepListBytes; bytes += 16)
         eng::recycled_blocks::reserve(bytes, kStepListsOfASize);
     eng::recycled_blocks::reserve(sizeof(HitCircle), kActionsOfAKind);

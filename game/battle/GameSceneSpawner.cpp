@@ -90,12 +90,27 @@ const SpawnRule kSpawnRules[] = {
     {"combo_att", "ET_SUBMARINE_STANDARD", 1, ET_BATTLESHIP::spawnFromScript, sizeof(ET_BATTLESHIP), {{}, {}}},
     {"combo_att", "ET_BATTLE_TANK_BOSS", 0, ET_BOSS1::spawnFromScript, sizeof(ET_BOSS1), {{}, {}}},
     {"combo_att", "ET_BATTLESHIP_BOSS", 0, nullptr, 0, {}},  // makes nothing
-    {"combo_att", "ET_FIGHTER_BOSS", 0, ET_BOSS2_HEAD::spawnFromScript, sizeof(ET_BOSS2_HEAD), {{sizeof(ET_BOSS2_BODY), 5}, {sizeof(ET_BOSS2_TAIL), 1}}},
+    {"combo_att",
+     "ET_FIGHTER_BOSS",
+     0,
+     ET_BOSS2_HEAD::spawnFromScript,
+     sizeof(ET_BOSS2_HEAD),
+     {{sizeof(ET_BOSS2_BODY), 5}, {sizeof(ET_BOSS2_TAIL), 1}}},
     {"combo_att", "ET_AIRCRAFT_BOSS", 0, ET_BOSS3::spawnFromScript, sizeof(ET_BOSS3), {{}, {}}},
     {"combo_att", "ET_BOSS_05", 0, ET_BOSS4::spawnFromScript, sizeof(ET_BOSS4), {{}, {}}},
     {"combo_att", "ET_BIGBATTLESHIP_BOSS", 0, nullptr, 0, {}},  // makes nothing
-    {"combo_att", "ET_FIGHTER_BOSS_LV7", 0, ET_BOSS5::spawnFromScript, sizeof(ET_BOSS5), {{sizeof(ET_BOSS5_TURRET), 1}, {}}},
-    {"combo_att", "ET_FIGHTER_BOSS_LV8", 0, ET_BOSS6_CORE::spawnFromScript, sizeof(ET_BOSS6_CORE), {{sizeof(ET_BOSS6_SIDE), 4}, {}}},
+    {"combo_att",
+     "ET_FIGHTER_BOSS_LV7",
+     0,
+     ET_BOSS5::spawnFromScript,
+     sizeof(ET_BOSS5),
+     {{sizeof(ET_BOSS5_TURRET), 1}, {}}},
+    {"combo_att",
+     "ET_FIGHTER_BOSS_LV8",
+     0,
+     ET_BOSS6_CORE::spawnFromScript,
+     sizeof(ET_BOSS6_CORE),
+     {{sizeof(ET_BOSS6_SIDE), 4}, {}}},
 };
 
 // The first row for the entry's name and type; null for an entry of no known name.
