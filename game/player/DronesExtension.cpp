@@ -10,12 +10,7 @@
 
 DronesExtension* DronesExtension::createWithFollower(eng::Sprite* lead, int distance, float spin) {
     auto* drone = new DronesExtension();
-    if (drone->initWithFollower(lead, distance, spin)) {
-        drone->autorelease();
-        return drone;
-    }
-    delete drone;
-    return nullptr;
+    return eng::autoreleaseIfInit(drone, drone->initWithFollower(lead, distance, spin));
 }
 
 DronesExtension::DronesExtension() = default;

@@ -7,15 +7,7 @@
 #include "battle/GameScene.h"
 #include "player/Fighter.h"
 
-OrbitersExtension* OrbitersExtension::create() {
-    auto* orbiter = new OrbitersExtension();
-    if (orbiter->init()) {
-        orbiter->autorelease();
-        return orbiter;
-    }
-    delete orbiter;
-    return nullptr;
-}
+OrbitersExtension* OrbitersExtension::create() { return eng::createAutoreleased<OrbitersExtension>(); }
 
 bool OrbitersExtension::init() {
     if (!initWithFile(kImage)) return false;

@@ -10,12 +10,7 @@
 
 WingmanExtension* WingmanExtension::createWithOffset(const eng::Vec2& offset, float angle) {
     auto* wingman = new WingmanExtension();
-    if (wingman->initWithOffset(offset, angle)) {
-        wingman->autorelease();
-        return wingman;
-    }
-    delete wingman;
-    return nullptr;
+    return eng::autoreleaseIfInit(wingman, wingman->initWithOffset(offset, angle));
 }
 
 bool WingmanExtension::initWithOffset(const eng::Vec2& place, float bulletAngle) {
