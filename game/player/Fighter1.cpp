@@ -12,6 +12,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/platform/AudioPlayer.h"
 #include "player/DronesExtension.h"
+#include "player/FireCadence.h"
 #include "player/LaserBeam.h"
 #include "player/OrbitersExtension.h"
 #include "player/Projectile.h"
@@ -63,28 +64,15 @@ void Fighter1::defineShape() {
 }
 
 void Fighter1::fighterLogic(float dt) {
+    paceFire(dt, boostTimer, fireInterval, kFireInterval, kBoostFireInterval);
+    if (!volleyDue(dt, firing && !gunReplaced(), fireTimer, fireInterval)) return;
     if (boostTimer > 0) {
-        boostTimer -= dt;
-        fireInterval = kBoostFireInterval;
+        // A burst still running from before the boost would double the boosted stream.
+        unschedule(kFireKey);
+        fire(0);
+        salvoCount = 0;
     } else {
-        boostTimer = 0;
-        fireInterval = kFireInterval;
-    }
-    if (!firing || gunReplaced()) {
-        fireTimer = fireInterval + 10;  // fires on the first frame it is allowed again
-        return;
-    }
-    fireTimer += dt;
-    if (fireTimer > fireInterval) {
-        fireTimer = 0;
-        if (boostTimer > 0) {
-            // A burst still running from before the boost would double the boosted stream.
-            unschedule(kFireKey);
-            fire(0);
-            salvoCount = 0;
-        } else {
-            schedule([this](float step) { fire(step); }, kFireKey, kSalvoInterval);
-        }
+        schedule([this](float step) { fire(step); }, kFireKey, kSalvoInterval);
     }
 }
 
