@@ -48,9 +48,7 @@ bool DronesExtension::initWithFollower(eng::Sprite* lead, int distance, float sp
         lightning->setVisible(false);
         if (layer) layer->addChild(lightning.get(), -1);
     }
-    if (layer) layer->addChild(this);
-    scheduleUpdate();
-    defineShape();
+    joinBattle();
     return true;
 }
 

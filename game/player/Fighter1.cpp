@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "app/DataModel.h"
 #include "battle/GameScene.h"
@@ -26,19 +27,21 @@ constexpr float kSalvoInterval = 0.075f;
 #define HIT_OUTLINE(name, pictures, ...) const b2Vec2 k##name##HitOutline[] = {__VA_ARGS__};
 #include "player/FighterHitOutline.def"
 #undef HIT_OUTLINE
-}  // namespace
-
-Fighter1* Fighter1::create() { return eng::createAutoreleased<Fighter1>(); }
-
-Fighter1::Fighter1() = default;
-
-Fighter1::~Fighter1() {
+// Bodies first, while the battle's world still knows them.
+void dropAddOns(std::vector<eng::RefPtr<FighterExtension>>& extensions) {
     for (auto& extension : extensions) {
         extension->removeBody();
         if (extension->getParent()) extension->removeFromParent(true);
     }
     extensions.clear();
 }
+}  // namespace
+
+Fighter1* Fighter1::create() { return eng::createAutoreleased<Fighter1>(); }
+
+Fighter1::Fighter1() = default;
+
+Fighter1::~Fighter1() { dropAddOns(extensions); }
 
 bool Fighter1::init() {
     if (!initWithFile(kImage)) return false;
@@ -126,11 +129,7 @@ bool Fighter1::laserBeamWeapon() { return changeWeapon(2); }
 bool Fighter1::homingWeapon() { return changeWeapon(3); }
 
 void Fighter1::newAttachment() {
-    for (auto& extension : extensions) {
-        extension->removeBody();
-        if (extension->getParent()) extension->removeFromParent(true);
-    }
-    extensions.clear();
+    dropAddOns(extensions);
     // Level by level up to the current one; setUpgrade moves `upgrade` as it goes.
     const int target = upgrade;
     for (int i = 0; i <= target; ++i) setUpgrade(i);

@@ -4,7 +4,6 @@
 
 #include "app/DataModel.h"
 #include "battle/BattleRoster.h"
-#include "battle/GameScene.h"
 #include "player/Fighter.h"
 
 OrbitersExtension* OrbitersExtension::create() { return eng::createAutoreleased<OrbitersExtension>(); }
@@ -14,9 +13,7 @@ bool OrbitersExtension::init() {
     orbitRadius = 80;
     orbitPeriod = 2.0f;
     if (const Fighter* craft = BattleRoster::current().fighter()) setPosition(craft->getPosition());
-    if (GameScene* layer = BattleRoster::current().layer()) layer->addChild(this);
-    scheduleUpdate();
-    defineShape();
+    joinBattle();
     return true;
 }
 

@@ -23,9 +23,7 @@ bool WingmanExtension::initWithOffset(const eng::Vec2& place, float bulletAngle)
     offset = place;
     angle = bulletAngle;
     addNewBody();
-    if (GameScene* layer = BattleRoster::current().layer()) layer->addChild(this);
-    scheduleUpdate();
-    defineShape();
+    joinBattle();
     return true;
 }
 
