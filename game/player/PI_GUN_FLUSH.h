@@ -8,7 +8,9 @@ public:
     static constexpr const char* kChangeKey = "changeItem";
     static constexpr float kChangeEvery = 5.0f;  // seconds per icon
 
-    static PI_GUN_FLUSH* dropItemAtPosition(const eng::Vec2& position) { return dropAs<PI_GUN_FLUSH>(kSpreadItem, position); }
+    static PI_GUN_FLUSH* dropItemAtPosition(const eng::Vec2& position) {
+        return dropAs<PI_GUN_FLUSH>(kSpreadItem, position);
+    }
     bool initKind(const DropKind& dropKind, const eng::Vec2& position);
 
     // Next icon; from the kind's blink time on the item blinks.

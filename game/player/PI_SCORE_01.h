@@ -8,7 +8,9 @@ public:
     static constexpr const char* kMoveKey = "moveBodyItem";
     static constexpr const char* kTurnImage = "Images/dropitem2.png";  // the far side of the turn
 
-    static PI_SCORE_01* dropItemAtPosition(const eng::Vec2& position) { return dropAs<PI_SCORE_01>(kMedal250, position); }
+    static PI_SCORE_01* dropItemAtPosition(const eng::Vec2& position) {
+        return dropAs<PI_SCORE_01>(kMedal250, position);
+    }
     bool initKind(const DropKind& dropKind, const eng::Vec2& position);
 
     virtual void moveBodyItem(float dt);
