@@ -28,7 +28,7 @@ bool EnemyProjectile::initProjectileAtPostion(const eng::Vec2& from, const eng::
 
 int EnemyProjectile::battleBulletSpeed() {
     GameScene* layer = BattleRoster::current().layer();
-    return layer ? layer->enemyBulletSpeed : 0;
+    return layer ? layer->enemyBulletSpeed() : 0;
 }
 
 bool EnemyProjectile::initEnemyBullet(const EnemyBulletKind& kind, const eng::Vec2& from, const eng::Vec2& to) {

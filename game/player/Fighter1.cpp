@@ -97,7 +97,7 @@ void Fighter1::fire(float) {
     }
     if (weaponType != 3) {
         GameScene* layer = BattleRoster::current().layer();
-        if (layer && layer->spawnHoldTime <= 0) eng::AudioPlayer::instance().playEffect(kGunSound);
+        if (layer && layer->spawnHoldTime() <= 0) eng::AudioPlayer::instance().playEffect(kGunSound);
     }
     if (salvoCount >= salvoLength) {
         salvoCount = 0;
