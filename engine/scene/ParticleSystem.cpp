@@ -22,7 +22,33 @@ Color4F randomColor(const Color4F& base, const Color4F& var) {
             clamp01(base.b + var.b * particleRandomMinus1To1()), clamp01(base.a + var.a * particleRandomMinus1To1())};
 }
 
-uint8_t toByte(float v) { return static_cast<uint8_t>(clamp01(v) * 255.0f + 0.5f); }
+// For colours the advance has already clamped to 0..1.
+uint8_t unitToByte(float v) { return static_cast<uint8_t>(v * 255.0f + 0.5f); }
+
+// The pool's arrays are padded to whole groups of this many, and the advance runs over whole
+// groups (the spare slots compute harmless garbage), so its loops need no remainder and the
+// compiler turns them into vector code.
+constexpr unsigned kGroup = 4;
+unsigned wholeGroups(unsigned n) { return (n + kGroup - 1) / kGroup * kGroup; }
+
+// The advance's loops over whole groups of `live` particles; separate arrays as restrict
+// parameters, so the compiler may vectorise them.
+void addScaled(float* __restrict value, const float* __restrict rate, float dt, unsigned live) {
+    const unsigned n = wholeGroups(live);
+    for (unsigned i = 0; i < n; ++i) value[i] += rate[i] * dt;
+}
+void addScaledAtLeast0(float* __restrict value, const float* __restrict rate, float dt, unsigned live) {
+    const unsigned n = wholeGroups(live);
+    for (unsigned i = 0; i < n; ++i) value[i] = std::max(0.0f, value[i] + rate[i] * dt);
+}
+void addScaledClamped(float* __restrict value, const float* __restrict rate, float dt, unsigned live) {
+    const unsigned n = wholeGroups(live);
+    for (unsigned i = 0; i < n; ++i) value[i] = clamp01(value[i] + rate[i] * dt);
+}
+void addConstant(float* __restrict value, float step, unsigned live) {
+    const unsigned n = wholeGroups(live);
+    for (unsigned i = 0; i < n; ++i) value[i] += step;
+}
 
 }  // namespace
 
@@ -47,14 +73,14 @@ ParticleSystem::~ParticleSystem() = default;
 bool ParticleSystem::initWithTotalParticles(unsigned n) {
     if (n == 0 || n > kMaxPoolSize) return false;
     try {
-        particles_.assign(n, Particle());
-        quads_.assign(n, Quad());
+        pool_.assign(static_cast<size_t>(wholeGroups(n)) * kFieldCount, 0.0f);
     } catch (const std::bad_alloc&) {
-        particles_.clear();
-        quads_.clear();
+        pool_.clear();
         return false;
     }
     allocatedParticles_ = totalParticles_ = n;
+    stride_ = wholeGroups(n);
+    steered_ = false;
     particleCount_ = 0;
     active_ = true;
     elapsed_ = 0;
@@ -111,9 +137,53 @@ bool ParticleSystem::isBlendAdditive() const { return blendFunc_ == blend::addit
 
 bool ParticleSystem::addParticle(const AffineTransform& nodeToWorld) {
     if (isFull()) return false;
-    initParticle(particles_[particleCount_], nodeToWorld);
+    Particle p;
+    initParticle(p, nodeToWorld);
+    if (particleCount_ == 0) steered_ = false;
+    steered_ = steered_ || p.radialAccel != 0 || p.tangentialAccel != 0;
+    storeParticle(particleCount_, p);
     ++particleCount_;
     return true;
+}
+
+void ParticleSystem::storeParticle(unsigned i, const Particle& p) {
+    const float values[kFieldCount] = {
+        p.pos.x,        p.pos.y,         p.origin.x,       p.origin.y,       p.startPos.x,      p.startPos.y,
+        p.color.r,      p.color.g,       p.color.b,        p.color.a,        p.deltaColor.r,    p.deltaColor.g,
+        p.deltaColor.b, p.deltaColor.a,  p.size,           p.deltaSize,      p.rotation,        p.deltaRotation,
+        p.timeToLive,   p.dir.x,         p.dir.y,          p.radialAccel,    p.tangentialAccel, p.angle,
+        p.degreesPerSecond, p.radius,    p.deltaRadius};
+    for (unsigned f = 0; f < kFieldCount; ++f) field(Field(f))[i] = values[f];
+}
+
+ParticleSystem::Particle ParticleSystem::getParticle(unsigned i) const {
+    Particle p;
+    auto at = [this, i](Field f) { return field(f)[i]; };
+    p.pos = Vec2(at(kPosX), at(kPosY));
+    p.origin = Vec2(at(kOriginX), at(kOriginY));
+    p.startPos = Vec2(at(kStartX), at(kStartY));
+    p.color = {at(kColorR), at(kColorG), at(kColorB), at(kColorA)};
+    p.deltaColor = {at(kDeltaR), at(kDeltaG), at(kDeltaB), at(kDeltaA)};
+    p.size = at(kSize);
+    p.deltaSize = at(kDeltaSize);
+    p.rotation = at(kRotation);
+    p.deltaRotation = at(kDeltaRotation);
+    p.timeToLive = at(kTimeToLive);
+    p.dir = Vec2(at(kDirX), at(kDirY));
+    p.radialAccel = at(kRadialAccel);
+    p.tangentialAccel = at(kTangentialAccel);
+    p.angle = at(kAngle);
+    p.degreesPerSecond = at(kDegreesPerSecond);
+    p.radius = at(kRadius);
+    p.deltaRadius = at(kDeltaRadius);
+    return p;
+}
+
+void ParticleSystem::moveParticle(unsigned from, unsigned to) {
+    for (unsigned f = 0; f < kFieldCount; ++f) {
+        float* values = field(Field(f));
+        values[to] = values[from];
+    }
 }
 
 void ParticleSystem::initParticle(Particle& p, const AffineTransform& nodeToWorld) {
@@ -172,35 +242,67 @@ void ParticleSystem::initParticle(Particle& p, const AffineTransform& nodeToWorl
 }
 
 void ParticleSystem::advanceParticles(float dt) {
-    unsigned i = 0;
-    while (i < particleCount_) {
-        Particle& p = particles_[i];
-        p.timeToLive -= dt;
-        if (p.timeToLive <= 0) {
-            // Keep the pool dense: the last live particle takes the free slot.
+    // Age everyone, then let the last live particle take each dead one's slot, so the pool
+    // stays dense in the order it is drawn.
+    // Not restrict: moving a particle writes this array through another pointer.
+    float* ttl = field(kTimeToLive);
+    const unsigned aged = wholeGroups(particleCount_);
+    for (unsigned i = 0; i < aged; ++i) ttl[i] -= dt;
+    for (unsigned i = 0; i < particleCount_;) {
+        if (ttl[i] <= 0) {
             --particleCount_;
-            if (i != particleCount_) p = particles_[particleCount_];
+            if (i != particleCount_) moveParticle(particleCount_, i);
             continue;
         }
-        if (emitterMode_ == EmitterMode::Gravity) {
-            Vec2 radial = (p.pos - p.origin).normalized();
-            Vec2 tangential(-radial.y, radial.x);
-            Vec2 accel = radial * p.radialAccel + tangential * p.tangentialAccel + gravity_;
-            p.dir += accel * dt;
-            p.pos += p.dir * dt;
-        } else {
-            p.angle += p.degreesPerSecond * dt;
-            p.radius = std::max(0.0f, p.radius + p.deltaRadius * dt);
-            p.pos = p.origin + Vec2(std::cos(p.angle), std::sin(p.angle)) * p.radius;
-        }
-        p.color.r = clamp01(p.color.r + p.deltaColor.r * dt);
-        p.color.g = clamp01(p.color.g + p.deltaColor.g * dt);
-        p.color.b = clamp01(p.color.b + p.deltaColor.b * dt);
-        p.color.a = clamp01(p.color.a + p.deltaColor.a * dt);
-        p.size = std::max(0.0f, p.size + p.deltaSize * dt);
-        p.rotation += p.deltaRotation * dt;
         ++i;
     }
+    if (particleCount_ == 0) return;
+    const unsigned live = particleCount_, n = wholeGroups(live);
+
+    float* __restrict px = field(kPosX);
+    float* __restrict py = field(kPosY);
+    const float* __restrict ox = field(kOriginX);
+    const float* __restrict oy = field(kOriginY);
+    if (emitterMode_ == EmitterMode::Gravity) {
+        float* __restrict dx = field(kDirX);
+        float* __restrict dy = field(kDirY);
+        const float gx = gravity_.x, gy = gravity_.y;
+        if (steered_) {
+            const float* __restrict radial = field(kRadialAccel);
+            const float* __restrict tangential = field(kTangentialAccel);
+            for (unsigned i = 0; i < n; ++i) {
+                const float rx = px[i] - ox[i], ry = py[i] - oy[i];
+                const float length = std::sqrt(rx * rx + ry * ry);
+                // The unit vector away from the birth point; none at the birth point itself.
+                const float ux = length > 0 ? rx / length : 0.0f, uy = length > 0 ? ry / length : 0.0f;
+                const float ax = ux * radial[i] + -uy * tangential[i] + gx;
+                const float ay = uy * radial[i] + ux * tangential[i] + gy;
+                dx[i] += ax * dt;
+                dy[i] += ay * dt;
+                px[i] += dx[i] * dt;
+                py[i] += dy[i] * dt;
+            }
+        } else {
+            addConstant(dx, gx * dt, live);
+            addConstant(dy, gy * dt, live);
+            addScaled(px, dx, dt, live);
+            addScaled(py, dy, dt, live);
+        }
+    } else {
+        float* __restrict angle = field(kAngle);
+        float* __restrict radius = field(kRadius);
+        const float* __restrict turn = field(kDegreesPerSecond);
+        const float* __restrict grow = field(kDeltaRadius);
+        for (unsigned i = 0; i < n; ++i) {
+            angle[i] += turn[i] * dt;
+            radius[i] = std::max(0.0f, radius[i] + grow[i] * dt);
+            px[i] = ox[i] + std::cos(angle[i]) * radius[i];
+            py[i] = oy[i] + std::sin(angle[i]) * radius[i];
+        }
+    }
+    for (unsigned f = 0; f < 4; ++f) addScaledClamped(field(Field(kColorR + f)), field(Field(kDeltaR + f)), dt, live);
+    addScaledAtLeast0(field(kSize), field(kDeltaSize), dt, live);
+    addScaled(field(kRotation), field(kDeltaRotation), dt, live);
 }
 
 void ParticleSystem::update(float dt) {
@@ -235,65 +337,96 @@ void ParticleSystem::update(float dt) {
     }
 }
 
-Vec2 ParticleSystem::drawOffset(const Particle& p, const Vec2& currentWorldOrigin) const {
-    switch (positionType_) {
-    case PositionType::Free: return p.startPos - currentWorldOrigin;  // world offset, applied after the transform
-    case PositionType::Relative: return p.startPos - position_;       // in the parent's space
-    case PositionType::Grouped:
-    default: return Vec2();
-    }
-}
-
-size_t ParticleSystem::fillQuads(Quad* out, size_t capacity, const AffineTransform& nodeToWorld) const {
-    size_t count = std::min<size_t>(particleCount_, capacity);
-    const AffineTransform& t = nodeToWorld;
-    Vec2 worldOrigin = t.apply(Vec2());
+template <ParticleSystem::PositionType kType>
+void ParticleSystem::fillQuadsAs(Quad* out, size_t first, size_t count, const AffineTransform& t) const {
+    const float* px = field(kPosX);
+    const float* py = field(kPosY);
+    const float* sx = field(kStartX);
+    const float* sy = field(kStartY);
+    const float* red = field(kColorR);
+    const float* green = field(kColorG);
+    const float* blue = field(kColorB);
+    const float* alpha = field(kColorA);
+    const float* size = field(kSize);
+    const float* rotation = field(kRotation);
+    const Vec2 worldOrigin = t.apply(Vec2());
     // Colours carry their alpha in RGB only for the (ONE, ...) blend; with SRC_ALPHA blends the
     // blend applies it.
-    bool premultiply = texturePremultiplied() && blendFunc_.src == blend::kOne;
-    for (size_t i = 0; i < count; ++i) {
-        const Particle& p = particles_[i];
-        Vec2 offset = drawOffset(p, worldOrigin);
+    const bool premultiply = texturePremultiplied() && blendFunc_.src == blend::kOne;
+    for (size_t i = first; i < first + count; ++i) {
+        const Vec2 pos(px[i], py[i]);
         Vec2 centre;
-        if (positionType_ == PositionType::Free) {
-            centre = t.apply(p.pos) + offset;
-        } else {
+        if (kType == PositionType::Free) {
+            // Born where the emitter was in the world: the offset applies after the transform.
+            centre = t.apply(pos) + (Vec2(sx[i], sy[i]) - worldOrigin);
+        } else if (kType == PositionType::Relative) {
             // Relative offsets are in the parent's space; the emitter's own scale and
             // rotation are rarely used with them, so they apply as to any point.
-            centre = t.apply(p.pos + offset);
+            centre = t.apply(pos + (Vec2(sx[i], sy[i]) - position_));
+        } else {
+            centre = t.apply(pos + Vec2());
         }
-        float half = p.size * 0.5f;
+        const float half = size[i] * 0.5f;
+        const float a = alpha[i];
+        const Color4B c(unitToByte(premultiply ? red[i] * a : red[i]), unitToByte(premultiply ? green[i] * a : green[i]),
+                        unitToByte(premultiply ? blue[i] * a : blue[i]), unitToByte(a));
+        Quad& q = out[i - first];
+        if (rotation[i] == 0) {
+            // Corners (-h,-h), (h,-h), (-h,h), (h,h) through the linear part, without turning.
+            const float ah = t.a * half, bh = t.b * half, ch = t.c * half, dh = t.d * half;
+            q.bl = {centre.x - ah - ch, centre.y - bh - dh, c, 0, 1};
+            q.br = {centre.x + ah - ch, centre.y + bh - dh, c, 1, 1};
+            q.tl = {centre.x - ah + ch, centre.y - bh + dh, c, 0, 0};
+            q.tr = {centre.x + ah + ch, centre.y + bh + dh, c, 1, 0};
+            continue;
+        }
         // Node rotation is clockwise.
-        float cr = 1, sr = 0;
-        if (p.rotation != 0) {
-            float r = -degreesToRadians(p.rotation);
-            cr = std::cos(r);
-            sr = std::sin(r);
-        }
-        // Corner offsets (-h,-h), (h,-h), (-h,h), (h,h) rotated, then through the linear part.
+        const float r = -degreesToRadians(rotation[i]);
+        const float cr = std::cos(r), sr = std::sin(r);
         auto corner = [&](float x, float y) {
             float rx = x * cr - y * sr, ry = x * sr + y * cr;
             return Vec2(centre.x + t.a * rx + t.c * ry, centre.y + t.b * rx + t.d * ry);
         };
-        Color4B c(toByte(premultiply ? p.color.r * p.color.a : p.color.r),
-                  toByte(premultiply ? p.color.g * p.color.a : p.color.g),
-                  toByte(premultiply ? p.color.b * p.color.a : p.color.b), toByte(p.color.a));
-        Quad& q = out[i];
-        Vec2 bl = corner(-half, -half), br = corner(half, -half);
-        Vec2 tl = corner(-half, half), tr = corner(half, half);
+        const Vec2 bl = corner(-half, -half), br = corner(half, -half);
+        const Vec2 tl = corner(-half, half), tr = corner(half, half);
         q.bl = {bl.x, bl.y, c, 0, 1};
         q.br = {br.x, br.y, c, 1, 1};
         q.tl = {tl.x, tl.y, c, 0, 0};
         q.tr = {tr.x, tr.y, c, 1, 0};
     }
+}
+
+void ParticleSystem::fillQuadRun(Quad* out, size_t first, size_t count, const AffineTransform& nodeToWorld) const {
+    switch (positionType_) {
+    case PositionType::Free: fillQuadsAs<PositionType::Free>(out, first, count, nodeToWorld); break;
+    case PositionType::Relative: fillQuadsAs<PositionType::Relative>(out, first, count, nodeToWorld); break;
+    case PositionType::Grouped: fillQuadsAs<PositionType::Grouped>(out, first, count, nodeToWorld); break;
+    }
+}
+
+size_t ParticleSystem::fillQuads(Quad* out, size_t capacity, const AffineTransform& nodeToWorld) const {
+    const size_t count = std::min<size_t>(particleCount_, capacity);
+    if (!out || count == 0) return 0;
+    fillQuadRun(out, 0, count, nodeToWorld);
     return count;
+}
+
+void ParticleSystem::drawInto(Renderer& renderer, const BlendFunc& blend, const AffineTransform& nodeToWorld) const {
+    size_t done = 0;
+    while (done < particleCount_) {
+        size_t room = 0;
+        Quad* out = renderer.reserveQuads(texture_.get(), nullptr, blend, particleCount_ - done, room);
+        if (!out) return;
+        fillQuadRun(out, done, room, nodeToWorld);
+        renderer.commitQuads(room);
+        done += room;
+    }
 }
 
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     // Without its picture (a missing image) the system shows nothing, like an empty sprite.
     if (particleCount_ == 0 || !texture_) return;
-    size_t n = fillQuads(quads_.data(), quads_.size(), nodeToWorld);
-    renderer.drawQuads(texture_.get(), nullptr, blendFunc_, quads_.data(), n);
+    drawInto(renderer, blendFunc_, nodeToWorld);
 }
 
 }  // namespace eng
