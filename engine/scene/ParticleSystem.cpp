@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
 
 #include "engine/render/Texture.h"
 
@@ -15,15 +18,14 @@ namespace {
 // Keeps a mistaken count from asking for gigabytes.
 constexpr unsigned kMaxPoolSize = 1u << 18;
 
-float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+// A NaN counts as 0, so every colour the pool holds converts to a byte.
+float clamp01(float v) { return !(v >= 0) ? 0 : (v > 1 ? 1 : v); }
 
 Color4F randomColor(const Color4F& base, const Color4F& var) {
     return {clamp01(base.r + var.r * particleRandomMinus1To1()), clamp01(base.g + var.g * particleRandomMinus1To1()),
             clamp01(base.b + var.b * particleRandomMinus1To1()), clamp01(base.a + var.a * particleRandomMinus1To1())};
 }
 
-// For colours the advance has already clamped to 0..1.
-uint8_t unitToByte(float v) { return static_cast<uint8_t>(v * 255.0f + 0.5f); }
 
 // The pool's arrays are padded to whole groups of this many, and the advance runs over whole
 // groups (the spare slots compute harmless garbage), so its loops need no remainder and the
@@ -50,11 +52,75 @@ void addConstant(float* __restrict value, float step, unsigned live) {
     for (unsigned i = 0; i < n; ++i) value[i] += step;
 }
 
+// One channel the pool holds (already within 0..1) as a byte, rounded.
+uint32_t channelByte(float v) {
+    return static_cast<uint32_t>(static_cast<int32_t>(v * 255.0f + 0.5f));
+}
+
+// Colours of whole groups of `live` particles as the bytes of a vertex colour, in memory order.
+void packColours(const float* __restrict red, const float* __restrict green, const float* __restrict blue,
+                 const float* __restrict alpha, uint32_t* __restrict out, unsigned live, bool premultiply) {
+    static_assert(sizeof(Color4B) == 4, "a vertex colour is four bytes");
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    constexpr unsigned kR = 24, kG = 16, kB = 8, kA = 0;
+#else
+    constexpr unsigned kR = 0, kG = 8, kB = 16, kA = 24;
+#endif
+    const unsigned n = wholeGroups(live);
+    if (premultiply) {
+        for (unsigned i = 0; i < n; ++i)
+            out[i] = channelByte(red[i] * alpha[i]) << kR | channelByte(green[i] * alpha[i]) << kG |
+                     channelByte(blue[i] * alpha[i]) << kB | channelByte(alpha[i]) << kA;
+    } else {
+        for (unsigned i = 0; i < n; ++i)
+            out[i] = channelByte(red[i]) << kR | channelByte(green[i]) << kG | channelByte(blue[i]) << kB |
+                     channelByte(alpha[i]) << kA;
+    }
+}
+
+// While a system emits, it steps the C library's 48-bit stream itself: the very numbers lrand48
+// would give, without a library call per number (a burst draws about sixteen per particle).
+// Nothing else may draw from the stream while a burst holds it.
+class RandomBurst {
+public:
+    RandomBurst() {
+        // seed48 hands back the state it replaces.
+        unsigned short probe[3] = {0, 0, 0};
+        const unsigned short* old = seed48(probe);
+        state_ = uint64_t(old[0]) | uint64_t(old[1]) << 16 | uint64_t(old[2]) << 32;
+        active_ = this;
+    }
+    ~RandomBurst() {
+        unsigned short s[3] = {static_cast<unsigned short>(state_ & 0xFFFF),
+                               static_cast<unsigned short>((state_ >> 16) & 0xFFFF),
+                               static_cast<unsigned short>((state_ >> 32) & 0xFFFF)};
+        seed48(s);
+        active_ = nullptr;
+    }
+    RandomBurst(const RandomBurst&) = delete;
+    RandomBurst& operator=(const RandomBurst&) = delete;
+
+    static RandomBurst* active() { return active_; }
+    // lrand48's next number: the top 31 bits of the stepped state.
+    long next() {
+        state_ = (state_ * 0x5DEECE66Dull + 0xBull) & ((uint64_t(1) << 48) - 1);
+        return static_cast<long>(state_ >> 17);
+    }
+
+private:
+    uint64_t state_ = 0;
+    static RandomBurst* active_;
+};
+
+RandomBurst* RandomBurst::active_ = nullptr;
+
 }  // namespace
 
 float particleRandomMinus1To1() {
     // lrand48 is uniform in [0, 2^31).
-    return static_cast<float>(static_cast<double>(lrand48()) / 1073741824.0 - 1.0);
+    RandomBurst* burst = RandomBurst::active();
+    const long r = burst ? burst->next() : lrand48();
+    return static_cast<float>(static_cast<double>(r) / 1073741824.0 - 1.0);
 }
 
 ParticleSystem* ParticleSystem::createWithTotalParticles(unsigned count) {
@@ -74,8 +140,10 @@ bool ParticleSystem::initWithTotalParticles(unsigned n) {
     if (n == 0 || n > kMaxPoolSize) return false;
     try {
         pool_.assign(static_cast<size_t>(wholeGroups(n)) * kFieldCount, 0.0f);
+        packed_.assign(wholeGroups(n), 0u);
     } catch (const std::bad_alloc&) {
         pool_.clear();
+        packed_.clear();
         return false;
     }
     allocatedParticles_ = totalParticles_ = n;
@@ -313,13 +381,19 @@ void ParticleSystem::update(float dt) {
     advanceParticles(dt);
 
     if (active_ && emissionRate_ > 0) {
+        // Held from the first birth of this frame to the last.
+        std::optional<RandomBurst> burst;
+        auto emit = [&] {
+            if (!burst) burst.emplace();
+            return addParticle(toWorld);
+        };
         if (std::isinf(emissionRate_)) {
-            while (addParticle(toWorld)) {}
+            while (!isFull() && emit()) {}
         } else if (!isFull()) {
             double rate = 1.0 / emissionRate_;
             emitCounter_ += dt;
             while (!isFull() && emitCounter_ >= rate) {
-                addParticle(toWorld);
+                emit();
                 emitCounter_ -= rate;
             }
             // A full pool does not bank emissions for later.
@@ -343,16 +417,16 @@ void ParticleSystem::fillQuadsAs(Quad* out, size_t first, size_t count, const Af
     const float* py = field(kPosY);
     const float* sx = field(kStartX);
     const float* sy = field(kStartY);
-    const float* red = field(kColorR);
-    const float* green = field(kColorG);
-    const float* blue = field(kColorB);
-    const float* alpha = field(kColorA);
     const float* size = field(kSize);
     const float* rotation = field(kRotation);
     const Vec2 worldOrigin = t.apply(Vec2());
     // Colours carry their alpha in RGB only for the (ONE, ...) blend; with SRC_ALPHA blends the
     // blend applies it.
     const bool premultiply = texturePremultiplied() && blendFunc_.src == blend::kOne;
+    const size_t from = first / kGroup * kGroup;
+    packColours(field(kColorR) + from, field(kColorG) + from, field(kColorB) + from, field(kColorA) + from,
+                packed_.data() + from, unsigned(first + count - from), premultiply);
+    const uint32_t* packed = packed_.data();
     for (size_t i = first; i < first + count; ++i) {
         const Vec2 pos(px[i], py[i]);
         Vec2 centre;
@@ -367,9 +441,8 @@ void ParticleSystem::fillQuadsAs(Quad* out, size_t first, size_t count, const Af
             centre = t.apply(pos + Vec2());
         }
         const float half = size[i] * 0.5f;
-        const float a = alpha[i];
-        const Color4B c(unitToByte(premultiply ? red[i] * a : red[i]), unitToByte(premultiply ? green[i] * a : green[i]),
-                        unitToByte(premultiply ? blue[i] * a : blue[i]), unitToByte(a));
+        Color4B c;
+        std::memcpy(static_cast<void*>(&c), &packed[i], sizeof c);
         Quad& q = out[i - first];
         if (rotation[i] == 0) {
             // Corners (-h,-h), (h,-h), (-h,h), (h,h) through the linear part, without turning.

@@ -4,6 +4,7 @@
 // straight loops over floats. Every emitter parameter with a variance v gives each new particle value + v * r, with r
 // uniform in -1..1 from lrand48, so a seeded run repeats exactly.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,8 @@ protected:
     void fillQuadsAs(Quad* out, size_t first, size_t count, const AffineTransform& nodeToWorld) const;
 
     std::vector<float> pool_;
+    // Vertex colours of the pool, refreshed at each draw (a scratch row, one per particle).
+    mutable std::vector<uint32_t> packed_;
     unsigned allocatedParticles_ = 0;
     unsigned stride_ = 0;
     unsigned totalParticles_ = 0;
