@@ -256,8 +256,7 @@ void GLES2RenderDevice::draw(const DrawCommand& c) {
         glEnableVertexAttribArray(kAttribPosition);
         glVertexAttribPointer(kAttribPosition, 2, GL_FLOAT, GL_FALSE, stride, (const void*)offsetof(Vertex, x));
         glEnableVertexAttribArray(kAttribColor);
-        glVertexAttribPointer(kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              (const void*)offsetof(Vertex, color));
+        glVertexAttribPointer(kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (const void*)offsetof(Vertex, color));
         glEnableVertexAttribArray(kAttribTexCoord);
         glVertexAttribPointer(kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride, (const void*)offsetof(Vertex, u));
         attribsReady_ = true;

@@ -165,8 +165,7 @@ Quad* Renderer::reserveQuads(Texture* texture, ShaderProgram* program, const Ble
     room = std::min(count, RenderDevice::kMaxQuadsPerCall - quadCount_);
     // Grows to the busiest batch once; later frames write into the same storage.
     if (quadStore_.size() < quadCount_ + room)
-        quadStore_.resize(
-            std::min(std::max(quadCount_ + room, quadStore_.size() * 2), RenderDevice::kMaxQuadsPerCall));
+        quadStore_.resize(std::min(std::max(quadCount_ + room, quadStore_.size() * 2), RenderDevice::kMaxQuadsPerCall));
     return quadStore_.data() + quadCount_;
 }
 

@@ -26,7 +26,6 @@ Color4F randomColor(const Color4F& base, const Color4F& var) {
             clamp01(base.b + var.b * particleRandomMinus1To1()), clamp01(base.a + var.a * particleRandomMinus1To1())};
 }
 
-
 // The pool's arrays are padded to whole groups of this many, and the advance runs over whole
 // groups (the spare slots compute harmless garbage), so its loops need no remainder and the
 // compiler turns them into vector code.
@@ -53,9 +52,7 @@ void addConstant(float* __restrict value, float step, unsigned live) {
 }
 
 // One channel the pool holds (already within 0..1) as a byte, rounded.
-uint32_t channelByte(float v) {
-    return static_cast<uint32_t>(static_cast<int32_t>(v * 255.0f + 0.5f));
-}
+uint32_t channelByte(float v) { return static_cast<uint32_t>(static_cast<int32_t>(v * 255.0f + 0.5f)); }
 
 // Colours of whole groups of `live` particles as the bytes of a vertex colour, in memory order.
 void packColours(const float* __restrict red, const float* __restrict green, const float* __restrict blue,
@@ -216,11 +213,12 @@ bool ParticleSystem::addParticle(const AffineTransform& nodeToWorld) {
 
 void ParticleSystem::storeParticle(unsigned i, const Particle& p) {
     const float values[kFieldCount] = {
-        p.pos.x,        p.pos.y,         p.origin.x,       p.origin.y,       p.startPos.x,      p.startPos.y,
-        p.color.r,      p.color.g,       p.color.b,        p.color.a,        p.deltaColor.r,    p.deltaColor.g,
-        p.deltaColor.b, p.deltaColor.a,  p.size,           p.deltaSize,      p.rotation,        p.deltaRotation,
-        p.timeToLive,   p.dir.x,         p.dir.y,          p.radialAccel,    p.tangentialAccel, p.angle,
-        p.degreesPerSecond, p.radius,    p.deltaRadius};
+        p.pos.x,        p.pos.y,        p.origin.x,        p.origin.y,     p.startPos.x,
+        p.startPos.y,   p.color.r,      p.color.g,         p.color.b,      p.color.a,
+        p.deltaColor.r, p.deltaColor.g, p.deltaColor.b,    p.deltaColor.a, p.size,
+        p.deltaSize,    p.rotation,     p.deltaRotation,   p.timeToLive,   p.dir.x,
+        p.dir.y,        p.radialAccel,  p.tangentialAccel, p.angle,        p.degreesPerSecond,
+        p.radius,       p.deltaRadius};
     for (unsigned f = 0; f < kFieldCount; ++f) field(Field(f))[i] = values[f];
 }
 
