@@ -360,10 +360,14 @@ void ParticleSystem::advanceParticles(float dt) {
         const float* __restrict turn = field(kDegreesPerSecond);
         const float* __restrict grow = field(kDeltaRadius);
         for (unsigned i = 0; i < n; ++i) {
-            angle[i] += turn[i] * dt;
-            radius[i] = std::max(0.0f, radius[i] + grow[i] * dt);
-            px[i] = ox[i] + std::cos(angle[i]) * radius[i];
-            py[i] = oy[i] + std::sin(angle[i]) * radius[i];
+            // In locals, so one sine-and-cosine call serves both and the stores cannot alias.
+            const float a = angle[i] + turn[i] * dt;
+            const float r = std::max(0.0f, radius[i] + grow[i] * dt);
+            const float cosine = std::cos(a), sine = std::sin(a);
+            angle[i] = a;
+            radius[i] = r;
+            px[i] = ox[i] + cosine * r;
+            py[i] = oy[i] + sine * r;
         }
     }
     for (unsigned f = 0; f < 4; ++f) addScaledClamped(field(Field(kColorR + f)), field(Field(kDeltaR + f)), dt, live);

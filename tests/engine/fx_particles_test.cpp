@@ -270,7 +270,7 @@ TEST(ParticleSystemVariance, BirthsDrawTheLibraryStreamAndLeaveItWhereItsCallsWo
     for (unsigned i = 0; i < 3 * kPerBirth; ++i) numbers.push_back(lrand48());
     EXPECT_EQ(lrand48(), next);
     for (unsigned i = 0; i < 3; ++i) {
-        const float r = static_cast<float>(static_cast<double>(numbers[i * kPerBirth]) / 1073741824.0 - 1.0);
+        const float r = static_cast<float>(static_cast<double>(numbers[size_t{i} * kPerBirth]) / 1073741824.0 - 1.0);
         EXPECT_EQ(s->getParticle(i).timeToLive, std::max(0.0f, 2.0f + 1.5f * r)) << i;
     }
 }
