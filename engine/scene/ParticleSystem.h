@@ -1,8 +1,8 @@
 #pragma once
 // Quad particle system: a fixed pool of particles, each drawn as a textured, coloured, rotated
 // quad. The pool keeps each particle field in its own array, so a frame's advance is a few
-// straight loops over floats. Every emitter parameter with a variance v gives each new particle value + v * r, with r
-// uniform in -1..1 from lrand48, so a seeded run repeats exactly.
+// straight loops over floats. Every emitter parameter with a variance v gives each new
+// particle value + v * r, with r uniform in -1..1 from lrand48, so a seeded run repeats exactly.
 #include <cstddef>
 #include <cstdint>
 #include <string>
