@@ -170,6 +170,7 @@ def sweep_touches(path, seconds, seed=0):
 def parse_events(run, text):
     boss_at = None
     boss_killed_at = None
+    boss_down = False  # the census after the boss's death counts for neither part
     for line in text.splitlines():
         words = line.split()
         if len(words) < 3:
@@ -184,9 +185,10 @@ def parse_events(run, text):
             run.score_by_source[source] = run.score_by_source.get(source, 0) + int(fields.get("score", 0))
         elif kind == "boss_down" and boss_at is not None:
             boss_killed_at = seconds
+            boss_down = True
         elif kind == "life_lost":
             run.lives_lost.append((seconds, fields.get("cause", "?"), fields.get("kind", "?")))
-        elif kind == "census":
+        elif kind == "census" and not boss_down:
             bullets = int(fields.get("bullets", 0))
             (run.bullets_during if boss_at is not None else run.bullets_before).append(bullets)
         elif kind in ("mission_complete", "game_over"):
