@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int kCheckPointSpacing = 3000;
 constexpr float kMissionCompleteDelay = 3.0f;
 constexpr double kEndlessAirSpeedUp = 1.3;  // bullets and jets, per pass
 constexpr double kEndlessFloorSpeedUp = 1.1;
@@ -34,7 +33,7 @@ constexpr double kEndlessFloorSpeedUp = 1.1;
 constexpr int kEndlessBulletSpeedCeiling = 1000;
 constexpr int kEndlessJetSpeedCeiling = 600;
 constexpr int kEndlessFloorSpeedCeiling = 200;
-constexpr const char* kMissionCompleteKey = "missionCompleteFunc";
+constexpr const char* kMissionExitKey = "completeMission";
 
 // Sends out the enemy of one entry; `variant` is the row's extra argument of its class.
 using SpawnMaker = void (*)(const ScriptEntry& entry, int variant);
@@ -109,15 +108,6 @@ void dispatchEntry(const ScriptEntry& entry) {
     if (rule && rule->make) rule->make(entry, rule->variant);
 }
 
-void takeCheckPointSnapshot(DataModel* model) {
-    model->checkPointFighterBomb = model->getFighterBomb();
-    model->checkPointFighterLife = model->getFighterLife();
-    model->checkPointFighterWeaponType = model->fighterWeaponType;
-    model->checkPointFighterWeaponUpgrade = model->fighterWeaponUpgrade;
-    model->checkPointTotalScore = model->getTotalScore();
-    model->setCheckPointGameDifficulty(model->getGameDifficulty());
-}
-
 int spedUp(int speed, double factor, int ceiling) {
     const int grown = saturatingInt(static_cast<double>(speed) * factor);
     return std::min(grown, std::max(speed, ceiling));
@@ -126,64 +116,29 @@ int spedUp(int speed, double factor, int ceiling) {
 }  // namespace
 
 void GameScene::spawnsEnemy(float dt) {
-    if (spawnHoldTime > 0) return;
+    if (spawnHoldTime_ > 0) return;
     DataModel* model = DataModel::sharedDataModel();
     const bool endless = model->getGameDifficulty() == "infinity";
 
-    const float advance = static_cast<float>(tileMapSpeed) * dt;
-    scrollPosition = static_cast<float>(static_cast<double>(scrollPosition) + static_cast<double>(advance) * 0.5);
-
-    if (!levelPaths.empty()) {
-        if (!endless && scrollPosition - static_cast<float>(model->checkPointPosition) >= kCheckPointSpacing) {
-            model->checkPointPosition += kCheckPointSpacing;
-            takeCheckPointSnapshot(model);
-            BattleLog::instance().note("checkpoint", "level=%d position=%d", model->checkPointPathLevel,
-                                       model->checkPointPosition);
-        }
-        LevelPath& path = levelPaths.front();
-        if (path.empty()) return;  // an empty level path holds the script here for good
-        eng::RefPtr<ScriptEntry> entry = path.front();
-        if (entry->getFloat("pos_y") > scrollPosition) return;
-        path.pop_front();
-        dispatchEntry(*entry);
-        if (!path.empty()) return;  // at most one entry starts per frame
-
-        scrollPosition = 0;
-        levelPaths.pop_front();
-        if (!endless) {
-            if (!levelPaths.empty()) {
-                model->checkPointPosition = 0;
-                model->checkPointPathLevel += 1;
-                BattleLog::instance().note("checkpoint", "level=%d position=0", model->checkPointPathLevel);
-            }
-            takeCheckPointSnapshot(model);
-        }
-        return;
-    }
+    // The campaigns take check points on the way; the endless mode has none.
+    if (script_.advance(static_cast<float>(tileMapSpeed_) * dt, !endless, *model, dispatchEntry)) return;
 
     if (endless) {
-        refillEndlessScript();
-        scrollPosition = 0;
+        script_.refillEndless();
         scrollToCheckPointPosition();
-        BattleLog::instance().note("endless_pass", "bullet_speed=%d jet_speed=%d", enemyBulletSpeed, enemyJetSpeed);
-        enemyBulletSpeed = spedUp(enemyBulletSpeed, kEndlessAirSpeedUp, kEndlessBulletSpeedCeiling);
-        enemyJetSpeed = spedUp(enemyJetSpeed, kEndlessAirSpeedUp, kEndlessJetSpeedCeiling);
-        tileMapSpeed = spedUp(tileMapSpeed, kEndlessFloorSpeedUp, kEndlessFloorSpeedCeiling);
+        BattleLog::instance().note("endless_pass", "bullet_speed=%d jet_speed=%d", enemyBulletSpeed_, enemyJetSpeed_);
+        enemyBulletSpeed_ = spedUp(enemyBulletSpeed_, kEndlessAirSpeedUp, kEndlessBulletSpeedCeiling);
+        enemyJetSpeed_ = spedUp(enemyJetSpeed_, kEndlessAirSpeedUp, kEndlessJetSpeedCeiling);
+        tileMapSpeed_ = spedUp(tileMapSpeed_, kEndlessFloorSpeedUp, kEndlessFloorSpeedCeiling);
         return;
     }
 
-    if (fighterBody && BattleRoster::current().enemies().empty() && !missionCompleteScheduled) {
-        missionCompleteScheduled = true;
+    if (craftBody_ && BattleRoster::current().enemies().empty() && !missionCompleteScheduled_) {
+        missionCompleteScheduled_ = true;
         auto& bullets = BattleRoster::current().enemyShots();
         for (size_t i = bullets.size(); i-- > 0;) {
             if (i < bullets.size()) bullets[i]->removeProjectileAnimated(false);
         }
-        scheduleOnce([this](float) { missionCompleteFunc(); }, kMissionCompleteKey, kMissionCompleteDelay);
+        scheduleOnce([this](float) { completeMission(); }, kMissionExitKey, kMissionCompleteDelay);
     }
-}
-
-void GameScene::refillEndlessScript() {
-    endlessPass = EndlessPass::nextPass(endlessPass);
-    for (LevelPath& path : EndlessPass::scriptForPass(levelPathsBackup, endlessPass))
-        levelPaths.push_back(std::move(path));
 }

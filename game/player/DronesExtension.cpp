@@ -86,7 +86,7 @@ void DronesExtension::launchPair() {
         else TraceLaser::createProjectileAtPostion(getPosition(), kick);
     }
     GameScene* layer = BattleRoster::current().layer();
-    if (layer && layer->spawnHoldTime <= 0) eng::AudioPlayer::instance().playEffect(kSound);
+    if (layer && layer->spawnHoldTime() <= 0) eng::AudioPlayer::instance().playEffect(kSound);
 }
 
 void DronesExtension::update(float dt) {

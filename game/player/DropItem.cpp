@@ -55,18 +55,18 @@ float DropItem::randomSign() { return (lrand48() % 2) ? -1.0f : 1.0f; }
 
 b2World* DropItem::liveWorld() const {
     GameScene* layer = BattleRoster::current().layer();
-    if (!layer || !layer->world || layer->world != bodyWorld_) return nullptr;
-    return layer->world;
+    if (!layer || !layer->world() || layer->world() != bodyWorld_) return nullptr;
+    return layer->world();
 }
 
 void DropItem::addNewBodyWithForce(const eng::Vec2& force) {
     bounceForce = eng::Vec2(std::fabs(2 * force.x), std::fabs(2 * force.y));
     GameScene* layer = BattleRoster::current().layer();
-    if (!layer || !layer->world || body) return;
-    b2Body* made = createSensorCircleBody(*layer->world, this, getPosition(), {0.3125f, 5, 0.2f, false});
+    if (!layer || !layer->world() || body) return;
+    b2Body* made = createSensorCircleBody(*layer->world(), this, getPosition(), {0.3125f, 5, 0.2f, false});
     made->ApplyForce(b2Vec2(2 * force.x, 2 * force.y), made->GetWorldCenter(), true);
     body = made;
-    bodyWorld_ = layer->world;
+    bodyWorld_ = layer->world();
 }
 
 void DropItem::removeBody() {

@@ -3,6 +3,7 @@
 #include "events/BattleLog.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "app/DataModel.h"
@@ -20,17 +21,13 @@
 namespace {
 const std::string kGunSound = "Sounds/bulletGroup.wav";
 constexpr float kSalvoInterval = 0.075f;
+
+#define HIT_OUTLINE(name, pictures, ...) const b2Vec2 k##name##HitOutline[] = {__VA_ARGS__};
+#include "player/FighterHitOutline.def"
+#undef HIT_OUTLINE
 }  // namespace
 
-Fighter1* Fighter1::create() {
-    auto* craft = new Fighter1();
-    if (craft->init()) {
-        craft->autorelease();
-        return craft;
-    }
-    delete craft;
-    return nullptr;
-}
+Fighter1* Fighter1::create() { return eng::createAutoreleased<Fighter1>(); }
 
 Fighter1::Fighter1() = default;
 
@@ -60,11 +57,9 @@ bool Fighter1::init() {
 }
 
 void Fighter1::defineShape() {
-    // Nose, left wing tip, tail notch, right wing tip: taken as given, notch and all.
-    const b2Vec2 outline[4] = {{0, 38}, {-38, -38}, {0, -26}, {38, -38}};
     delete hitShape;
     hitShape = new b2PolygonShape();
-    GameScene::setPolygonInOrder(*hitShape, outline, 4);
+    GameScene::setPolygonInOrder(*hitShape, kFighterHitOutline, static_cast<int>(std::size(kFighterHitOutline)));
 }
 
 void Fighter1::fighterLogic(float dt) {
@@ -111,7 +106,7 @@ void Fighter1::fire(float) {
     }
     if (weaponType != 3) {
         GameScene* layer = BattleRoster::current().layer();
-        if (layer && layer->spawnHoldTime <= 0) eng::AudioPlayer::instance().playEffect(kGunSound);
+        if (layer && layer->spawnHoldTime() <= 0) eng::AudioPlayer::instance().playEffect(kGunSound);
     }
     if (salvoCount >= salvoLength) {
         salvoCount = 0;

@@ -23,8 +23,8 @@ void FighterExtension::addNewBody() {}
 
 b2World* FighterExtension::liveWorld() const {
     GameScene* layer = BattleRoster::current().layer();
-    if (!layer || !layer->world || layer->world != bodyWorld_) return nullptr;
-    return layer->world;
+    if (!layer || !layer->world() || layer->world() != bodyWorld_) return nullptr;
+    return layer->world();
 }
 
 void FighterExtension::removeBody() {

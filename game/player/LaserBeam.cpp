@@ -39,7 +39,7 @@ constexpr WidthStep kBoost{1.0f, 5000, 400};
 
 ClipSpriteBatchNode* laserBatch() {
     GameScene* layer = BattleRoster::current().layer();
-    return layer ? layer->laserBatchNode : nullptr;
+    return layer ? layer->laserBatch() : nullptr;
 }
 
 eng::Size winSize() { return eng::SceneManager::instance().getWinSize(); }

@@ -35,21 +35,21 @@ bool WingmanExtension::initWithOffset(const eng::Vec2& place, float bulletAngle)
 
 void WingmanExtension::addNewBody() {
     GameScene* layer = BattleRoster::current().layer();
-    if (!layer || !layer->world || !layer->groundBody || body) return;
-    b2Body* made = createSensorCircleBody(*layer->world, this, getPosition(), {0.3125f, 10, 0, true});
+    if (!layer || !layer->world() || !layer->borderBody() || body) return;
+    b2Body* made = createSensorCircleBody(*layer->world(), this, getPosition(), {0.3125f, 10, 0, true});
 
     // Undamped spring: the wingman sways about its place as the craft moves.
     b2MouseJointDef joint;
-    joint.bodyA = layer->groundBody;
+    joint.bodyA = layer->borderBody();
     joint.bodyB = made;
     joint.collideConnected = false;
     joint.target = made->GetPosition();
     joint.maxForce = 2500.0f * made->GetMass();
     b2LinearStiffness(joint.stiffness, joint.damping, 4.0f, 0.0f, joint.bodyA, joint.bodyB);
-    mouseJoint = static_cast<b2MouseJoint*>(layer->world->CreateJoint(&joint));
+    mouseJoint = static_cast<b2MouseJoint*>(layer->world()->CreateJoint(&joint));
     mouseJoint->SetTarget(made->GetWorldCenter());
     body = made;
-    bodyWorld_ = layer->world;
+    bodyWorld_ = layer->world();
 }
 
 void WingmanExtension::update(float dt) {
