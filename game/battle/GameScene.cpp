@@ -119,6 +119,7 @@ bool GameScene::initGameSceneWithMission(int mission) {
     createFloor(tileImage);
     createBattleNodes();
     warmUpBattlePools();
+    prepareEnemiesOfScript(script_.levelPaths());
     createPhysics();
     startMissionSound();
     if (isEndlessMode()) script_.keepForEndless();

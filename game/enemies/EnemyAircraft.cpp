@@ -47,7 +47,7 @@ void EnemyAircraft::setDropItem(const std::string& name) {
 }
 
 void EnemyAircraft::defineShape() {
-    auto* circle = new b2CircleShape();
+    auto* circle = new HitCircle();
     circle->m_p.Set(0, 0);
     circle->m_radius = boundingBox().size.width * 0.5f;
     hitShape.reset(circle);

@@ -51,7 +51,7 @@ void ET_BATTLESHIP::initInfo(const ScriptAttributes& info, int type) {
 }
 
 void ET_BATTLESHIP::defineShape() {
-    auto* circle = new b2CircleShape();
+    auto* circle = new HitCircle();
     circle->m_p.Set(0, 0);
     circle->m_radius = kHitRadius;
     hitShape.reset(circle);
