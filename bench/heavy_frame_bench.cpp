@@ -93,8 +93,10 @@ void BM_HeavyFrameWithChurn(benchmark::State& state) {
     DataModel* model = DataModel::sharedDataModel();
     long frame = 0;
     auto churn = [&] {
-        // A craft shot down is gone: the run goes on without it and reports the loss at the end.
-        if (model->getFighter() == craft && craft->boostTimer < 5) craft->setUpgrade(5);
+        // A stray bullet would end the craft (and this pointer) mid-run: it takes no damage here.
+        if (model->getFighter() != craft) return;
+        craft->invincible = true;
+        if (craft->boostTimer < 5) craft->setUpgrade(5);
         fireChurningBullets();
         if (frame % kFramesPerExplosion == 0) explodeSomewhere(model);
         if (frame % kFramesPerRipple == 0)
