@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include "engine/render/NullRenderDevice.h"
@@ -35,6 +36,7 @@ int floorToInt(float v) { return int(std::floor(v)); }
 
 Renderer::Renderer(RenderDevice* device) : device_(device) {
     quads_.reserve(512);
+    seenStates_.reserve(kMaxDrawStates);
     if (device_) {
         designSize_ = Size(float(device_->defaultTargetWidth()), float(device_->defaultTargetHeight()));
         viewport_ = IntRect{0, 0, device_->defaultTargetWidth(), device_->defaultTargetHeight()};
@@ -159,6 +161,7 @@ void Renderer::submitQuadBatch() {
         quads_.clear();
         return;
     }
+    noteDrawState(batchProgram_, Primitive::Triangles, batchBlend_, batchTexture_);
     DrawCommand c;
     c.primitive = Primitive::Triangles;
     c.program = batchProgram_->getName();
@@ -185,6 +188,7 @@ void Renderer::drawGeometry(Primitive primitive, Texture* texture, ShaderProgram
     flush();
     resolveProgram(program, texture);
     if (!program) return;
+    noteDrawState(program, primitive, blend, texture);
     Mat4 mvp = projection_ * modelView_.top();
     DrawCommand c;
     c.primitive = primitive;
@@ -279,6 +283,136 @@ void Renderer::popRenderTarget() {
     device_->setViewport(currentViewport_);
     device_->setScissor(scissorOn_, scissorBox_);
     modelView_.pop();
+}
+
+namespace {
+
+bool isPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+
+DrawState stateOf(Primitive primitive, const BlendFunc& blend, const Texture* texture, bool intoPicture) {
+    DrawState d;
+    d.primitive = primitive;
+    d.blend = blend;
+    d.intoPicture = intoPicture;
+    d.textured = texture != nullptr;
+    if (texture) {
+        d.sampler = texture->getTexParameters();
+        d.powerOfTwo = isPowerOfTwo(texture->getPixelsWide()) && isPowerOfTwo(texture->getPixelsHigh());
+    }
+    return d;
+}
+
+// The key without the program's name, which the caller compares as a number.
+bool sameKey(const DrawState& a, const DrawState& b) {
+    if (a.primitive != b.primitive || a.blend != b.blend || a.intoPicture != b.intoPicture || a.textured != b.textured)
+        return false;
+    return !a.textured || (a.sampler == b.sampler && a.powerOfTwo == b.powerOfTwo);
+}
+
+}  // namespace
+
+bool Renderer::noteState(const ShaderProgram* program, const DrawState& key) {
+    const unsigned name = program->getName();
+    auto matches = [&](const SeenState& s) { return s.programName == name && sameKey(s.state, key); };
+    if (lastSeen_ < seenStates_.size() && matches(seenStates_[lastSeen_])) return false;
+    for (size_t i = 0; i < seenStates_.size(); ++i) {
+        if (matches(seenStates_[i])) {
+            lastSeen_ = i;
+            return false;
+        }
+    }
+    if (!warming_) ++coldStates_;
+    if (seenStates_.size() >= kMaxDrawStates) return true;
+    seenStates_.emplace_back();
+    SeenState& s = seenStates_.back();
+    s.state = key;
+    s.programName = name;
+    std::snprintf(s.program, sizeof s.program, "%s", program->getKey().c_str());
+    s.warmed = warming_;
+    lastSeen_ = seenStates_.size() - 1;
+    return true;
+}
+
+void Renderer::noteDrawState(const ShaderProgram* program, Primitive primitive, const BlendFunc& blend,
+                             const Texture* texture) {
+    noteState(program, stateOf(primitive, blend, texture, targetDepth_ > 0));
+}
+
+DrawState Renderer::drawStateSeen(size_t i) const {
+    if (i >= seenStates_.size()) return DrawState();
+    DrawState d = seenStates_[i].state;
+    d.program = seenStates_[i].program;
+    return d;
+}
+
+void Renderer::warmDrawStates(const DrawState* states, size_t count) {
+    if (!device_ || !states) return;
+    flush();
+    warming_ = true;
+    ShaderCache& shaders = ShaderCache::instance();
+    for (size_t i = 0; i < count; ++i) {
+        ShaderProgram* program = shaders.getProgram(states[i].program ? states[i].program : "");
+        if (program && noteState(program, states[i])) warmOne(states[i], *program);
+    }
+    warming_ = false;
+    // Back to where drawing was.
+    device_->bindFramebuffer(currentFramebuffer_);
+    device_->setViewport(currentViewport_);
+    device_->setScissor(scissorOn_, scissorBox_);
+}
+
+void Renderer::warmOne(const DrawState& state, const ShaderProgram& program) {
+    unsigned texture = 0;
+    if (state.textured) {
+        // 2 x 2 or 3 x 3 white, with the state's sampling.
+        const std::vector<uint8_t> white(3 * 3 * 4, 255);
+        const int side = state.powerOfTwo ? 2 : 3;
+        texture = device_->createTexture(side, side, white.data());
+        if (!texture) return;
+        device_->setTextureParams(texture, state.sampler);
+    }
+    unsigned picture = 0, framebuffer = 0;
+    if (state.intoPicture) {
+        picture = device_->createTexture(4, 4, nullptr);
+        framebuffer = picture ? device_->createFramebuffer(picture) : 0;
+    }
+    if (!state.intoPicture || framebuffer) {
+        device_->bindFramebuffer(framebuffer);
+        device_->setScissor(false, scissorBox_);
+        device_->setViewport(IntRect{0, 0, 4, 4});
+        const Mat4 mvp = Mat4::ortho(0, 4, 0, 4);
+        // A quad of one pixel, corners bl, br, tl, tr as the quad indices expect.
+        Vertex v[4];
+        const float corner[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+        for (int k = 0; k < 4; ++k) {
+            v[k].x = v[k].u = corner[k][0];
+            v[k].y = v[k].v = corner[k][1];
+            v[k].color = Color4B(255, 255, 255, 255);
+        }
+        const uint16_t order[4] = {0, 1, 2, 3};
+        DrawCommand c;
+        c.primitive = state.primitive;
+        c.program = program.getName();
+        c.programKey = program.getKey().c_str();
+        c.uniforms = program.getUniforms();
+        c.texture = texture;
+        c.blend = state.blend;
+        c.mvp = mvp.m;
+        c.vertices = v;
+        c.vertexCount = 4;
+        if (state.primitive == Primitive::Triangles) {
+            c.quadIndices = true;
+        } else {
+            c.indices = order;
+            c.indexCount = 4;
+        }
+        c.hasUniformColor = true;
+        c.uniformColor = Color4F(1, 1, 1, 1);
+        device_->draw(c);
+    }
+    if (framebuffer) device_->deleteFramebuffer(framebuffer);
+    if (picture) device_->deleteTexture(picture);
+    if (texture) device_->deleteTexture(texture);
 }
 
 void Renderer::clearTarget(const Color4F& color) {

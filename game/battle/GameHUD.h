@@ -3,11 +3,11 @@
 // bomb buttons.
 #include "app/EdgeAnchors.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/GlyphLabel.h"
 #include "engine/scene/Layer.h"
 
 namespace eng {
 class GradientLayer;
-class Label;
 class Menu;
 class MenuItemImage;
 }  // namespace eng
@@ -46,9 +46,10 @@ public:
 
     eng::MenuItemImage* pauseItem = nullptr;
     eng::MenuItemImage* bombItem = nullptr;
-    eng::Label* lifeLabel = nullptr;
-    eng::Label* scoreLabel = nullptr;
-    eng::Label* bombLabel = nullptr;
+    // Drawn from the display's atlas: a change of count renders and allocates nothing.
+    eng::GlyphLabel* lifeLabel = nullptr;
+    eng::GlyphLabel* scoreLabel = nullptr;
+    eng::GlyphLabel* bombLabel = nullptr;
     eng::GradientLayer* healthBar = nullptr;
     eng::Menu* hudMenu = nullptr;
     int healthBarWidth = 0;   // 200 once built
@@ -56,5 +57,12 @@ public:
 
 private:
     void buildLayout();
+    // One texture for the buttons and the counters' glyphs, so they draw in one call.
+    void buildAtlas();
     EdgeAnchors anchors_;
+    eng::GlyphFont countFont_;  // score and lives
+    eng::GlyphFont bombFont_;   // the bomb count
+    eng::RefPtr<eng::Texture> atlas_;
+    eng::Rect pauseRect_, bombRect_, bombOffRect_;
+    bool pictures_ = false;
 };
