@@ -19,7 +19,9 @@ struct DrawState {
     BlendFunc blend;
     bool textured = false;
     TextureParams sampler;     // only when textured
-    bool powerOfTwo = false;   // the texture's sides (only when textured)
+    // Whether the texture's width and height are powers of two, each (only when textured).
+    bool powerOfTwoWide = false;
+    bool powerOfTwoHigh = false;
     bool intoPicture = false;  // into a render target rather than the frame
 
     bool sameAs(const DrawState& o) const;

@@ -297,7 +297,8 @@ DrawState stateOf(Primitive primitive, const BlendFunc& blend, const Texture* te
     d.textured = texture != nullptr;
     if (texture) {
         d.sampler = texture->getTexParameters();
-        d.powerOfTwo = isPowerOfTwo(texture->getPixelsWide()) && isPowerOfTwo(texture->getPixelsHigh());
+        d.powerOfTwoWide = isPowerOfTwo(texture->getPixelsWide());
+        d.powerOfTwoHigh = isPowerOfTwo(texture->getPixelsHigh());
     }
     return d;
 }
@@ -306,7 +307,8 @@ DrawState stateOf(Primitive primitive, const BlendFunc& blend, const Texture* te
 bool sameKey(const DrawState& a, const DrawState& b) {
     if (a.primitive != b.primitive || a.blend != b.blend || a.intoPicture != b.intoPicture || a.textured != b.textured)
         return false;
-    return !a.textured || (a.sampler == b.sampler && a.powerOfTwo == b.powerOfTwo);
+    return !a.textured || (a.sampler == b.sampler && a.powerOfTwoWide == b.powerOfTwoWide &&
+                           a.powerOfTwoHigh == b.powerOfTwoHigh);
 }
 
 }  // namespace
@@ -364,51 +366,57 @@ void Renderer::warmDrawStates(const DrawState* states, size_t count) {
 void Renderer::warmOne(const DrawState& state, const ShaderProgram& program) {
     unsigned texture = 0;
     if (state.textured) {
-        // 2 x 2 or 3 x 3 white, with the state's sampling.
+        // White, 2 or 3 texels a side as the state's texture has powers of two or not.
         const std::vector<uint8_t> white(3 * 3 * 4, 255);
-        const int side = state.powerOfTwo ? 2 : 3;
-        texture = device_->createTexture(side, side, white.data());
+        texture = device_->createTexture(state.powerOfTwoWide ? 2 : 3, state.powerOfTwoHigh ? 2 : 3, white.data());
         if (!texture) return;
         device_->setTextureParams(texture, state.sampler);
     }
+    // The driver builds one code path for tiles a triangle covers wholly and one for its
+    // edges, each on first need: a small quad and one over the whole target reach both.
+    constexpr int kSide = 128;
     unsigned picture = 0, framebuffer = 0;
     if (state.intoPicture) {
-        picture = device_->createTexture(4, 4, nullptr);
+        picture = device_->createTexture(kSide, kSide, nullptr);
         framebuffer = picture ? device_->createFramebuffer(picture) : 0;
     }
     if (!state.intoPicture || framebuffer) {
         device_->bindFramebuffer(framebuffer);
         device_->setScissor(false, scissorBox_);
-        device_->setViewport(IntRect{0, 0, 4, 4});
-        const Mat4 mvp = Mat4::ortho(0, 4, 0, 4);
-        // A quad of one pixel, corners bl, br, tl, tr as the quad indices expect.
-        Vertex v[4];
-        const float corner[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-        for (int k = 0; k < 4; ++k) {
-            v[k].x = v[k].u = corner[k][0];
-            v[k].y = v[k].v = corner[k][1];
-            v[k].color = Color4B(255, 255, 255, 255);
-        }
+        device_->setViewport(IntRect{0, 0, kSide, kSide});
+        const Mat4 mvp = Mat4::ortho(0, float(kSide), 0, float(kSide));
         const uint16_t order[4] = {0, 1, 2, 3};
-        DrawCommand c;
-        c.primitive = state.primitive;
-        c.program = program.getName();
-        c.programKey = program.getKey().c_str();
-        c.uniforms = program.getUniforms();
-        c.texture = texture;
-        c.blend = state.blend;
-        c.mvp = mvp.m;
-        c.vertices = v;
-        c.vertexCount = 4;
-        if (state.primitive == Primitive::Triangles) {
-            c.quadIndices = true;
-        } else {
-            c.indices = order;
-            c.indexCount = 4;
+        for (float size : {3.0f, float(kSide * 4)}) {
+            // Corners bl, br, tl, tr as the quad indices expect.
+            Vertex v[4];
+            const float corner[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+            for (int k = 0; k < 4; ++k) {
+                v[k].x = corner[k][0] * size;
+                v[k].y = corner[k][1] * size;
+                v[k].u = corner[k][0];
+                v[k].v = corner[k][1];
+                v[k].color = Color4B(255, 255, 255, 255);
+            }
+            DrawCommand c;
+            c.primitive = state.primitive;
+            c.program = program.getName();
+            c.programKey = program.getKey().c_str();
+            c.uniforms = program.getUniforms();
+            c.texture = texture;
+            c.blend = state.blend;
+            c.mvp = mvp.m;
+            c.vertices = v;
+            c.vertexCount = 4;
+            if (state.primitive == Primitive::Triangles) {
+                c.quadIndices = true;
+            } else {
+                c.indices = order;
+                c.indexCount = 4;
+            }
+            c.hasUniformColor = true;
+            c.uniformColor = Color4F(1, 1, 1, 1);
+            device_->draw(c);
         }
-        c.hasUniformColor = true;
-        c.uniformColor = Color4F(1, 1, 1, 1);
-        device_->draw(c);
     }
     if (framebuffer) device_->deleteFramebuffer(framebuffer);
     if (picture) device_->deleteTexture(picture);

@@ -21,13 +21,15 @@ constexpr eng::BlendFunc kAdditive = blend::additive();
 // The floor's highlight brightens what is under it.
 constexpr eng::BlendFunc kBrighten{blend::kDstColor, blend::kOne};
 
-constexpr DrawState textured(const char* program, Primitive primitive, eng::BlendFunc blend, bool powerOfTwo) {
+// `wide`, `high`: whether the texture's width and height are powers of two.
+constexpr DrawState textured(const char* program, Primitive primitive, eng::BlendFunc blend, bool wide, bool high) {
     DrawState d;
     d.program = program;
     d.primitive = primitive;
     d.blend = blend;
     d.textured = true;
-    d.powerOfTwo = powerOfTwo;
+    d.powerOfTwoWide = wide;
+    d.powerOfTwoHigh = high;
     return d;
 }
 
@@ -42,16 +44,17 @@ constexpr DrawState untextured(const char* program, Primitive primitive, eng::Bl
 // clang-format off
 const DrawState kStates[] = {
     // Sprites, sheets, labels and particles.
-    textured(eng::shader::kPositionTextureColor, Primitive::Triangles, kPremultiplied, true),
-    textured(eng::shader::kPositionTextureColor, Primitive::Triangles, kPremultiplied, false),
-    textured(eng::shader::kPositionTextureColor, Primitive::Triangles, kAdditive, true),
-    textured(eng::shader::kPositionTextureColor, Primitive::Triangles, kAdditive, false),
-    textured(eng::shader::kPositionTextureColor, Primitive::Triangles, kStraight, true),
+    textured(eng::shader::kPositionTextureColor, Primitive::Triangles, kPremultiplied, true, true),
+    textured(eng::shader::kPositionTextureColor, Primitive::Triangles, kPremultiplied, false, false),
+    textured(eng::shader::kPositionTextureColor, Primitive::Triangles, kPremultiplied, true, false),
+    textured(eng::shader::kPositionTextureColor, Primitive::Triangles, kAdditive, true, true),
+    textured(eng::shader::kPositionTextureColor, Primitive::Triangles, kAdditive, false, false),
+    textured(eng::shader::kPositionTextureColor, Primitive::Triangles, kStraight, true, true),
     // Trails.
-    textured(eng::shader::kPositionTextureColor, Primitive::TriangleStrip, kPremultiplied, true),
-    textured(eng::shader::kPositionTextureUColor, Primitive::TriangleStrip, kPremultiplied, true),
+    textured(eng::shader::kPositionTextureColor, Primitive::TriangleStrip, kPremultiplied, true, true),
+    textured(eng::shader::kPositionTextureUColor, Primitive::TriangleStrip, kPremultiplied, true, true),
     // The floor and its highlight.
-    textured(eng::shader::kPositionTexture, Primitive::Triangles, kAdditive, true),
+    textured(eng::shader::kPositionTexture, Primitive::Triangles, kAdditive, true, true),
     untextured(eng::shader::kPositionColor, Primitive::Triangles, kBrighten),
     // Colour layers, gradients, fades and the dim ground of the overlays.
     untextured(eng::shader::kPositionColor, Primitive::Triangles, kStraight),

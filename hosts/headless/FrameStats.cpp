@@ -16,6 +16,7 @@ void FrameStats::beginFrame(double now) {
         statesAtFirstFrame_ = eng::Renderer::current().drawStatesSeen();
     }
     counting_ = on() && now >= from_;
+    now_ = now;
     if (!counting_) return;
     countedBefore_ = frame_allocations::counted();
     frame_allocations::setCounting(true);
@@ -35,7 +36,10 @@ void FrameStats::endFrame(bool steady) {
     const size_t made = frame_allocations::counted() - countedBefore_;
     allocations_ += made;
     if (made) ++allocatingFrames_;
-    worstAllocations_ = std::max(worstAllocations_, made);
+    if (made > worstAllocations_) {
+        worstAllocations_ = made;
+        worstAllocationsAt_ = now_;
+    }
 }
 
 size_t FrameStats::coldStates() const {
@@ -56,8 +60,8 @@ void FrameStats::print() {
     std::sort(micros_.begin(), micros_.end());
     const size_t p99 = std::min(micros_.size() - 1, micros_.size() * 99 / 100);
     std::fprintf(stderr,
-                 "frame_stats: frames=%zu worst_us=%.0f p99_us=%.0f median_us=%.0f worst_allocs=%zu end_us=%.0f\n",
-                 micros_.size(), micros_.back(), micros_[p99], micros_[micros_.size() / 2], worstAllocations_,
+                 "frame_stats: frames=%zu worst_us=%.0f p99_us=%.0f median_us=%.0f worst_allocs=%zu (at %.2f s) end_us=%.0f\n",
+                 micros_.size(), micros_.back(), micros_[p99], micros_[micros_.size() / 2], worstAllocations_, worstAllocationsAt_,
                  endMicros_);
 }
 

@@ -37,5 +37,6 @@ private:
     size_t allocations_ = 0;
     size_t allocatingFrames_ = 0;
     size_t worstAllocations_ = 0;
+    double now_ = 0, worstAllocationsAt_ = 0;
     double endMicros_ = -1;  // the first unsteady frame after steady ones; -1 until then
 };
