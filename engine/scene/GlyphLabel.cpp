@@ -55,6 +55,7 @@ bool GlyphLabel::initWithFont(const GlyphFont& font, const Size& box, TextHAlign
     align_ = align;
     setContentSize(box);
     sprites_.reserve(maxChars);
+    text_.reserve(maxChars);
     for (size_t i = 0; i < maxChars; ++i) {
         Sprite* s = font.atlas ? Sprite::createWithTexture(font.atlas.get(), Rect()) : Sprite::create();
         if (!s) return false;
@@ -71,9 +72,9 @@ void GlyphLabel::setColor(const Color3B& color) {
     for (Sprite* s : sprites_) s->setColor(color);
 }
 
-void GlyphLabel::setString(const std::string& text) {
+void GlyphLabel::setString(std::string_view text) {
     if (text == text_) return;
-    text_ = text;
+    text_.assign(text.data(), text.size());
     layout();
 }
 

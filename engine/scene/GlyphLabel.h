@@ -5,6 +5,7 @@
 // same font, size, box and alignment (top aligned), for the characters its font holds.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
@@ -49,7 +50,8 @@ public:
     bool initWithFont(const GlyphFont& font, const Size& box, TextHAlignment align, size_t maxChars);
 
     // Lays the text out again only when it changed; characters the font lacks are skipped.
-    void setString(const std::string& text);
+    // Allocates nothing for texts up to maxChars.
+    void setString(std::string_view text);
     const std::string& getString() const { return text_; }
     const Size& getDimensions() const { return box_; }
     TextHAlignment getHorizontalAlignment() const { return align_; }

@@ -85,3 +85,27 @@ TEST_F(GlyphPixels, EveryTextMatchesTheLabelPixelForPixel) {
         EXPECT_EQ(drawCalls(), 1u) << "every glyph in one call";
     }
 }
+
+// A heading rendered while a battle loads is what the overlay's label shows when it opens,
+// without rendering then; changing that label's text leaves the prepared picture alone.
+TEST_F(GlyphPixels, PreparedHeadingIsShownWithoutRenderingAgain) {
+    const char* const font = "ArialRoundedMT-Bold.ttf";
+    const Size box(300, 40);
+    Label::prepare("GAME OVER", font, 26, box, TextHAlignment::Center, TextVAlignment::Center);
+    if (Label::preparedCount() == 0) GTEST_SKIP() << "game font not in the assets";
+    RefPtr<Label> shown = Label::create("GAME OVER", font, 26, box, TextHAlignment::Center, TextVAlignment::Center);
+    RefPtr<Label> rendered = Label::create("GAME OVER", font, 26, box, TextHAlignment::Center);
+    EXPECT_EQ(shown->renderCount(), 0u);
+    EXPECT_EQ(rendered->renderCount(), 1u) << "another alignment is another picture";
+    EXPECT_EQ(shown->getContentSize(), box);
+    const std::vector<Color4B> prepared = frameOf(shown.get());
+
+    RefPtr<Label> second = Label::create("GAME OVER", font, 26, box, TextHAlignment::Center, TextVAlignment::Center);
+    ASSERT_EQ(second->getTexture(), shown->getTexture());
+    second->setString("RETRY");
+    EXPECT_NE(second->getTexture(), shown->getTexture());
+    EXPECT_EQ(frameOf(shown.get()), prepared);
+    Label::dropPrepared();
+    EXPECT_EQ(Label::create("GAME OVER", font, 26, box, TextHAlignment::Center, TextVAlignment::Center)->renderCount(),
+              1u);
+}
