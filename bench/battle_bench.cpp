@@ -104,10 +104,10 @@ void BM_BattleFrameLaserBoosted(benchmark::State& state) {
     }
     eng::SceneManager::instance().runWithScene(battle);
     zvbench::runFrame(setup.get());
-    if (layer->tileMapSpeed <= 0) layer->tileMapSpeed = 60;
-    layer->enemyBulletSpeed = 20;  // slow bullets live for the whole run
+    if (layer->tileMapSpeed() <= 0) layer->setTileMapSpeed(60);
+    layer->setEnemyBulletSpeed(20);  // slow bullets live for the whole run
     addWeavingJets(layer, 60);
-    layer->levelPaths.clear();  // no script: exactly these enemies, and the sky never clears
+    layer->script().levelPaths().clear();  // no script: exactly these enemies, and the sky never clears
 
     eng::Touch finger;
     finger.start(0, eng::Vec2(320, 170), eng::Vec2(320, 170));

@@ -47,8 +47,8 @@ void BM_CollisionPass(benchmark::State& state) {
     auto* layer = new GameScene();
     layer->initWithColor(eng::Color4B(0, 0, 0, 0));
     layer->autorelease();
-    layer->enemyBulletSpeed = 220;
-    layer->world = new b2World(b2Vec2(0, 0));
+    layer->setEnemyBulletSpeed(220);
+    layer->createPhysics();
     scene->addChild(layer, 1);
     model->setGameLayer(layer);
     eng::ParticleBatch* sparks = eng::ParticleBatch::create("Images/fire.png", 600);

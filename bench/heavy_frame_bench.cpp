@@ -140,10 +140,10 @@ void BM_HeavyFrameWithChurn(benchmark::State& state) {
     }
     eng::SceneManager::instance().runWithScene(battle);
     zvbench::runFrame(setup.get());
-    if (layer->tileMapSpeed <= 0) layer->tileMapSpeed = 60;
-    layer->enemyBulletSpeed = 300;
+    if (layer->tileMapSpeed() <= 0) layer->setTileMapSpeed(60);
+    layer->setEnemyBulletSpeed(300);
     addWeavingJets(layer, 40);
-    layer->levelPaths.clear();  // no script: exactly these enemies
+    layer->script().levelPaths().clear();  // no script: exactly these enemies
 
     eng::Touch finger;
     finger.start(0, eng::Vec2(320, 170), eng::Vec2(320, 170));

@@ -36,7 +36,7 @@ void BM_StateDigestBesideTheFrame(benchmark::State& state) {
     finger.start(0, eng::Vec2(320, 170), eng::Vec2(320, 170));
     layer->touchesBegan({&finger});
     zvbench::runFrames(setup.get(), 1800);  // half a minute in: a sky full of jets
-    layer->enemyBulletSpeed = 10;
+    layer->setEnemyBulletSpeed(10);
     for (int i = 0; i < 400; ++i) {
         const eng::Vec2 from(16 + (i % 20) * 32.0f, 430 + (i / 20) * 25.0f);
         EnemyProjectile::createProjectileAtPostion(from, from + eng::Vec2((i % 3 - 1) * 40.0f, 100));

@@ -42,8 +42,8 @@ GameScene* bareBattle() {
     auto* layer = new GameScene();
     layer->initWithColor(eng::Color4B(0, 0, 0, 0));
     layer->autorelease();
-    layer->enemyBulletSpeed = 220;
-    layer->world = new b2World(b2Vec2(0, 0));
+    layer->setEnemyBulletSpeed(220);
+    layer->createPhysics();
     scene->addChild(layer, 1);
     model->setGameLayer(layer);
     eng::ParticleBatch* sparks = eng::ParticleBatch::create("Images/fire.png", 600);
@@ -68,7 +68,7 @@ void BM_BombFrameClearsBullets(benchmark::State& state) {
     auto setup = zvbench::RenderSetup::createOrSkip(state, Backend::Null, kFrameWidth, kFrameHeight);
     if (!setup) return;
     GameScene* layer = bareBattle();
-    layer->spawnHoldTime = 1e9f;  // the bomb never runs out during the run
+    layer->setSpawnHoldTime(1e9f);  // the bomb never runs out during the run
     const int n = static_cast<int>(state.range(0));
     auto fill = [n] {
         for (int i = 0; i < n; ++i)

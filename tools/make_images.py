@@ -346,8 +346,17 @@ def drone_sprite():
     return craft(w, h, outline, (0.45, 0.35, 0.2), (0.15, 0.1, 0.05), AMBER, 2.0, det, halo=0.3)
 
 
+def carried(layer, outline, name):
+    """`layer`, once it is sure to carry every vertex of the hit outline drawn over it."""
+    for (x, y) in outline:
+        if abs(x) > layer.w / 2 or abs(y) > layer.h / 2:
+            sys.exit("%s (%d x %d) does not carry hit vertex %g, %g" % (name, layer.w, layer.h, x, y))
+    return layer
+
+
 def player():
-    save(fighter_sprite(), "fighter.png")
+    fighter_hit = read_hit_outlines("game", "player", "FighterHitOutline.def")["Fighter"]
+    save(carried(fighter_sprite(), fighter_hit, "fighter.png"), "fighter.png")
     save(wingman_sprite(), "wingman.png")
     save(orbiter_sprite(), "orbiter.png")
     save(drone_sprite(), "drone.png")
@@ -621,10 +630,10 @@ def jets():
 
 # --- ground units, mid-bosses, battleship and bosses ---------------------------------------
 
-def read_hit_outlines():
-    """The large enemies' hit outlines by name, from the file the game and the asset test read."""
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "game", "enemies",
-                        "HitOutlines.def")
+def read_hit_outlines(*where):
+    """Hit outlines by name from a .def file of the game's (its path below the top of the
+    tree), the file the game and the asset test read."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", *where)
     with open(path) as f:
         text = "\n".join(line.split("//")[0] for line in f)
     number = r"(-?[0-9.]+)"
@@ -635,7 +644,7 @@ def read_hit_outlines():
     return outlines
 
 
-HIT = read_hit_outlines()
+HIT = read_hit_outlines("game", "enemies", "HitOutlines.def")
 
 
 def to_img(w, h, pts):

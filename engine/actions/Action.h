@@ -1,13 +1,15 @@
 #pragma once
 // Actions change a node over time. The ActionManager steps them once per frame; an action is
 // started on one target, stepped until done, then stopped and released.
+#include "engine/base/RecycledBlocks.h"
 #include "engine/base/Ref.h"
 
 namespace eng {
 
 class Node;
 
-class Action : public Ref {
+// Actions come and go with every enemy and pickup: their memory is recycled by size.
+class Action : public Ref, public RecycledStorage {
 public:
     Action() = default;
     ~Action() override = default;

@@ -16,8 +16,12 @@ double finishSlack(double duration) { return std::max(1e-5, duration * 1e-6); }
 // --- Sequence ---
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
+    return createFrom(actions.data(), actions.size());
+}
+
+Sequence* Sequence::createFrom(FiniteTimeAction* const* actions, size_t count) {
     auto* s = new Sequence();
-    return autoreleaseIfInit(s, s->initWithActions(actions));
+    return autoreleaseIfInit(s, s->initWithActions(actions, count));
 }
 
 bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {

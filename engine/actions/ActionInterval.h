@@ -154,8 +154,11 @@ public:
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
     template <typename... Actions>
     static Sequence* create(FiniteTimeAction* first, Actions*... rest) {
-        return create(std::vector<FiniteTimeAction*>{first, static_cast<FiniteTimeAction*>(rest)...});
+        // On the stack: a sequence of a few steps allocates only its own step lists.
+        FiniteTimeAction* const steps[] = {first, static_cast<FiniteTimeAction*>(rest)...};
+        return createFrom(steps, sizeof...(Actions) + 1);
     }
+    static Sequence* createFrom(FiniteTimeAction* const* actions, size_t count);
     bool initWithActions(const std::vector<FiniteTimeAction*>& actions);
     // The same from a plain array: re-initialising a stopped sequence this way allocates nothing
     // once it has held as many actions.
@@ -171,9 +174,10 @@ public:
 protected:
     void advanceTo(double now, bool complete);
 
-    std::vector<RefPtr<FiniteTimeAction>> actions_;
-    std::vector<double> ends_;  // end time of each action from the start of the sequence
-    size_t current_ = 0;        // first action not finished yet
+    // Recycled with the sequence, so an enemy's path of as many steps as the last allocates nothing.
+    std::vector<RefPtr<FiniteTimeAction>, RecycledAllocator<RefPtr<FiniteTimeAction>>> actions_;
+    std::vector<double, RecycledAllocator<double>> ends_;  // end time of each action from the start of the sequence
+    size_t current_ = 0;                                   // first action not finished yet
     bool currentStarted_ = false;
 };
 

@@ -109,7 +109,7 @@ void BattleView::capture(float dt) {
     inBattle = true;
     screen = eng::Rect(scenes.getVisibleOrigin().x, scenes.getVisibleOrigin().y, scenes.getVisibleSize().width,
                        scenes.getVisibleSize().height);
-    ended = layer->battleEnd != GameScene::BattleEnd::None;
+    ended = layer->battleEnd() != GameScene::BattleEnd::None;
     paused = scenes.isPaused();
     if (!paused) time += dt;
 
@@ -124,13 +124,12 @@ void BattleView::capture(float dt) {
     health = 0;
     bombButtonEnabled = false;
     if (GameHUD* hud = BattleRoster::current().hud()) {
-        if (hud->healthBar && hud->healthBarWidth > 0)
-            health = hud->healthBar->getContentSize().width / static_cast<float>(hud->healthBarWidth);
-        if (hud->bombItem) {
-            bombButton = worldRect(*hud->bombItem);
-            bombButtonEnabled = hud->bombItem->isEnabled() && hud->bombItem->isVisible();
+        health = hud->shownHealth();
+        if (hud->bombItem()) {
+            bombButton = worldRect(*hud->bombItem());
+            bombButtonEnabled = hud->bombItem()->isEnabled() && hud->bombItem()->isVisible();
         }
-        if (hud->pauseItem) pauseButton = worldRect(*hud->pauseItem);
+        if (hud->pauseItem()) pauseButton = worldRect(*hud->pauseItem());
         if (hud->getChildByTag(GameHUD::kPauseOverlayTag)) paused = true;
     }
 

@@ -31,7 +31,7 @@ bool DemoMode::mainMenuIsIdle() {
 void DemoMode::update(float dt) {
     if (running_) {
         const GameScene* layer = BattleRoster::current().layer();
-        if (layer && layer->battleEnd != GameScene::BattleEnd::None) {
+        if (layer && layer->battleEnd() != GameScene::BattleEnd::None) {
             sinceEnd_ += dt;
             if (sinceEnd_ >= kEndSeconds) finish();
         }

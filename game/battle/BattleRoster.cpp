@@ -33,15 +33,43 @@ void emptyOut(Container& c) {
 }
 }  // namespace
 
-BattleRoster& BattleRoster::current() {
+namespace {
+BattleRoster* activeRoster = nullptr;
+
+BattleRoster& idleRoster() {
     // Never destroyed: the game state still empties it at process end.
     static BattleRoster* roster = new BattleRoster();
     return *roster;
 }
+}  // namespace
+
+BattleRoster& BattleRoster::current() { return activeRoster ? *activeRoster : idleRoster(); }
+
+BattleRoster::Activation::Activation(BattleRoster& roster) : roster_(roster) { activeRoster = &roster_; }
+
+BattleRoster::Activation::~Activation() {
+    if (activeRoster == &roster_) activeRoster = nullptr;
+}
+
+bool BattleRoster::isActive() const { return &current() == this; }
 
 BattleRoster::BattleRoster() { pendingEnemyRemovals_.reserve(kPendingRemovalCapacity); }
 
-BattleRoster::~BattleRoster() { clear(); }
+BattleRoster::~BattleRoster() {
+    // The process's pools are the active battle's: a roster ending after a newer battle began
+    // (the old mission fading out) leaves them alone.
+    if (isActive()) {
+        clear();
+        return;
+    }
+    assert(enemyWalks_ == 0);
+    emptyOut(enemyShots_);
+    emptyOut(shots_);
+    emptyOut(enemies_);
+    emptyOut(particleBatches_);
+    emptyOut(spriteBatches_);
+    emptyOut(paths_);
+}
 
 void BattleRoster::removeEnemy(EnemyAircraft* enemy) {
     if (enemyWalks_ > 0) {

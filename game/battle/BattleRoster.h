@@ -1,7 +1,8 @@
 #pragma once
 // Everything one battle's actors reach each other through: the layer, the display, the craft,
-// the live enemies and shots, the shared batch nodes and the mission's path cache. The game
-// state keeps only what outlives a battle; its battle accessors read this roster.
+// the live enemies and shots, the shared batch nodes and the mission's path cache. The battle
+// layer owns its roster and makes it the active one; the game state keeps only what outlives a
+// battle, and its battle accessors read the active roster.
 #include <map>
 #include <string>
 #include <vector>
@@ -30,15 +31,32 @@ public:
     using SpriteBatches = std::map<std::string, eng::RefPtr<eng::SpriteBatch>, std::less<>>;
     using PathCache = std::map<std::string, eng::RefPtr<EnemyPath>>;
 
-    // The roster of the battle being played (empty between battles).
+    // The active roster: the running battle's, or between battles an idle one that stays
+    // empty unless something is made outside a battle (emptied by clearData).
     static BattleRoster& current();
+
+    // Makes a roster the active one while it lives (the battle layer holds one for its own
+    // roster; tests that build a battle without a layer hold one for theirs). The newest
+    // activation wins; when the active one ends, the idle roster is active again.
+    class Activation {
+    public:
+        explicit Activation(BattleRoster& roster);
+        Activation(const Activation&) = delete;
+        Activation& operator=(const Activation&) = delete;
+        ~Activation();
+
+    private:
+        BattleRoster& roster_;
+    };
+    bool isActive() const;
 
     BattleRoster();
     BattleRoster(const BattleRoster&) = delete;
     BattleRoster& operator=(const BattleRoster&) = delete;
     ~BattleRoster();
 
-    GameScene* layer() const { return layer_.get(); }
+    // The battle layer, not retained: it owns this roster.
+    GameScene* layer() const { return layer_; }
     void setLayer(GameScene* layer);
     GameHUD* hud() const { return hud_.get(); }
     void setHud(GameHUD* hud);
@@ -86,14 +104,14 @@ public:
     EnemyPath* enemyPath(const char* name) const;
 
     // Drops every object of the battle: shots, enemies, batches, paths, then the craft, the
-    // display and the layer.
+    // display and the layer, and empties the shot and effect pools kept for the process.
     void clear();
 
 private:
     void eraseEnemy(EnemyAircraft* enemy);
     void flushEnemyRemovals();
 
-    eng::RefPtr<GameScene> layer_;
+    GameScene* layer_ = nullptr;
     eng::RefPtr<GameHUD> hud_;
     eng::RefPtr<Fighter> fighter_;
     ProjectileArray shots_;

@@ -1,5 +1,7 @@
 #include "battle/BattleWarmUp.h"
 
+#include <vector>
+
 #include "effects/ParticleBombExploding.h"
 #include "effects/ParticleEffect.h"
 #include "effects/ParticleEffect2.h"
@@ -7,7 +9,16 @@
 #include "effects/ParticleHit.h"
 #include "effects/ParticleLaserHit.h"
 #include "effects/ParticlePreset.h"
+#include "enemies/ActionLagrangeTo.h"
+#include "enemies/EnemyAircraft.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/base/RecycledBlocks.h"
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Animation.h"
+#include "engine/scene/Node.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/TextureCache.h"
 #include "player/EnemyProjectile.h"
@@ -32,6 +43,41 @@ constexpr size_t kHits = 32;
 // Nodes with running actions at once at the busiest: every shot and bullet in flight, the
 // enemies on their paths, pickups and effects.
 constexpr size_t kTargetsWithActions = 1536;
+// Steps of enemy paths and pickups alive at once, of each action kind.
+constexpr size_t kActionsOfAKind = 192;
+// Every bullet flies by a move, and the zigzagging jets run three steps per leg, a dozen legs each.
+constexpr size_t kPathStepsOfAKind = 1536;
+// Nodes with timers or a per-frame update at once at the busiest, and timers on each.
+constexpr size_t kTimedTargets = 768;
+constexpr int kTimersPerTarget = 3;
+// Step lists of sequences (two per sequence), by bytes up to this, ready at load.
+constexpr size_t kStepListBytes = 512;
+constexpr size_t kStepListsOfASize = 48;
+
+template <class... Kinds>
+void reserveActions() {
+    (eng::recycled_blocks::reserve(sizeof(Kinds), kActionsOfAKind), ...);
+}
+
+// The scheduler keeps the records of timers that ended for the next ones: running a crowd
+// of them once at load grows its lists to a busy battle's size.
+void warmUpTimers() {
+    static const char* const kKeys[kTimersPerTarget] = {"warm-up timer key of a long name a",
+                                                        "warm-up timer key of a long name b",
+                                                        "warm-up timer key of a long name c"};
+    std::vector<eng::RefPtr<eng::Node>> targets;
+    targets.reserve(kTimedTargets);
+    for (size_t i = 0; i < kTimedTargets; ++i) {
+        eng::Node* node = eng::Node::create();
+        for (const char* key : kKeys) node->schedule([](float) {}, key, 1.0f);
+        node->scheduleUpdate();
+        targets.emplace_back(node);
+    }
+    for (auto& node : targets) {
+        node->unscheduleAllTimers();
+        node->unscheduleUpdate();
+    }
+}
 
 // Pictures first shown in the middle of a battle: pickups, add-ons and the end-of-battle panels.
 const char* const kPicturesShownLater[] = {
@@ -61,6 +107,16 @@ const char* const kPicturesShownLater[] = {
 
 void warmUpBattlePools() {
     eng::SceneManager::instance().getActionManager().reserveTargets(kTargetsWithActions);
+    for (size_t bytes : {sizeof(eng::MoveTo), sizeof(eng::EaseInOut), sizeof(eng::CallFunc)})
+        eng::recycled_blocks::reserve(bytes, kPathStepsOfAKind);
+    reserveActions<eng::MoveTo, eng::MoveBy, eng::EaseInOut, eng::EaseIn, eng::CallFunc, eng::DelayTime, eng::Sequence,
+                   eng::RepeatForever, eng::Repeat, eng::RotateTo, eng::RotateBy, eng::ScaleTo, eng::Blink,
+                   eng::Animate, ActionLagrangeTo>();
+    for (size_t bytes = 16; bytes <= kStepListBytes; bytes += 16)
+        eng::recycled_blocks::reserve(bytes, kStepListsOfASize);
+    eng::recycled_blocks::reserve(sizeof(HitCircle), kActionsOfAKind);
+    eng::recycled_blocks::reserve(sizeof(HitPolygon), 16);
+    warmUpTimers();
     for (const char* picture : kPicturesShownLater) eng::TextureCache::instance().addImage(picture);
     // Shot pictures, else the first bullet of each kind reads its file in the middle of play
     // (the plain enemy bullet shares the third kind's picture; the homing laser is a spark).

@@ -1,5 +1,10 @@
 #pragma once
+#include "battle/LevelScript.h"
+
 // Made once while a battle loads: the shots and explosion systems a busy battle has in flight
 // at once wait in their pools, so neither the first volleys nor a laser pickup allocate or
 // load a picture during play.
 void warmUpBattlePools();
+// Keeps memory ready for every enemy the mission's script sends out, bosses, mid-bosses and
+// their parts included, so neither a new kind's first wave nor a boss's arrival allocates.
+void prepareEnemiesOfScript(const LevelPaths& paths);

@@ -21,9 +21,9 @@ ConfirmLayer* ConfirmLayer::createWithText(const char* text, eng::Ref* target, H
 
 bool ConfirmLayer::initWithText(const char* text, eng::Ref* target, Handler handler) {
     if (!initWithColor(eng::Color4B(0, 0, 20, 255))) return false;
-    confirmTarget = target;
-    confirmHandler = std::move(handler);
-    confirm = false;
+    confirmTarget_ = target;
+    confirmHandler_ = std::move(handler);
+    confirm_ = false;
     const eng::Size win = menu_parts::winSize();
 
     if (eng::Sprite* grid = menu_parts::makeGridBackground()) addChild(grid, 0);
@@ -54,7 +54,7 @@ void ConfirmLayer::onNo(eng::Ref*) { answer(false); }
 void ConfirmLayer::answer(bool yes) {
     eng::RefPtr<ConfirmLayer> keep(this);  // the handler usually removes the question
     setConfirm(yes);
-    if (confirmTarget && confirmHandler) confirmHandler(this);
+    if (confirmTarget_ && confirmHandler_) confirmHandler_(this);
 }
 
 void ConfirmLayer::registerWithTouchDispatcher() {

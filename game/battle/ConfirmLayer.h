@@ -29,8 +29,9 @@ public:
     }
     bool initWithText(const char* text, eng::Ref* target, Handler handler);
 
-    virtual bool getConfirm() const { return confirm; }
-    virtual void setConfirm(bool v) { confirm = v; }
+    // The answer given: true for yes.
+    virtual bool getConfirm() const { return confirm_; }
+    virtual void setConfirm(bool v) { confirm_ = v; }
 
     void onYes(eng::Ref* sender);
     void onNo(eng::Ref* sender);
@@ -43,12 +44,12 @@ public:
     eng::MenuItemImage* getYesItem() const { return yesItem_; }
     eng::MenuItemImage* getNoItem() const { return noItem_; }
 
-    eng::Ref* confirmTarget = nullptr;
-    Handler confirmHandler;
-    bool confirm = false;
-
 private:
     void answer(bool yes);
+
+    eng::Ref* confirmTarget_ = nullptr;  // not retained
+    Handler confirmHandler_;
+    bool confirm_ = false;
 
     eng::Label* label_ = nullptr;
     eng::MenuItemImage* yesItem_ = nullptr;

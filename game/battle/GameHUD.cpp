@@ -66,8 +66,8 @@ GameHUD::~GameHUD() = default;
 
 bool GameHUD::init() {
     if (!eng::Layer::init()) return false;
-    healthBarWidth = 200;
-    healthBarHeight = 16;
+    healthBarWidth_ = 200;
+    healthBarHeight_ = 16;
     buildLayout();
     DataModel* model = DataModel::sharedDataModel();
     setHealthPercent(1);
@@ -107,41 +107,41 @@ void GameHUD::buildLayout() {
     auto onPause = [this](eng::Ref* sender) { pauseButtonTapped(sender); };
     auto onBomb = [this](eng::Ref* sender) { bombButtonTapped(sender); };
     if (pictures_ && atlas) {
-        pauseItem = eng::MenuItemImage::createWithSprites(atlasSprite(atlas, pauseRect_),
+        pauseItem_ = eng::MenuItemImage::createWithSprites(atlasSprite(atlas, pauseRect_),
                                                           atlasSprite(atlas, pauseRect_), nullptr, onPause);
-        bombItem = eng::MenuItemImage::createWithSprites(atlasSprite(atlas, bombRect_), atlasSprite(atlas, bombOffRect_),
+        bombItem_ = eng::MenuItemImage::createWithSprites(atlasSprite(atlas, bombRect_), atlasSprite(atlas, bombOffRect_),
                                                          atlasSprite(atlas, bombOffRect_), onBomb);
     } else {
         // A picture missing from the assets: each button as its own file does it.
-        pauseItem = eng::MenuItemImage::create("Images/buttons/pause.png", "Images/buttons/pause.png", onPause);
-        bombItem = eng::MenuItemImage::create("Images/buttons/bomb.png", "Images/buttons/bombDisable.png",
+        pauseItem_ = eng::MenuItemImage::create("Images/buttons/pause.png", "Images/buttons/pause.png", onPause);
+        bombItem_ = eng::MenuItemImage::create("Images/buttons/bomb.png", "Images/buttons/bombDisable.png",
                                               "Images/buttons/bombDisable.png", onBomb);
     }
-    pauseItem->setAnchorPoint(kOrigin);
-    anchors_.place(pauseItem, RelativeTopLeft, eng::Vec2(0, h - pauseItem->getContentSize().height));
+    pauseItem_->setAnchorPoint(kOrigin);
+    anchors_.place(pauseItem_, RelativeTopLeft, eng::Vec2(0, h - pauseItem_->getContentSize().height));
 
-    bombItem->setAnchorPoint(kOrigin);
-    anchors_.place(bombItem, RelativeBottomLeft, eng::Vec2(0, 100));
+    bombItem_->setAnchorPoint(kOrigin);
+    anchors_.place(bombItem_, RelativeBottomLeft, eng::Vec2(0, 100));
 
-    hudMenu = eng::Menu::create({pauseItem, bombItem});
-    hudMenu->setAnchorPoint(kOrigin);
-    hudMenu->setPosition(kOrigin);
-    addChild(hudMenu);
+    hudMenu_ = eng::Menu::create({pauseItem_, bombItem_});
+    hudMenu_->setAnchorPoint(kOrigin);
+    hudMenu_->setPosition(kOrigin);
+    addChild(hudMenu_);
 
-    bombLabel = makeLabel(bombFont_, "x 1", 300, eng::TextHAlignment::Left);
-    if (bombLabel) {
-        anchors_.place(bombLabel, RelativeBottomLeft, eng::Vec2(30, 77));
-        addChild(bombLabel);
+    bombLabel_ = makeLabel(bombFont_, "x 1", 300, eng::TextHAlignment::Left);
+    if (bombLabel_) {
+        anchors_.place(bombLabel_, RelativeBottomLeft, eng::Vec2(30, 77));
+        addChild(bombLabel_);
     }
-    scoreLabel = makeLabel(countFont_, "SCORE : 0", 300, eng::TextHAlignment::Left);
-    if (scoreLabel) {
-        anchors_.place(scoreLabel, RelativeTopLeft, eng::Vec2(16, h - 50));
-        addChild(scoreLabel);
+    scoreLabel_ = makeLabel(countFont_, "SCORE : 0", 300, eng::TextHAlignment::Left);
+    if (scoreLabel_) {
+        anchors_.place(scoreLabel_, RelativeTopLeft, eng::Vec2(16, h - 50));
+        addChild(scoreLabel_);
     }
-    lifeLabel = makeLabel(countFont_, "1 x", 60, eng::TextHAlignment::Right);
-    if (lifeLabel) {
-        anchors_.place(lifeLabel, RelativeTopRight, eng::Vec2(w - 300, h - 50));
-        addChild(lifeLabel);
+    lifeLabel_ = makeLabel(countFont_, "1 x", 60, eng::TextHAlignment::Right);
+    if (lifeLabel_) {
+        anchors_.place(lifeLabel_, RelativeTopRight, eng::Vec2(w - 300, h - 50));
+        addChild(lifeLabel_);
     }
 
     // The icon is drawn scaled: sampled from an atlas it would differ from its own picture by
@@ -154,17 +154,18 @@ void GameHUD::buildLayout() {
         addChild(icon);
     }
 
-    const eng::Size bar(static_cast<float>(healthBarWidth), static_cast<float>(healthBarHeight));
+    const eng::Size bar(static_cast<float>(healthBarWidth_), static_cast<float>(healthBarHeight_));
     eng::GradientLayer* frame =
         eng::GradientLayer::create(eng::Color4B(100, 100, 100, 255), eng::Color4B(180, 180, 180, 255), eng::Vec2(0, 1));
     frame->setAnchorPoint(kOrigin);
     frame->setContentSize(bar);
     anchors_.place(frame, RelativeTopRight, eng::Vec2(w - 220, h - bar.height - 18));
-    healthBar = eng::GradientLayer::create(eng::Color4B(0, 100, 0, 255), eng::Color4B(0, 255, 0, 255), eng::Vec2(0, 1));
-    healthBar->setAnchorPoint(kOrigin);
-    healthBar->setContentSize(bar);
-    healthBar->setPosition(kOrigin);
-    frame->addChild(healthBar);
+    healthBar_ =
+        eng::GradientLayer::create(eng::Color4B(0, 100, 0, 255), eng::Color4B(0, 255, 0, 255), eng::Vec2(0, 1));
+    healthBar_->setAnchorPoint(kOrigin);
+    healthBar_->setContentSize(bar);
+    healthBar_->setPosition(kOrigin);
+    frame->addChild(healthBar_);
     addChild(frame);
 }
 
@@ -173,36 +174,36 @@ void GameHUD::layoutForVisibleArea() {
     eng::Layer::layoutForVisibleArea();
 }
 
-void GameHUD::updateLife(int n) { setNumber(lifeLabel, "%d x", n); }
+void GameHUD::updateLife(int n) { setNumber(lifeLabel_, "%d x", n); }
 
 void GameHUD::updateBomb(int n) {
-    setNumber(bombLabel, "x %d", n);
-    if (bombItem) bombItem->setEnabled(n > 0);
+    setNumber(bombLabel_, "x %d", n);
+    if (bombItem_) bombItem_->setEnabled(n > 0);
 }
 
-void GameHUD::updateScore(int n) { setNumber(scoreLabel, "SCORE : %d", n); }
+void GameHUD::updateScore(int n) { setNumber(scoreLabel_, "SCORE : %d", n); }
 
 void GameHUD::setHealthPercent(float f) {
     if (!(f >= 0)) f = 0;  // negatives (and NaN) show an empty bar
     if (f > 1) f = 1;
-    if (!healthBar) return;
+    if (!healthBar_) return;
     const double level = f;
     if (level >= 0.6) {
-        healthBar->setStartColor(eng::Color3B(0, 100, 0));
-        healthBar->setEndColor(eng::Color3B(0, 255, 0));
+        healthBar_->setStartColor(eng::Color3B(0, 100, 0));
+        healthBar_->setEndColor(eng::Color3B(0, 255, 0));
     } else if (level >= 0.3) {
-        healthBar->setStartColor(eng::Color3B(138, 90, 0));
-        healthBar->setEndColor(eng::Color3B(230, 180, 0));
+        healthBar_->setStartColor(eng::Color3B(138, 90, 0));
+        healthBar_->setEndColor(eng::Color3B(230, 180, 0));
     } else {
-        healthBar->setStartColor(eng::Color3B(100, 0, 0));
-        healthBar->setEndColor(eng::Color3B(255, 0, 0));
+        healthBar_->setStartColor(eng::Color3B(100, 0, 0));
+        healthBar_->setEndColor(eng::Color3B(255, 0, 0));
     }
-    healthBar->setContentSize(eng::Size(healthBarWidth * f, static_cast<float>(healthBarHeight)));
+    healthBar_->setContentSize(eng::Size(healthBarWidth_ * f, static_cast<float>(healthBarHeight_)));
 }
 
-void GameHUD::disableHub(bool disable) {
-    if (bombItem) bombItem->setEnabled(!disable);
-    if (pauseItem) pauseItem->setEnabled(!disable);
+void GameHUD::disableButtons(bool disable) {
+    if (bombItem_) bombItem_->setEnabled(!disable);
+    if (pauseItem_) pauseItem_->setEnabled(!disable);
 }
 
 void GameHUD::schedulePause() {
@@ -212,13 +213,13 @@ void GameHUD::schedulePause() {
 void GameHUD::pauseButtonTapped(eng::Ref* sender) {
     // Game over and mission complete stay alone on top: no pause menu over them.
     if (GameScene* layer = DataModel::sharedDataModel()->getGameLayer())
-        if (layer->battleEnd != GameScene::BattleEnd::None) return;
+        if (layer->battleEnd() != GameScene::BattleEnd::None) return;
     eng::SceneManager::instance().pause();
     if (getChildByTag(kPauseOverlayTag)) return;
-    if (sender && sender == pauseItem) eng::AudioPlayer::instance().playEffect("Sounds/buttonClick.wav");
+    if (sender && sender == pauseItem_) eng::AudioPlayer::instance().playEffect("Sounds/buttonClick.wav");
     eng::AudioPlayer::instance().pauseBackgroundMusic();
     if (GameScene* layer = DataModel::sharedDataModel()->getGameLayer()) layer->setTouchEnabled(false);
-    if (hudMenu) hudMenu->setTouchEnabled(false);
+    if (hudMenu_) hudMenu_->setTouchEnabled(false);
     if (PauseLayer* overlay = PauseLayer::createWithDelegate(this, &GameHUD::pauseLayerResume))
         addChild(overlay, kPauseOverlayZ, kPauseOverlayTag);
 }
@@ -226,7 +227,7 @@ void GameHUD::pauseButtonTapped(eng::Ref* sender) {
 void GameHUD::pauseLayerResume(eng::Ref*) {
     eng::AudioPlayer::instance().resumeBackgroundMusic();
     if (GameScene* layer = DataModel::sharedDataModel()->getGameLayer()) layer->setTouchEnabled(true);
-    if (hudMenu) hudMenu->setTouchEnabled(true);
+    if (hudMenu_) hudMenu_->setTouchEnabled(true);
 }
 
 void GameHUD::bombButtonTapped(eng::Ref*) {
@@ -234,4 +235,13 @@ void GameHUD::bombButtonTapped(eng::Ref*) {
     if (model->getFighterBomb() <= 0) return;
     model->setFighterBomb(model->getFighterBomb() - 1);
     if (GameScene* layer = model->getGameLayer()) layer->bombTrigger();
+}
+
+void GameHUD::setButtonsEnabled(bool enabled) {
+    if (hudMenu_) hudMenu_->setEnabled(enabled);
+}
+
+float GameHUD::shownHealth() const {
+    if (!healthBar_ || healthBarWidth_ <= 0) return 0;
+    return healthBar_->getContentSize().width / static_cast<float>(healthBarWidth_);
 }

@@ -34,7 +34,7 @@ public:
     // Health as a fraction of full (clamped to 0..1): bar width and colour, green, amber, red.
     void setHealthPercent(float f);
     // Mission over: both buttons off, labels and bar untouched.
-    void disableHub(bool disable);
+    void disableButtons(bool disable);
     // Pauses at the next frame, silently (the game came back from the background).
     void schedulePause();
     // Pauses the battle and opens the pause overlay; a second request only pauses again.
@@ -44,16 +44,20 @@ public:
     // Spends one bomb if any is left.
     void bombButtonTapped(eng::Ref* sender);
 
-    eng::MenuItemImage* pauseItem = nullptr;
-    eng::MenuItemImage* bombItem = nullptr;
+    // Turns the buttons' touch handling on or off (the end of a battle turns it off for good).
+    void setButtonsEnabled(bool enabled);
+    // Health as the bar shows it, 0 to 1 (0 before the display is built).
+    float shownHealth() const;
+
+    // The display's parts, null until it is built.
+    eng::MenuItemImage* pauseItem() const { return pauseItem_; }
+    eng::MenuItemImage* bombItem() const { return bombItem_; }
     // Drawn from the display's atlas: a change of count renders and allocates nothing.
-    eng::GlyphLabel* lifeLabel = nullptr;
-    eng::GlyphLabel* scoreLabel = nullptr;
-    eng::GlyphLabel* bombLabel = nullptr;
-    eng::GradientLayer* healthBar = nullptr;
-    eng::Menu* hudMenu = nullptr;
-    int healthBarWidth = 0;   // 200 once built
-    int healthBarHeight = 0;  // 16 once built
+    eng::GlyphLabel* lifeLabel() const { return lifeLabel_; }
+    eng::GlyphLabel* scoreLabel() const { return scoreLabel_; }
+    eng::GlyphLabel* bombLabel() const { return bombLabel_; }
+    eng::GradientLayer* healthBar() const { return healthBar_; }
+    eng::Menu* menu() const { return hudMenu_; }
 
 private:
     void buildLayout();
@@ -65,4 +69,14 @@ private:
     eng::RefPtr<eng::Texture> atlas_;
     eng::Rect pauseRect_, bombRect_, bombOffRect_;
     bool pictures_ = false;
+
+    eng::MenuItemImage* pauseItem_ = nullptr;
+    eng::MenuItemImage* bombItem_ = nullptr;
+    eng::GlyphLabel* lifeLabel_ = nullptr;
+    eng::GlyphLabel* scoreLabel_ = nullptr;
+    eng::GlyphLabel* bombLabel_ = nullptr;
+    eng::GradientLayer* healthBar_ = nullptr;
+    eng::Menu* hudMenu_ = nullptr;
+    int healthBarWidth_ = 0;   // 200 once built
+    int healthBarHeight_ = 0;  // 16 once built
 };

@@ -1,6 +1,5 @@
 // The battle layer's set-up, its frame, the floor and the music fade.
 #include "battle/GameScene.h"
-#include "battle/BattleRoster.h"
 #include "events/BattleLog.h"
 
 #include <cmath>
@@ -13,6 +12,7 @@
 #include "effects/ParticleStars2.h"
 #include "effects/RippleLayer.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Touch.h"
 #include "engine/platform/AudioPlayer.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/scene/MotionStreak.h"
@@ -48,14 +48,11 @@ const char* const kBattleEffects[] = {
     "Sounds/enemyHit.wav", "Sounds/enemyExpo.wav", "Sounds/fighterExpo.wav", "Sounds/complete.wav",
 };
 
-const char* const kFadeMusicKey = "updateFadeBackgroundMusic";
+const char* const kMusicFadeKey = "musicFade";
 const char* const kTickKey = "tick";
 
-bool hasScriptEntries(const LevelPaths& paths) {
-    for (const LevelPath& path : paths)
-        if (!path.empty()) return true;
-    return false;
-}
+constexpr int kCraftZ = 10;
+constexpr float kCraftStartY = 200;
 
 bool isEndlessMode() { return DataModel::sharedDataModel()->getGameDifficulty() == "infinity"; }
 
@@ -74,7 +71,7 @@ eng::Scene* GameScene::sceneWithMission(int mission) {
     model->gameMission = mission;
     GameScene* layer = createWithMission(mission);
     if (!layer) return nullptr;
-    if (!hasScriptEntries(layer->levelPaths)) {
+    if (!layer->script_.hasEntries()) {
         // Its files are missing or damaged (already named on stderr): an empty battle would
         // end at once, so none is started.
         std::fprintf(stderr, "zorvanth: mission %d of %s has no level script; the battle is not started\n", mission,
@@ -82,11 +79,11 @@ eng::Scene* GameScene::sceneWithMission(int mission) {
         model->clearData();
         return nullptr;
     }
-    BattleRoster::current().setLayer(layer);
+    layer->roster_.setLayer(layer);
     eng::Scene* scene = eng::Scene::create();
     scene->addChild(layer, 1);
     if (GameHUD* hud = GameHUD::create()) {
-        BattleRoster::current().setHud(hud);
+        layer->roster_.setHud(hud);
         scene->addChild(hud, 2);
     }
     return scene;
@@ -105,16 +102,18 @@ GameScene* GameScene::createWithMission(int mission) {
 GameScene::GameScene() = default;
 
 GameScene::~GameScene() {
-    if (world) {
-        if (mouseJoint) world->DestroyJoint(mouseJoint);
-        if (fighterBody) world->DestroyBody(fighterBody);
-        if (groundBody) world->DestroyBody(groundBody);
-        delete world;
+    // A battle still active takes its objects and the process's pools with it; one that a
+    // newer battle replaced was emptied when that one was built.
+    if (roster_.isActive()) roster_.clear();
+    if (world_) {
+        drag_.release(world_);
+        if (craftBody_) world_->DestroyBody(craftBody_);
+        if (borderBody_) world_->DestroyBody(borderBody_);
+        delete world_;
     }
-    mouseJoint = nullptr;
-    fighterBody = nullptr;
-    groundBody = nullptr;
-    world = nullptr;
+    craftBody_ = nullptr;
+    borderBody_ = nullptr;
+    world_ = nullptr;
 }
 
 bool GameScene::initGameSceneWithMission(int mission) {
@@ -130,11 +129,12 @@ bool GameScene::initGameSceneWithMission(int mission) {
 
     loadGameSettings();
     createFloor(tileImage);
-    createSprites();
+    createBattleNodes();
     warmUpBattlePools();
+    prepareEnemiesOfScript(script_.levelPaths());
     createPhysics();
-    startSound();
-    if (isEndlessMode()) backupLevelPaths();
+    startMissionSound();
+    if (isEndlessMode()) script_.keepForEndless();
     else unlockMission();
     scrollToCheckPointPosition();
     schedule([this](float dt) { tick(dt); }, kTickKey);
@@ -153,18 +153,22 @@ void GameScene::createFloor(const char* tileImage) {
         tile->setAnchorPoint(eng::Vec2(0, 0));
         addChild(tile, -2);
     }
-    floorTileA = tiles[0];
-    floorTileB = tiles[1];
-    floorTileC = tiles[2];
-    floorTileA->setPosition(0, 0);
-    floorTileA->setVisible(true);
-    floorTileB->setPosition(0, floorTileA->getContentSize().height);
-    floorTileB->setVisible(false);
-    floorTileC->setPosition(0, 2 * floorTileB->getContentSize().height);
-    floorTileC->setVisible(false);
+    // The first tile covers the screen; the other two wait above it, hidden until they scroll in.
+    tiles[0]->setPosition(0, 0);
+    tiles[0]->setVisible(true);
+    tiles[1]->setPosition(0, tiles[0]->getContentSize().height);
+    tiles[1]->setVisible(false);
+    tiles[2]->setPosition(0, 2 * tiles[1]->getContentSize().height);
+    tiles[2]->setVisible(false);
+    floorTiles_ = {tiles[0], tiles[1], tiles[2]};
 }
 
-void GameScene::createSprites() {
+void GameScene::createShipTrail() {
+    shipTrail_ = eng::MotionStreak::create(0.25f, 5, 64, eng::Color3B(255, 255, 255), "Images/shipTrail.png");
+    if (shipTrail_) addChild(shipTrail_, 0);
+}
+
+void GameScene::createBattleNodes() {
     const eng::Size win = eng::SceneManager::instance().getWinSize();
 
     if (eng::ParticleBatch* stars = eng::ParticleBatch::create("Images/fire.png", 130)) {
@@ -172,27 +176,26 @@ void GameScene::createSprites() {
         if (ParticleStars* s = ParticleStars::create(0.8f)) stars->addChild(s);
         if (ParticleStars2* s = ParticleStars2::create(0.8f)) stars->addChild(s);
     }
-    shipTrail = eng::MotionStreak::create(0.25f, 5, 64, eng::Color3B(255, 255, 255), "Images/shipTrail.png");
-    if (shipTrail) addChild(shipTrail, 0);
+    createShipTrail();
 
     if (Fighter1* craft = Fighter1::create()) {
-        BattleRoster::current().setFighter(craft);
-        craft->setPosition(win.width * 0.5f, 200);
-        addChild(craft, 10);
+        roster_.setFighter(craft);
+        craft->setPosition(win.width * 0.5f, kCraftStartY);
+        addChild(craft, kCraftZ);
     }
 
     if (eng::ParticleBatch* lines = eng::ParticleBatch::create("Images/line.png", 2000)) {
-        BattleRoster::current().setLineBatch(lines);
+        roster_.setLineBatch(lines);
         addChild(lines, 0);
     }
     if (eng::ParticleBatch* fire = eng::ParticleBatch::create("Images/fire.png", 600)) {
-        BattleRoster::current().setFireBatch(fire);
+        roster_.setFireBatch(fire);
         addChild(fire, 4);
     }
     eng::SpriteFrameCache::instance().addSpriteFramesWithFile("SpriteSheet/enemySprite.plist");
     eng::SpriteFrameCache::instance().addSpriteFramesWithFile("SpriteSheet/laserSprite.plist");
-    laserBatchNode = ClipSpriteBatchNode::create("SpriteSheet/laserSprite.png");
-    if (laserBatchNode) addChild(laserBatchNode, 3);
+    laserBatch_ = ClipSpriteBatchNode::create("SpriteSheet/laserSprite.png");
+    if (laserBatch_) addChild(laserBatch_, 3);
 }
 
 void GameScene::setPolygonInOrder(b2PolygonShape& shape, const b2Vec2* vertices, int count) {
@@ -220,29 +223,32 @@ void GameScene::setPolygonInOrder(b2PolygonShape& shape, const b2Vec2* vertices,
 
 void GameScene::createPhysics() {
     const eng::Size win = eng::SceneManager::instance().getWinSize();
-    world = new b2World(b2Vec2(0, 0));
-    world->SetAllowSleeping(true);
-    world->SetContinuousPhysics(true);
+    world_ = new b2World(b2Vec2(0, 0));
+    world_->SetAllowSleeping(true);
+    world_->SetContinuousPhysics(true);
 
     // The screen border keeps the bodies of the craft, pickups and helpers on the screen.
-    b2BodyDef groundDef;
-    groundBody = world->CreateBody(&groundDef);
+    b2BodyDef borderDef;
+    borderBody_ = world_->CreateBody(&borderDef);
     const float w = win.width / kPointsPerMetre, h = win.height / kPointsPerMetre;
     const b2Vec2 edges[4][2] = {{{0, 0}, {w, 0}}, {{0, h}, {w, h}}, {{0, h}, {0, 0}}, {{w, h}, {w, 0}}};
     for (const auto& e : edges) {
         b2EdgeShape edge;
         edge.SetTwoSided(e[0], e[1]);
-        groundBody->CreateFixture(&edge, 0);
+        borderBody_->CreateFixture(&edge, 0);
     }
 
-    Fighter* craft = BattleRoster::current().fighter();
-    if (!craft) return;
+    if (Fighter* craft = roster_.fighter()) createCraftBody(*craft);
+}
+
+void GameScene::createCraftBody(Fighter& craft) {
+    if (!world_) return;
     b2BodyDef craftDef;
     craftDef.type = b2_dynamicBody;
-    craftDef.position.Set(craft->getPositionX() * kMetresPerPoint, craft->getPositionY() * kMetresPerPoint);
-    craftDef.userData.pointer = reinterpret_cast<uintptr_t>(static_cast<eng::Node*>(craft));
+    craftDef.position.Set(craft.getPositionX() * kMetresPerPoint, craft.getPositionY() * kMetresPerPoint);
+    craftDef.userData.pointer = reinterpret_cast<uintptr_t>(static_cast<eng::Node*>(&craft));
     craftDef.fixedRotation = true;
-    fighterBody = world->CreateBody(&craftDef);
+    craftBody_ = world_->CreateBody(&craftDef);
     // Nose, left wing tip, notch, tail, notch, right wing tip.
     const b2Vec2 outline[6] = {{0, 0.5625f},   {-0.5625f, -0.5625f}, {-0.15625f, -0.25f},
                                {0, -0.40625f}, {0.15625f, -0.25f},   {0.5625f, -0.5625f}};
@@ -256,10 +262,10 @@ void GameScene::createPhysics() {
     fixture.filter.categoryBits = 1;
     fixture.filter.maskBits = 0xFFFF;
     fixture.filter.groupIndex = 0;
-    fighterBody->CreateFixture(&fixture);
+    craftBody_->CreateFixture(&fixture);
 }
 
-void GameScene::startSound() {
+void GameScene::startMissionSound() {
     eng::AudioPlayer& audio = eng::AudioPlayer::instance();
     for (const char* effect : kBattleEffects) audio.preloadEffect(effect);
     if (isEndlessMode()) {
@@ -291,9 +297,9 @@ void GameScene::tick(float dt) {
         log.note("census", "enemies=%zu bullets=%zu", BattleRoster::current().enemies().size(),
                  BattleRoster::current().enemyShots().size());
     }
-    if (world) {
-        world->Step(dt, 8, 1);
-        for (b2Body* body = world->GetBodyList(); body; body = body->GetNext()) {
+    if (world_) {
+        world_->Step(dt, 8, 1);
+        for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
             eng::Node* node = reinterpret_cast<eng::Node*>(body->GetUserData().pointer);
             if (!node) continue;
             const b2Vec2& p = body->GetPosition();
@@ -301,15 +307,15 @@ void GameScene::tick(float dt) {
         }
     }
     if (Fighter* craft = BattleRoster::current().fighter()) {
-        if (shipTrail) shipTrail->setPosition(craft->getPosition());
+        if (shipTrail_) shipTrail_->setPosition(craft->getPosition());
     }
     collisionDetection();
-    updateBackground(dt);
+    scrollFloor(dt);
     spawnsEnemy(dt);
 }
 
-void GameScene::updateBackground(float dt) {
-    RippleLayer* tiles[3] = {floorTileA, floorTileB, floorTileC};
+void GameScene::scrollFloor(float dt) {
+    const FloorTiles& tiles = floorTiles_;
     if (!tiles[0] || !tiles[1] || !tiles[2]) return;
     // A tile gone below the screen moves on top of the one before it in the cycle.
     for (int i = 0; i < 3; ++i) {
@@ -322,7 +328,7 @@ void GameScene::updateBackground(float dt) {
             tile->removeAllChildren(true);
         }
     }
-    const float d = static_cast<float>(static_cast<double>(tileMapSpeed) * 3) * dt;
+    const float d = static_cast<float>(static_cast<double>(tileMapSpeed_) * 3) * dt;
     for (RippleLayer* tile : tiles) tile->setPosition(tile->getPosition() - eng::Vec2(0, d));
     for (RippleLayer* tile : tiles) {
         if (tile->getPositionY() <= d + tile->getContentSize().height) tile->setVisible(true);
@@ -330,8 +336,7 @@ void GameScene::updateBackground(float dt) {
 }
 
 void GameScene::gridEffectAtPosition(const eng::Vec2& p) {
-    RippleLayer* tiles[3] = {floorTileA, floorTileB, floorTileC};
-    for (RippleLayer* tile : tiles) {
+    for (RippleLayer* tile : floorTiles_) {
         if (!tile) continue;
         const float y = tile->getPositionY(), h = tile->getContentSize().height;
         const bool holds = (0 <= y && y < h && p.y >= y) || (-h <= y && y < 0 && p.y <= h + y);
@@ -342,20 +347,40 @@ void GameScene::gridEffectAtPosition(const eng::Vec2& p) {
 }
 
 void GameScene::fadeBackgroundMusicFrom(float from, float to, float duration) {
-    fadeFromVolume = from;
-    fadeToVolume = to;
-    fadeDuration = duration;
-    fadeElapsed = 0;
-    getScheduler().schedule([this](float dt) { updateFadeBackgroundMusic(dt); }, this, kFadeMusicKey, 0, false);
+    fadeFromVolume_ = from;
+    fadeToVolume_ = to;
+    fadeDuration_ = duration;
+    fadeElapsed_ = 0;
+    getScheduler().schedule([this](float dt) { stepMusicFade(dt); }, this, kMusicFadeKey, 0, false);
 }
 
-void GameScene::updateFadeBackgroundMusic(float dt) {
-    fadeElapsed += dt;
-    const float progress = fadeDuration > 0 ? fadeElapsed / fadeDuration : 1;
+void GameScene::stepMusicFade(float dt) {
+    fadeElapsed_ += dt;
+    const float progress = fadeDuration_ > 0 ? fadeElapsed_ / fadeDuration_ : 1;
     if (progress < 1) {
-        eng::AudioPlayer::instance().setBackgroundMusicVolume(fadeFromVolume +
-                                                              progress * (fadeToVolume - fadeFromVolume));
+        eng::AudioPlayer::instance().setBackgroundMusicVolume(fadeFromVolume_ +
+                                                              progress * (fadeToVolume_ - fadeFromVolume_));
     } else {
-        getScheduler().unschedule(kFadeMusicKey, this);
+        getScheduler().unschedule(kMusicFadeKey, this);
     }
 }
+
+// Steering: only the first touch of a set counts; the craft is dragged, never placed.
+
+void GameScene::touchesBegan(const std::vector<eng::Touch*>& touches) {
+    if (touches.empty() || !touches.front()) return;
+    const eng::Vec2 finger = convertTouchToNodeSpace(touches.front());
+    Fighter* craft = roster_.fighter();
+    if (craft) {
+        drag_.takeOffset(finger, craft->getPosition(), DataModel::sharedDataModel()->relativeControl);
+        craft->resumeFire();
+    }
+    drag_.grab(world_, borderBody_, craftBody_, craft, finger);
+}
+
+void GameScene::touchesMoved(const std::vector<eng::Touch*>& touches) {
+    if (touches.empty() || !touches.front()) return;
+    drag_.follow(convertTouchToNodeSpace(touches.front()));
+}
+
+void GameScene::removeMouseJoint() { drag_.release(world_); }

@@ -45,9 +45,9 @@ constexpr float kExitPause = 0.5f;
 constexpr float kMusicFadeSeconds = 1.4f;
 constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180;
 
-constexpr const char* kBombEffectKey = "bombEffect";
-constexpr const char* kBombUpdateKey = "bombUpdate";
-constexpr const char* kRespawnKey = "fighterRespawn";
+constexpr const char* kBombBurstKey = "bombBurst";
+constexpr const char* kBombDamageKey = "bombDamage";
+constexpr const char* kRespawnKey = "respawn";
 
 b2Vec2 toB2(const eng::Vec2& p) { return b2Vec2(p.x, p.y); }
 
@@ -203,12 +203,12 @@ void GameScene::ramEnemiesWithCraft(Fighter& craft) {
 
 void GameScene::bombTrigger() {
     BattleLog::instance().note("bomb", "left=%d", DataModel::sharedDataModel()->getFighterBomb());
-    spawnHoldTime = kBombSeconds;
+    spawnHoldTime_ = kBombSeconds;
     bombEffect(0);
     // A calmer screen, for players who need it: one burst instead of two, a quarter of the shake.
     const bool calm = player_options::calmEffects();
-    if (!calm) schedule([this](float dt) { bombEffect(dt); }, kBombEffectKey, kBombSecondBlast, 0);
-    schedule([this](float dt) { bombUpdate(dt); }, kBombUpdateKey, 0);
+    if (!calm) schedule([this](float dt) { bombEffect(dt); }, kBombBurstKey, kBombSecondBlast, 0);
+    schedule([this](float dt) { bombUpdate(dt); }, kBombDamageKey, 0);
     eng::AudioPlayer::instance().playEffect("Sounds/bomb.wav");
     const float strength = calm ? kBombShakeStrength * kCalmShakeShare : kBombShakeStrength;
     if (Shake* shake = Shake::actionWithDuration(kBombSeconds, strength)) runAction(shake);
@@ -225,9 +225,9 @@ void GameScene::bombEffect(float) {
 }
 
 void GameScene::bombUpdate(float dt) {
-    spawnHoldTime -= dt;
-    if (spawnHoldTime <= 0) {
-        unschedule(kBombUpdateKey);
+    spawnHoldTime_ -= dt;
+    if (spawnHoldTime_ <= 0) {
+        unschedule(kBombDamageKey);
         return;
     }
     auto& enemies = BattleRoster::current().enemies();
@@ -265,48 +265,45 @@ void GameScene::fighterExpo() {
         model->checkPointTotalScore = 0;
     }
 
-    if (shipTrail) shipTrail->removeFromParent(true);
-    shipTrail = nullptr;
-    if (fighterBody) fighterBody->GetUserData().pointer = 0;
+    if (shipTrail_) shipTrail_->removeFromParent(true);
+    shipTrail_ = nullptr;
+    if (craftBody_) craftBody_->GetUserData().pointer = 0;
 
-    spawnHoldTime = kRespawnDelay;
+    spawnHoldTime_ = kRespawnDelay;
     scheduleOnce([this](float) { fighterRespawn(); }, kRespawnKey, kRespawnDelay);
 }
 
 void GameScene::fighterRespawn() {
     DataModel* model = DataModel::sharedDataModel();
     if (model->getFighterLife() >= 1) {
-        spawnHoldTime = 0;
+        spawnHoldTime_ = 0;
         const eng::Size win = eng::SceneManager::instance().getWinSize();
         Fighter1* craft = Fighter1::create();
         if (!craft) return;
         BattleRoster::current().setFighter(craft);
         craft->setPosition(win.width * 0.5f, kRespawnY);
         addChild(craft, kFighterZ);
-        if (fighterBody)
-            fighterBody->GetUserData().pointer = reinterpret_cast<uintptr_t>(static_cast<eng::Node*>(craft));
+        if (craftBody_) craftBody_->GetUserData().pointer = reinterpret_cast<uintptr_t>(static_cast<eng::Node*>(craft));
         craft->resumeFire();
-        shipTrail = eng::MotionStreak::create(0.25f, 5, 64, eng::Color3B(255, 255, 255), "Images/shipTrail.png");
-        if (shipTrail) addChild(shipTrail, 0);
+        createShipTrail();
         return;
     }
 
     setTouchEnabled(false);
     removeMouseJoint();
-    if (GameHUD* hud = BattleRoster::current().hud())
-        if (hud->hudMenu) hud->hudMenu->setEnabled(false);
-    unschedule(kBombUpdateKey);
-    spawnHoldTime = kRespawnDelay;  // the script stays held for good
+    if (GameHUD* hud = BattleRoster::current().hud()) hud->setButtonsEnabled(false);
+    unschedule(kBombDamageKey);
+    spawnHoldTime_ = kRespawnDelay;  // the script stays held for good
     showGameOver();
 }
 
-void GameScene::missionCompleteFunc() {
+void GameScene::completeMission() {
     setTouchEnabled(false);
     removeMouseJoint();
-    if (fighterBody) {
-        fighterBody->GetUserData().pointer = 0;
-        if (world) world->DestroyBody(fighterBody);
-        fighterBody = nullptr;
+    if (craftBody_) {
+        craftBody_->GetUserData().pointer = 0;
+        if (world_) world_->DestroyBody(craftBody_);
+        craftBody_ = nullptr;
     }
     Fighter* fighter = BattleRoster::current().fighter();
     if (fighter) {
@@ -314,22 +311,22 @@ void GameScene::missionCompleteFunc() {
         const float top = eng::SceneManager::instance().getWinSize().height * 1.5f;
         fighter->runAction(eng::Sequence::create(
             eng::MoveTo::create(kExitFlightSeconds, eng::Vec2(fighter->getPositionX(), top)),
-            eng::DelayTime::create(kExitPause), eng::CallFunc::create([this]() { nextMission(); })));
+            eng::DelayTime::create(kExitPause), eng::CallFunc::create([this]() { showMissionEnd(); })));
     }
     fadeBackgroundMusicFrom(eng::AudioPlayer::instance().getBackgroundMusicVolume(), 0, kMusicFadeSeconds);
-    if (!fighter) nextMission();  // nothing to fly off: the mission ends at once
+    if (!fighter) showMissionEnd();  // nothing to fly off: the mission ends at once
 }
 
-void GameScene::nextMission() {
+void GameScene::showMissionEnd() {
     DataModel* model = DataModel::sharedDataModel();
     if (Fighter* fighter = BattleRoster::current().fighter()) {
         eng::RefPtr<Fighter> keep(fighter);
         fighter->removeFromParent(true);
         BattleRoster::current().setFighter(nullptr);
     }
-    if (GameHUD* hud = BattleRoster::current().hud()) hud->disableHub(true);
-    if (shipTrail) shipTrail->removeFromParent(true);
-    shipTrail = nullptr;
+    if (GameHUD* hud = BattleRoster::current().hud()) hud->disableButtons(true);
+    if (shipTrail_) shipTrail_->removeFromParent(true);
+    shipTrail_ = nullptr;
     const bool allCompleted = model->gameMission == 6;
     if (allCompleted) model->saveHighScores();
     showMissionComplete(allCompleted);
@@ -342,14 +339,14 @@ void GameScene::raiseAboveDisplay() {
 }
 
 void GameScene::showGameOver() {
-    battleEnd = BattleEnd::GameOver;
+    battleEnd_ = BattleEnd::GameOver;
     raiseAboveDisplay();
     BattleLog::instance().battleEnded("game_over", BattleLog::instance().finalScore());
     if (GameOverLayer* overlay = GameOverLayer::gameOver()) addChild(overlay, kOverlayZ);
 }
 
 void GameScene::showMissionComplete(bool allCompleted) {
-    battleEnd = BattleEnd::MissionComplete;
+    battleEnd_ = BattleEnd::MissionComplete;
     raiseAboveDisplay();
     BattleLog::instance().battleEnded("mission_complete", DataModel::sharedDataModel()->getTotalScore());
     if (MissionCompleteLayer* overlay = MissionCompleteLayer::allMissionCompleted(allCompleted))

@@ -2,6 +2,7 @@
 // check points, chains the level paths, restarts the endless mode faster and, when the
 // script is spent and the sky is clear, schedules the end of the mission.
 #include <algorithm>
+#include <map>
 
 #include "app/DataModel.h"
 #include "battle/BattleRoster.h"
@@ -9,11 +10,15 @@
 #include "battle/GameScene.h"
 #include "events/BattleLog.h"
 #include "enemies/bosses/ET_BOSS1.h"
+#include "enemies/bosses/ET_BOSS2_BODY.h"
 #include "enemies/bosses/ET_BOSS2_HEAD.h"
+#include "enemies/bosses/ET_BOSS2_TAIL.h"
 #include "enemies/bosses/ET_BOSS3.h"
 #include "enemies/bosses/ET_BOSS4.h"
 #include "enemies/bosses/ET_BOSS5.h"
+#include "enemies/bosses/ET_BOSS5_TURRET.h"
 #include "enemies/bosses/ET_BOSS6_CORE.h"
+#include "enemies/bosses/ET_BOSS6_SIDE.h"
 #include "enemies/midbosses/ET_BATTLESHIP.h"
 #include "enemies/midbosses/ET_MID_BOSS.h"
 #include "enemies/midbosses/ET_MID_BOSS2.h"
@@ -21,11 +26,13 @@
 #include "enemies/ground/ET_TANK.h"
 #include "enemies/ground/ET_TURRET.h"
 #include "enemies/EnemyAircraft.h"
+#include "enemies/jets/ET_JET.h"
+#include "engine/base/RecycledBlocks.h"
+#include "battle/BattleWarmUp.h"
 #include "player/ProjectileBase.h"
 
 namespace {
 
-constexpr int kCheckPointSpacing = 3000;
 constexpr float kMissionCompleteDelay = 3.0f;
 constexpr double kEndlessAirSpeedUp = 1.3;  // bullets and jets, per pass
 constexpr double kEndlessFloorSpeedUp = 1.1;
@@ -34,7 +41,7 @@ constexpr double kEndlessFloorSpeedUp = 1.1;
 constexpr int kEndlessBulletSpeedCeiling = 1000;
 constexpr int kEndlessJetSpeedCeiling = 600;
 constexpr int kEndlessFloorSpeedCeiling = 200;
-constexpr const char* kMissionCompleteKey = "missionCompleteFunc";
+constexpr const char* kMissionExitKey = "completeMission";
 
 // Sends out the enemy of one entry; `variant` is the row's extra argument of its class.
 using SpawnMaker = void (*)(const ScriptEntry& entry, int variant);
@@ -50,38 +57,59 @@ struct SpawnRule {
     const char* type;
     int variant;
     SpawnMaker make;
+    size_t size;  // of the enemy it makes (for a squadron: of the squadron node)
+    // The parts made with it (a snake's segments, a core's pods): bytes of one and how many.
+    struct Part {
+        size_t size = 0;
+        int count = 0;
+    } parts[2];
 };
 
 const SpawnRule kSpawnRules[] = {
-    {"jet_att", nullptr, 0, spawnSquadron},
-    {"obj_att", nullptr, 0, ET_OBJECT::spawnFromScript},
-    {"trt_att", "ET_TURRET_SMALL", 0, ET_TURRET::spawnFromScript},
-    {"trt_att", "ET_TURRET_MID", 0, ET_TURRET::spawnFromScript},
-    {"trt_att", "ET_TURRET_TANK_SMOKE", 0, ET_TURRET::spawnFromScript},
-    {"trt_att", "ET_TURRET_TINY", 1, ET_TURRET::spawnFromScript},
-    {"trt_att", "ET_TURRET_SNOW", 1, ET_TURRET::spawnFromScript},
-    {"trt_att", nullptr, 2, ET_TURRET::spawnFromScript},
-    {"combo_att", "ET_TANK_SNOW", 0, ET_TANK::spawnFromScript},
-    {"combo_att", "ET_TANK_TINY", 1, ET_TANK::spawnFromScript},
-    {"combo_att", "ET_TANK_NORMAL", 2, ET_TANK::spawnFromScript},
-    {"combo_att", "ET_FIGHTER_MID_BOSS", 0, ET_MID_BOSS::spawnFromScript},
-    {"combo_att", "ET_SNOWFIGHTER_MID_BOSS", 0, ET_MID_BOSS::spawnFromScript},
-    {"combo_att", "ET_MID_BOSS_02", 1, ET_MID_BOSS::spawnFromScript},
-    {"combo_att", "ET_MID_BOSS_03", 0, ET_MID_BOSS2::spawnFromScript},
-    {"combo_att", "ET_SNOW_BOSS_03", 0, ET_MID_BOSS2::spawnFromScript},
-    {"combo_att", "ET_MID_BOSS_06", 1, ET_MID_BOSS2::spawnFromScript},
-    {"combo_att", "ET_TINY_BATTLESHIP", 0, ET_BATTLESHIP::spawnFromScript},
-    {"combo_att", "ET_SMALL_BATTLESHIP", 0, ET_BATTLESHIP::spawnFromScript},
-    {"combo_att", "ET_BATTLESHIP_STANDARD", 1, ET_BATTLESHIP::spawnFromScript},
-    {"combo_att", "ET_SUBMARINE_STANDARD", 1, ET_BATTLESHIP::spawnFromScript},
-    {"combo_att", "ET_BATTLE_TANK_BOSS", 0, ET_BOSS1::spawnFromScript},
-    {"combo_att", "ET_BATTLESHIP_BOSS", 0, nullptr},  // makes nothing
-    {"combo_att", "ET_FIGHTER_BOSS", 0, ET_BOSS2_HEAD::spawnFromScript},
-    {"combo_att", "ET_AIRCRAFT_BOSS", 0, ET_BOSS3::spawnFromScript},
-    {"combo_att", "ET_BOSS_05", 0, ET_BOSS4::spawnFromScript},
-    {"combo_att", "ET_BIGBATTLESHIP_BOSS", 0, nullptr},  // makes nothing
-    {"combo_att", "ET_FIGHTER_BOSS_LV7", 0, ET_BOSS5::spawnFromScript},
-    {"combo_att", "ET_FIGHTER_BOSS_LV8", 0, ET_BOSS6_CORE::spawnFromScript},
+    {"jet_att", nullptr, 0, spawnSquadron, sizeof(ET_JET), {}},
+    {"obj_att", nullptr, 0, ET_OBJECT::spawnFromScript, sizeof(ET_OBJECT), {{}, {}}},
+    {"trt_att", "ET_TURRET_SMALL", 0, ET_TURRET::spawnFromScript, sizeof(ET_TURRET), {{}, {}}},
+    {"trt_att", "ET_TURRET_MID", 0, ET_TURRET::spawnFromScript, sizeof(ET_TURRET), {{}, {}}},
+    {"trt_att", "ET_TURRET_TANK_SMOKE", 0, ET_TURRET::spawnFromScript, sizeof(ET_TURRET), {{}, {}}},
+    {"trt_att", "ET_TURRET_TINY", 1, ET_TURRET::spawnFromScript, sizeof(ET_TURRET), {{}, {}}},
+    {"trt_att", "ET_TURRET_SNOW", 1, ET_TURRET::spawnFromScript, sizeof(ET_TURRET), {{}, {}}},
+    {"trt_att", nullptr, 2, ET_TURRET::spawnFromScript, sizeof(ET_TURRET), {{}, {}}},
+    {"combo_att", "ET_TANK_SNOW", 0, ET_TANK::spawnFromScript, sizeof(ET_TANK), {{}, {}}},
+    {"combo_att", "ET_TANK_TINY", 1, ET_TANK::spawnFromScript, sizeof(ET_TANK), {{}, {}}},
+    {"combo_att", "ET_TANK_NORMAL", 2, ET_TANK::spawnFromScript, sizeof(ET_TANK), {{}, {}}},
+    {"combo_att", "ET_FIGHTER_MID_BOSS", 0, ET_MID_BOSS::spawnFromScript, sizeof(ET_MID_BOSS), {{}, {}}},
+    {"combo_att", "ET_SNOWFIGHTER_MID_BOSS", 0, ET_MID_BOSS::spawnFromScript, sizeof(ET_MID_BOSS), {{}, {}}},
+    {"combo_att", "ET_MID_BOSS_02", 1, ET_MID_BOSS::spawnFromScript, sizeof(ET_MID_BOSS), {{}, {}}},
+    {"combo_att", "ET_MID_BOSS_03", 0, ET_MID_BOSS2::spawnFromScript, sizeof(ET_MID_BOSS2), {{}, {}}},
+    {"combo_att", "ET_SNOW_BOSS_03", 0, ET_MID_BOSS2::spawnFromScript, sizeof(ET_MID_BOSS2), {{}, {}}},
+    {"combo_att", "ET_MID_BOSS_06", 1, ET_MID_BOSS2::spawnFromScript, sizeof(ET_MID_BOSS2), {{}, {}}},
+    {"combo_att", "ET_TINY_BATTLESHIP", 0, ET_BATTLESHIP::spawnFromScript, sizeof(ET_BATTLESHIP), {{}, {}}},
+    {"combo_att", "ET_SMALL_BATTLESHIP", 0, ET_BATTLESHIP::spawnFromScript, sizeof(ET_BATTLESHIP), {{}, {}}},
+    {"combo_att", "ET_BATTLESHIP_STANDARD", 1, ET_BATTLESHIP::spawnFromScript, sizeof(ET_BATTLESHIP), {{}, {}}},
+    {"combo_att", "ET_SUBMARINE_STANDARD", 1, ET_BATTLESHIP::spawnFromScript, sizeof(ET_BATTLESHIP), {{}, {}}},
+    {"combo_att", "ET_BATTLE_TANK_BOSS", 0, ET_BOSS1::spawnFromScript, sizeof(ET_BOSS1), {{}, {}}},
+    {"combo_att", "ET_BATTLESHIP_BOSS", 0, nullptr, 0, {}},  // makes nothing
+    {"combo_att",
+     "ET_FIGHTER_BOSS",
+     0,
+     ET_BOSS2_HEAD::spawnFromScript,
+     sizeof(ET_BOSS2_HEAD),
+     {{sizeof(ET_BOSS2_BODY), 5}, {sizeof(ET_BOSS2_TAIL), 1}}},
+    {"combo_att", "ET_AIRCRAFT_BOSS", 0, ET_BOSS3::spawnFromScript, sizeof(ET_BOSS3), {{}, {}}},
+    {"combo_att", "ET_BOSS_05", 0, ET_BOSS4::spawnFromScript, sizeof(ET_BOSS4), {{}, {}}},
+    {"combo_att", "ET_BIGBATTLESHIP_BOSS", 0, nullptr, 0, {}},  // makes nothing
+    {"combo_att",
+     "ET_FIGHTER_BOSS_LV7",
+     0,
+     ET_BOSS5::spawnFromScript,
+     sizeof(ET_BOSS5),
+     {{sizeof(ET_BOSS5_TURRET), 1}, {}}},
+    {"combo_att",
+     "ET_FIGHTER_BOSS_LV8",
+     0,
+     ET_BOSS6_CORE::spawnFromScript,
+     sizeof(ET_BOSS6_CORE),
+     {{sizeof(ET_BOSS6_SIDE), 4}, {}}},
 };
 
 // The first row for the entry's name and type; null for an entry of no known name.
@@ -109,14 +137,37 @@ void dispatchEntry(const ScriptEntry& entry) {
     if (rule && rule->make) rule->make(entry, rule->variant);
 }
 
-void takeCheckPointSnapshot(DataModel* model) {
-    model->checkPointFighterBomb = model->getFighterBomb();
-    model->checkPointFighterLife = model->getFighterLife();
-    model->checkPointFighterWeaponType = model->fighterWeaponType;
-    model->checkPointFighterWeaponUpgrade = model->fighterWeaponUpgrade;
-    model->checkPointTotalScore = model->getTotalScore();
-    model->setCheckPointGameDifficulty(model->getGameDifficulty());
+// Enemies of one kind alive at once, at most, that the load keeps memory ready for.
+constexpr int kMostOfOneKind = 24;
+
+}  // namespace
+
+void prepareEnemiesOfScript(const LevelPaths& paths) {
+    constexpr size_t kSquadronsAtOnce = 12;
+    const ScriptAttributes* largestSquadron = nullptr;
+    std::map<size_t, int> wanted;  // bytes of one enemy -> how many to keep ready
+    auto want = [&wanted](size_t size, int count) {
+        if (size == 0 || count <= 0) return;
+        int& n = wanted[size];
+        n = std::min(kMostOfOneKind, n + count);
+    };
+    for (const LevelPath& path : paths) {
+        for (const eng::RefPtr<ScriptEntry>& entry : path) {
+            const SpawnRule* rule = findSpawnRule(*entry);
+            if (!rule || !rule->make) continue;
+            want(rule->size, 1);
+            for (const SpawnRule::Part& part : rule->parts) want(part.size, part.count);
+            if (rule->make == spawnSquadron && (!largestSquadron || entry->attribute.size() > largestSquadron->size()))
+                largestSquadron = &entry->attribute;
+            if (rule->make == spawnSquadron)
+                want(ET_JET::sizeOfJetKind(entry->getAttribute("e_type")), scriptInt(entry->getAttribute("num")));
+        }
+    }
+    for (const auto& [size, count] : wanted) eng::recycled_blocks::reserve(size, static_cast<size_t>(count));
+    if (largestSquadron) ET_JET::prepareEntryCopies(*largestSquadron, kSquadronsAtOnce);
 }
+
+namespace {
 
 int spedUp(int speed, double factor, int ceiling) {
     const int grown = saturatingInt(static_cast<double>(speed) * factor);
@@ -126,64 +177,29 @@ int spedUp(int speed, double factor, int ceiling) {
 }  // namespace
 
 void GameScene::spawnsEnemy(float dt) {
-    if (spawnHoldTime > 0) return;
+    if (spawnHoldTime_ > 0) return;
     DataModel* model = DataModel::sharedDataModel();
     const bool endless = model->getGameDifficulty() == "infinity";
 
-    const float advance = static_cast<float>(tileMapSpeed) * dt;
-    scrollPosition = static_cast<float>(static_cast<double>(scrollPosition) + static_cast<double>(advance) * 0.5);
-
-    if (!levelPaths.empty()) {
-        if (!endless && scrollPosition - static_cast<float>(model->checkPointPosition) >= kCheckPointSpacing) {
-            model->checkPointPosition += kCheckPointSpacing;
-            takeCheckPointSnapshot(model);
-            BattleLog::instance().note("checkpoint", "level=%d position=%d", model->checkPointPathLevel,
-                                       model->checkPointPosition);
-        }
-        LevelPath& path = levelPaths.front();
-        if (path.empty()) return;  // an empty level path holds the script here for good
-        eng::RefPtr<ScriptEntry> entry = path.front();
-        if (entry->getFloat("pos_y") > scrollPosition) return;
-        path.pop_front();
-        dispatchEntry(*entry);
-        if (!path.empty()) return;  // at most one entry starts per frame
-
-        scrollPosition = 0;
-        levelPaths.pop_front();
-        if (!endless) {
-            if (!levelPaths.empty()) {
-                model->checkPointPosition = 0;
-                model->checkPointPathLevel += 1;
-                BattleLog::instance().note("checkpoint", "level=%d position=0", model->checkPointPathLevel);
-            }
-            takeCheckPointSnapshot(model);
-        }
-        return;
-    }
+    // The campaigns take check points on the way; the endless mode has none.
+    if (script_.advance(static_cast<float>(tileMapSpeed_) * dt, !endless, *model, dispatchEntry)) return;
 
     if (endless) {
-        refillEndlessScript();
-        scrollPosition = 0;
+        script_.refillEndless();
         scrollToCheckPointPosition();
-        BattleLog::instance().note("endless_pass", "bullet_speed=%d jet_speed=%d", enemyBulletSpeed, enemyJetSpeed);
-        enemyBulletSpeed = spedUp(enemyBulletSpeed, kEndlessAirSpeedUp, kEndlessBulletSpeedCeiling);
-        enemyJetSpeed = spedUp(enemyJetSpeed, kEndlessAirSpeedUp, kEndlessJetSpeedCeiling);
-        tileMapSpeed = spedUp(tileMapSpeed, kEndlessFloorSpeedUp, kEndlessFloorSpeedCeiling);
+        BattleLog::instance().note("endless_pass", "bullet_speed=%d jet_speed=%d", enemyBulletSpeed_, enemyJetSpeed_);
+        enemyBulletSpeed_ = spedUp(enemyBulletSpeed_, kEndlessAirSpeedUp, kEndlessBulletSpeedCeiling);
+        enemyJetSpeed_ = spedUp(enemyJetSpeed_, kEndlessAirSpeedUp, kEndlessJetSpeedCeiling);
+        tileMapSpeed_ = spedUp(tileMapSpeed_, kEndlessFloorSpeedUp, kEndlessFloorSpeedCeiling);
         return;
     }
 
-    if (fighterBody && BattleRoster::current().enemies().empty() && !missionCompleteScheduled) {
-        missionCompleteScheduled = true;
+    if (craftBody_ && BattleRoster::current().enemies().empty() && !missionCompleteScheduled_) {
+        missionCompleteScheduled_ = true;
         auto& bullets = BattleRoster::current().enemyShots();
         for (size_t i = bullets.size(); i-- > 0;) {
             if (i < bullets.size()) bullets[i]->removeProjectileAnimated(false);
         }
-        scheduleOnce([this](float) { missionCompleteFunc(); }, kMissionCompleteKey, kMissionCompleteDelay);
+        scheduleOnce([this](float) { completeMission(); }, kMissionExitKey, kMissionCompleteDelay);
     }
-}
-
-void GameScene::refillEndlessScript() {
-    endlessPass = EndlessPass::nextPass(endlessPass);
-    for (LevelPath& path : EndlessPass::scriptForPass(levelPathsBackup, endlessPass))
-        levelPaths.push_back(std::move(path));
 }

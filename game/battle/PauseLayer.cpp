@@ -12,51 +12,51 @@
 
 PauseLayer* PauseLayer::createWithDelegate(eng::Ref* target, Handler handler) {
     auto* layer = new PauseLayer();
-    return eng::autoreleaseIfInit(layer, layer->initWithWithDelegate(target, std::move(handler)));
+    return eng::autoreleaseIfInit(layer, layer->initWithDelegate(target, std::move(handler)));
 }
 
-bool PauseLayer::initWithWithDelegate(eng::Ref* target, Handler handler) {
+bool PauseLayer::initWithDelegate(eng::Ref* target, Handler handler) {
     if (!initWithColor(eng::Color4B(0, 0, 0, 128))) return false;
     setPosition(0, 0);
-    resumeTarget = target;
-    resumeHandler = std::move(handler);
+    resumeTarget_ = target;
+    resumeHandler_ = std::move(handler);
     eng::SceneManager::instance().pause();
 
     using menu_parts::makeClickButton;
-    pauseMenu = eng::Menu::create({
+    pauseMenu_ = eng::Menu::create({
         makeClickButton("Images/buttons/resumeButton.png", [this](eng::Ref* s) { onResume(s); }),
         makeClickButton("Images/buttons/helpButton.png", [this](eng::Ref* s) { onHelp(s); }),
         makeClickButton("Images/buttons/settingsButton.png", [this](eng::Ref* s) { onSettings(s); }),
         makeClickButton("Images/buttons/quitButton.png", [this](eng::Ref* s) { onMain(s); }),
     });
-    pauseMenu->alignItemsVertically(0);
+    pauseMenu_->alignItemsVertically(0);
     const eng::Size win = menu_parts::winSize();
-    pauseMenu->setPosition(win.width * 0.5f, win.height * 0.5f);
-    addChild(pauseMenu, 1);
+    pauseMenu_->setPosition(win.width * 0.5f, win.height * 0.5f);
+    addChild(pauseMenu_, 1);
     return true;
 }
 
 void PauseLayer::onEnterTransitionDidFinish() {
     eng::ColorLayer::onEnterTransitionDidFinish();
     // Back from help or settings; while "ARE YOU SURE?" is open the question keeps the touches.
-    if (pauseMenu && !getChildByTag(ConfirmLayer::kZOrder)) pauseMenu->setTouchEnabled(true);
+    if (pauseMenu_ && !getChildByTag(ConfirmLayer::kZOrder)) pauseMenu_->setTouchEnabled(true);
 }
 
 void PauseLayer::onResume(eng::Ref*) {
     eng::RefPtr<PauseLayer> keep(this);
     eng::SceneManager::instance().resume();
-    if (resumeTarget && resumeHandler) resumeHandler(this);
+    if (resumeTarget_ && resumeHandler_) resumeHandler_(this);
     removeFromParent(true);
 }
 
 void PauseLayer::onHelp(eng::Ref*) {
     eng::SceneManager::instance().pushScene(HelpScene::scene());
-    pauseMenu->setTouchEnabled(false);
+    pauseMenu_->setTouchEnabled(false);
 }
 
 void PauseLayer::onSettings(eng::Ref*) {
     eng::SceneManager::instance().pushScene(SettingScene::scene());
-    pauseMenu->setTouchEnabled(false);
+    pauseMenu_->setTouchEnabled(false);
 }
 
 void PauseLayer::onMain(eng::Ref*) {
@@ -64,7 +64,7 @@ void PauseLayer::onMain(eng::Ref*) {
     if (ConfirmLayer* question =
             ConfirmLayer::createWithText("ARE YOU SURE?", this, &PauseLayer::confirmLayerButtonPress))
         addChild(question, ConfirmLayer::kZOrder, ConfirmLayer::kZOrder);
-    pauseMenu->setTouchEnabled(false);
+    pauseMenu_->setTouchEnabled(false);
 }
 
 void PauseLayer::confirmLayerButtonPress(eng::Ref* sender) {
@@ -80,6 +80,6 @@ void PauseLayer::confirmLayerButtonPress(eng::Ref* sender) {
         model->clearData();
         return;
     }
-    pauseMenu->setTouchEnabled(true);
+    pauseMenu_->setTouchEnabled(true);
     question->removeFromParent(true);
 }

@@ -21,7 +21,7 @@ public:
     static PauseLayer* createWithDelegate(T* target, void (T::*handler)(eng::Ref*)) {
         return createWithDelegate(target, [target, handler](eng::Ref* sender) { (target->*handler)(sender); });
     }
-    bool initWithWithDelegate(eng::Ref* target, Handler handler);
+    bool initWithDelegate(eng::Ref* target, Handler handler);
 
     // On the screen again (added, or back from help or settings): the buttons answer again.
     void onEnterTransitionDidFinish() override;
@@ -32,7 +32,11 @@ public:
     void onMain(eng::Ref* sender);
     void confirmLayerButtonPress(eng::Ref* sender);
 
-    eng::Menu* pauseMenu = nullptr;
-    eng::Ref* resumeTarget = nullptr;
-    Handler resumeHandler;
+    // Resume, help, settings and quit, in that order.
+    eng::Menu* getMenu() const { return pauseMenu_; }
+
+private:
+    eng::Menu* pauseMenu_ = nullptr;
+    eng::Ref* resumeTarget_ = nullptr;  // not retained
+    Handler resumeHandler_;
 };

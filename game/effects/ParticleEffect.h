@@ -1,10 +1,5 @@
 #pragma once
 // Blue-white line sparks flung out where an enemy explodes.
-#include "engine/scene/ParticleSystem.h"
+#include "effects/ParticlePreset.h"
 
-class ParticleEffect : public eng::ParticleSystem {
-public:
-    static constexpr unsigned kPoolSize = 300;
-    static ParticleEffect* create();
-    bool initWithTotalParticles(unsigned n) override;
-};
+class ParticleEffect : public effects::PresetParticles<ParticleEffect, effects::kEffectLooks> {};

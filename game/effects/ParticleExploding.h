@@ -1,10 +1,5 @@
 #pragma once
 // The glowing fireball of an explosion.
-#include "engine/scene/ParticleSystem.h"
+#include "effects/ParticlePreset.h"
 
-class ParticleExploding : public eng::ParticleSystem {
-public:
-    static constexpr unsigned kPoolSize = 3;
-    static ParticleExploding* create();
-    bool initWithTotalParticles(unsigned n) override;
-};
+class ParticleExploding : public effects::PresetParticles<ParticleExploding, effects::kExplodingLooks> {};

@@ -1,10 +1,5 @@
 #pragma once
 // The flash where a bullet hits; rides along with the thing it hit.
-#include "engine/scene/ParticleSystem.h"
+#include "effects/ParticlePreset.h"
 
-class ParticleHit : public eng::ParticleSystem {
-public:
-    static constexpr unsigned kPoolSize = 2;
-    static ParticleHit* create();
-    bool initWithTotalParticles(unsigned n) override;
-};
+class ParticleHit : public effects::PresetParticles<ParticleHit, effects::kHitLooks> {};

@@ -3,6 +3,7 @@
 #include <limits>
 #include <memory>
 
+#include "effects/EffectsContext.h"
 #include "engine/render/TextureCache.h"
 
 namespace effects {
@@ -57,15 +58,52 @@ void clearPresetPools() {
     }
 }
 
-void finishPreset(eng::ParticleSystem& system, const char* textureFile, bool additive) {
-    system.setTexture(eng::TextureCache::instance().addImage(textureFile));
-    system.setBlendAdditive(additive);
+void applyLooks(eng::ParticleSystem& system, const ParticleLooks& looks, unsigned count) {
+    system.setDuration(looks.duration);
+    system.setEmitterMode(looks.mode);
+    system.setPositionType(looks.positionType);
+    const float seconds = looks.emitSeconds > 0 ? looks.emitSeconds : looks.duration;
+    system.setEmissionRate(looks.allAtOnce ? std::numeric_limits<float>::infinity()
+                                           : static_cast<float>(count) / seconds);
+    if (looks.inWindow) {
+        const eng::Size win = windowSize();
+        system.setPosition(eng::Vec2(win.width * looks.position.x, win.height * looks.position.y));
+        system.setPosVar(eng::Vec2(win.width * looks.posVar.x, win.height * looks.posVar.y));
+    } else {
+        system.setPosVar(looks.posVar);
+    }
+    system.setGravity(looks.gravity);
+    system.setSpeed(looks.speed.value);
+    system.setSpeedVar(looks.speed.var);
+    system.setAngle(looks.angle.value);
+    system.setAngleVar(looks.angle.var);
+    system.setTangentialAccel(looks.tangentialAccel.value);
+    system.setTangentialAccelVar(looks.tangentialAccel.var);
+    system.setRadialAccel(looks.radialAccel.value);
+    system.setRadialAccelVar(looks.radialAccel.var);
+    system.setStartRadius(looks.startRadius.value);
+    system.setStartRadiusVar(looks.startRadius.var);
+    system.setEndRadius(looks.endRadius.value);
+    system.setEndRadiusVar(looks.endRadius.var);
+    system.setRotatePerSecond(looks.rotatePerSecond.value);
+    system.setRotatePerSecondVar(looks.rotatePerSecond.var);
+    system.setLife(looks.life.value);
+    system.setLifeVar(looks.life.var);
+    system.setStartSize(looks.startSize.value);
+    system.setStartSizeVar(looks.startSize.var);
+    system.setEndSize(looks.endSize.value);
+    system.setEndSizeVar(looks.endSize.var);
+    system.setStartSpin(looks.startSpin.value);
+    system.setStartSpinVar(looks.startSpin.var);
+    system.setEndSpin(looks.endSpin.value);
+    system.setEndSpinVar(looks.endSpin.var);
+    system.setStartColor(looks.startColor.value);
+    system.setStartColorVar(looks.startColor.var);
+    system.setEndColor(looks.endColor.value);
+    system.setEndColorVar(looks.endColor.var);
+    system.setTexture(eng::TextureCache::instance().addImage(looks.texture));
+    system.setBlendAdditive(looks.additive);
     system.setAutoRemoveOnFinish(true);
-}
-
-float ratePerLife(unsigned count, float life) {
-    if (!(life > 0)) return std::numeric_limits<float>::infinity();
-    return static_cast<float>(count) / life;
 }
 
 }  // namespace effects

@@ -1,10 +1,5 @@
 #pragma once
 // Slowly drifting stars filling the window from its centre.
-#include "engine/scene/ParticleSystem.h"
+#include "effects/ParticlePreset.h"
 
-class ParticleStars : public eng::ParticleSystem {
-public:
-    static constexpr unsigned kPoolSize = 30;
-    static ParticleStars* create(float scale);
-    bool initWithTotalParticles(unsigned n) override;
-};
+class ParticleStars : public effects::PresetParticles<ParticleStars, effects::kStarsLooks> {};

@@ -47,7 +47,7 @@ void EnemyAircraft::setDropItem(const std::string& name) {
 }
 
 void EnemyAircraft::defineShape() {
-    auto* circle = new b2CircleShape();
+    auto* circle = new HitCircle();
     circle->m_p.Set(0, 0);
     circle->m_radius = boundingBox().size.width * 0.5f;
     hitShape.reset(circle);
@@ -135,12 +135,12 @@ void EnemyAircraft::fallStraightDown() {
     const float h = boundingBox().size.height;
     setPosition(startPosition.x, win.height + h);
     GameScene* layer = BattleRoster::current().layer();
-    if (startPosition.x <= 0 || startPosition.x >= win.width || !layer || layer->tileMapSpeed <= 0) {
+    if (startPosition.x <= 0 || startPosition.x >= win.width || !layer || layer->tileMapSpeed() <= 0) {
         // Off the screen's width, or no floor to fall with: nothing to fly.
         moveDone();
         return;
     }
-    moveSpeed = static_cast<float>(2.0 * layer->tileMapSpeed);
+    moveSpeed = static_cast<float>(2.0 * layer->tileMapSpeed());
     auto* fall = eng::MoveTo::create((win.height + h) / moveSpeed, eng::Vec2(startPosition.x, -h));
     auto* done = eng::CallFunc::create([this]() { moveDone(); });
     runAction(eng::Sequence::create(fall, done));

@@ -10,10 +10,17 @@
 #include "battle/LevelScript.h"
 #include "engine/actions/Action.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/RecycledBlocks.h"
 #include "engine/scene/Sprite.h"
 #include "player/DropItem.h"
 
-class EnemyAircraft : public eng::Sprite {
+// Hit shapes made with their enemy, drawn from the recycled blocks like the enemy itself.
+struct HitCircle final : b2CircleShape, eng::RecycledStorage {};
+struct HitPolygon final : b2PolygonShape, eng::RecycledStorage {};
+
+// Enemies of every kind are drawn from the recycled blocks: once a mission has shown a kind,
+// the next one of that kind reuses the memory of one that left.
+class EnemyAircraft : public eng::Sprite, public eng::RecycledStorage {
 public:
     // Timer keys shared by the kinds, so the default fire can stop its own schedule.
     static constexpr const char* kLogicKey = "enemyAircraftLogic";

@@ -8,6 +8,7 @@
 #include "battle/GameScene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/scene/SpriteBatch.h"
+#include "player/ProjectileKinds.h"
 #include "player/ShotPool.h"
 
 namespace {
@@ -18,28 +19,20 @@ constexpr float kFlightInScreenHeights = 1.5f;
 }  // namespace
 
 EnemyProjectile* EnemyProjectile::createProjectileAtPostion(const eng::Vec2& from, const eng::Vec2& to) {
-    auto* shot = ShotPool::take<EnemyProjectile>();
-    if (shot->initProjectileAtPostion(from, to)) {
-        shot->autorelease();
-        return shot;
-    }
-    shot->release();
-    ShotPool::giveBack(shot);
-    return nullptr;
+    return ShotPool::launch<EnemyProjectile>(from, to);
 }
 
 bool EnemyProjectile::initProjectileAtPostion(const eng::Vec2& from, const eng::Vec2& to) {
-    return initEnemyBullet("Images/enemyBullet.png", 20, static_cast<float>(battleBulletSpeed()), from, to);
+    return initEnemyBullet(kPlainEnemyBullet, from, to);
 }
 
 int EnemyProjectile::battleBulletSpeed() {
     GameScene* layer = BattleRoster::current().layer();
-    return layer ? layer->enemyBulletSpeed : 0;
+    return layer ? layer->enemyBulletSpeed() : 0;
 }
 
-bool EnemyProjectile::initEnemyBullet(const char* image, int bulletDamage, float bulletSpeed, const eng::Vec2& from,
-                                      const eng::Vec2& to) {
-    if (!initPicture(image)) return false;
+bool EnemyProjectile::initEnemyBullet(const EnemyBulletKind& kind, const eng::Vec2& from, const eng::Vec2& to) {
+    if (!initPicture(kind.image)) return false;
     float dx = to.x - from.x, dy = to.y - from.y;
     const float length = std::sqrt(dx * dx + dy * dy);
     if (!(length > 0) || !std::isfinite(length)) {
@@ -52,14 +45,15 @@ bool EnemyProjectile::initEnemyBullet(const char* image, int bulletDamage, float
     }
     setRotation(std::atan2(dx, dy) * kDegreesPerRadian);
     setPosition(from);
-    damage = bulletDamage;
-    speed = bulletSpeed;
+    damage = kind.damage;
+    speed = static_cast<float>(battleBulletSpeed() * kind.speedFactor);
 
     const float reach = eng::SceneManager::instance().getWinSize().height * kFlightInScreenHeights;
     targetPosition = eng::Vec2(from.x + dx * reach, from.y + dy * reach);
 
     if (GameScene* layer = BattleRoster::current().layer()) {
-        if (eng::SpriteBatch* batch = BattleRoster::current().sharedSpriteBatch(image, layer, kEnemyBulletBatchZ)) {
+        if (eng::SpriteBatch* batch =
+                BattleRoster::current().sharedSpriteBatch(kind.image, layer, kEnemyBulletBatchZ)) {
             batch->addChild(this);
         } else {
             layer->addChild(this, kEnemyBulletBatchZ);
@@ -67,6 +61,10 @@ bool EnemyProjectile::initEnemyBullet(const char* image, int bulletDamage, float
     }
     BattleRoster::current().enemyShots().push_back(this);
     moveToTargetPosition();
+    if (kind.spinDegreesPerSecond != 0) {
+        const float spin = kind.spinDegreesPerSecond;
+        schedule([this, spin](float dt) { setRotation(getRotation() + spin * dt); }, "rotation", 0);
+    }
     return true;
 }
 

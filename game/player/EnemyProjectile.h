@@ -1,7 +1,10 @@
 #pragma once
 // An enemy bullet: flies from its muzzle along the line to the aim point and on past it,
-// 1.5 screen heights in all. Listed among the enemy bullets the collision pass tests.
+// 1.5 screen heights in all. Listed among the enemy bullets the collision pass tests. This
+// class is the plain kind and the base of the others (player/ProjectileKinds.h).
 #include "player/ProjectileBase.h"
+
+struct EnemyBulletKind;
 
 class EnemyProjectile : public ProjectileBase {
 public:
@@ -15,7 +18,6 @@ public:
     static int battleBulletSpeed();
 
 protected:
-    // The kind's picture, damage and speed. A bullet aimed at its own muzzle goes straight down.
-    bool initEnemyBullet(const char* image, int bulletDamage, float bulletSpeed, const eng::Vec2& from,
-                         const eng::Vec2& to);
+    // The kind's picture, damage, speed and spin. A bullet aimed at its own muzzle goes straight down.
+    bool initEnemyBullet(const EnemyBulletKind& kind, const eng::Vec2& from, const eng::Vec2& to);
 };

@@ -1,16 +1,5 @@
 #pragma once
-// A wingman's bullet. Flies straight at its angle until its tail is on the top edge.
-#include "player/ProjectileBase.h"
+// A wingman's bullet.
+#include "player/ProjectileKinds.h"
 
-class Projectile2 : public ProjectileBase {
-public:
-    // Fired from `position` at `angle` degrees clockwise from straight up; auto-released, or
-    // null when its picture cannot be loaded.
-    static Projectile2* createProjectileAtPostion(const eng::Vec2& position, float angle);
-    bool initProjectileAtPostion(const eng::Vec2& position, float angle);
-
-    static constexpr const char* kImage = "Images/bullet2.png";
-    static constexpr float kScale = 0.8f;
-    static constexpr int kDamage = 80;
-    static constexpr float kSpeed = 760;
-};
+class Projectile2 : public CraftBullet<Projectile2, kWingmanBullet> {};

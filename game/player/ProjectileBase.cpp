@@ -11,6 +11,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/SceneManager.h"
 #include "engine/scene/SpriteBatch.h"
+#include "player/ProjectileKinds.h"
 #include "player/ShotPool.h"
 
 namespace {
@@ -74,21 +75,20 @@ bool ProjectileBase::initPicture(const char* image) {
     return true;
 }
 
-bool ProjectileBase::initPlayerBullet(const char* image, float scale, int bulletDamage, float bulletSpeed,
-                                      const eng::Vec2& p, float angle) {
-    if (!initPicture(image)) return false;
-    setScale(scale);
+bool ProjectileBase::initPlayerBullet(const CraftBulletKind& kind, const eng::Vec2& p, float angle) {
+    if (!initPicture(kind.image)) return false;
+    setScale(kind.scale);
     setRotation(angle);
     setPosition(p);
-    damage = bulletDamage;
-    speed = bulletSpeed;
+    damage = kind.damage;
+    speed = kind.speed;
     setAnchorPoint(eng::Vec2(0.5f, 0));
 
     const float h = eng::SceneManager::instance().getWinSize().height;
     targetPosition = eng::Vec2(p.x + (h - p.y) * std::tan(angle * kRadiansPerDegree), h);
 
     if (GameScene* layer = BattleRoster::current().layer()) {
-        if (eng::SpriteBatch* batch = BattleRoster::current().sharedSpriteBatch(image, layer, kBulletBatchZ)) {
+        if (eng::SpriteBatch* batch = BattleRoster::current().sharedSpriteBatch(kind.image, layer, kBulletBatchZ)) {
             batch->addChild(this);
         } else {
             layer->addChild(this, kBulletBatchZ);

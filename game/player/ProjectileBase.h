@@ -8,6 +8,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Sprite.h"
 
+struct CraftBulletKind;
 struct ShotKind;
 
 class ProjectileBase : public eng::Sprite {
@@ -31,10 +32,9 @@ public:
     void prepareFlight();
 
 protected:
-    // A craft bullet: the kind's picture, scale, damage and speed, fired from `position` at
-    // `angle` degrees clockwise from straight up, flying until its tail is on the top edge.
-    bool initPlayerBullet(const char* image, float scale, int bulletDamage, float bulletSpeed,
-                          const eng::Vec2& position, float angle);
+    // A craft bullet of `kind`, fired from `position` at `angle` degrees clockwise from
+    // straight up, flying until its tail is on the top edge.
+    bool initPlayerBullet(const CraftBulletKind& kind, const eng::Vec2& position, float angle);
     // The kind's picture; a recycled shot of the same kind keeps its own and looks up nothing.
     bool initPicture(const char* image);
     // Out of the scene and the list once, then back to its pool.

@@ -25,6 +25,19 @@ public:
         keep(kind, shot);
         return shot;
     }
+    // A shot of kind T given its flight by T's initProjectileAtPostion(args), auto-released;
+    // null when that fails (the shot waits in the pool again).
+    template <typename T, typename... Args>
+    static T* launch(const Args&... args) {
+        T* shot = take<T>();
+        if (shot->initProjectileAtPostion(args...)) {
+            shot->autorelease();
+            return shot;
+        }
+        shot->release();
+        giveBack(shot);
+        return nullptr;
+    }
     // Makes `count` shots of kind T wait, flight ready, before the battle needs them, so the first volleys
     // allocate nothing either.
     template <typename T>

@@ -40,14 +40,7 @@ void addLaserHit(float sizeFactor, const eng::Vec2& at) {
 }  // namespace
 
 TraceLaser* TraceLaser::createProjectileAtPostion(const eng::Vec2& position, const eng::Vec2& force) {
-    auto* laser = ShotPool::take<TraceLaser>();
-    if (laser->initProjectileAtPostion(position, force)) {
-        laser->autorelease();
-        return laser;
-    }
-    laser->release();
-    ShotPool::giveBack(laser);
-    return nullptr;
+    return ShotPool::launch<TraceLaser>(position, force);
 }
 
 void TraceLaser::prepareForReuse() {
@@ -81,7 +74,7 @@ eng::Vec2 TraceLaser::defaultGoal() {
 bool TraceLaser::initTraceLaser(const eng::Vec2& p, const eng::Vec2& force, int laserDamage, float stroke) {
     if (!initPicture("Images/fire.png")) return false;
     GameScene* layer = BattleRoster::current().layer();
-    if (!layer || !layer->world) return false;  // a homing laser needs the battle's physics
+    if (!layer || !layer->world()) return false;  // a homing laser needs the battle's physics
     setOpacity(0);
     setPosition(p);
     damage = laserDamage;
@@ -106,27 +99,27 @@ bool TraceLaser::initTraceLaser(const eng::Vec2& p, const eng::Vec2& force, int 
 
 b2World* TraceLaser::liveWorld() const {
     GameScene* layer = BattleRoster::current().layer();
-    if (!layer || !layer->world || layer->world != bodyWorld_) return nullptr;
-    return layer->world;
+    if (!layer || !layer->world() || layer->world() != bodyWorld_) return nullptr;
+    return layer->world();
 }
 
 void TraceLaser::addNewTraceBodyWithForce(const eng::Vec2& force) {
     GameScene* layer = BattleRoster::current().layer();
-    if (!layer || !layer->world || traceBody) return;
+    if (!layer || !layer->world() || traceBody) return;
     const eng::Vec2 at(getPositionX(), getPositionY() - kBodyOffsetY);
-    b2Body* body = createSensorCircleBody(*layer->world, this, at, {1.0f / kPointsPerMetre, 10, 0.2f, true});
+    b2Body* body = createSensorCircleBody(*layer->world(), this, at, {1.0f / kPointsPerMetre, 10, 0.2f, true});
     body->ApplyForce(b2Vec2(force.x, force.y), body->GetWorldCenter(), true);
 
     traceBody = body;
-    bodyWorld_ = layer->world;
+    bodyWorld_ = layer->world();
 }
 
 void TraceLaser::addMouseJoint() {
     b2World* world = liveWorld();
     GameScene* layer = BattleRoster::current().layer();
-    if (!world || !traceBody || !layer->groundBody || mouseJoint) return;
+    if (!world || !traceBody || !layer->borderBody() || mouseJoint) return;
     b2MouseJointDef def;
-    def.bodyA = layer->groundBody;
+    def.bodyA = layer->borderBody();
     def.bodyB = traceBody;
     def.collideConnected = true;
     def.target = traceBody->GetPosition();

@@ -3,14 +3,7 @@
 #include "player/ShotPool.h"
 
 TraceLaserUpgrade* TraceLaserUpgrade::createProjectileAtPostion(const eng::Vec2& position, const eng::Vec2& force) {
-    auto* laser = ShotPool::take<TraceLaserUpgrade>();
-    if (laser->initProjectileAtPostion(position, force)) {
-        laser->autorelease();
-        return laser;
-    }
-    laser->release();
-    ShotPool::giveBack(laser);
-    return nullptr;
+    return ShotPool::launch<TraceLaserUpgrade>(position, force);
 }
 
 bool TraceLaserUpgrade::initProjectileAtPostion(const eng::Vec2& position, const eng::Vec2& force) {

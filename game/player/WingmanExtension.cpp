@@ -4,18 +4,14 @@
 #include "battle/ActorBody.h"
 #include "battle/BattleRoster.h"
 #include "battle/GameScene.h"
+#include "player/FireCadence.h"
 #include "player/Fighter.h"
 #include "player/Projectile2.h"
 #include "player/Projectile2Upgrade.h"
 
 WingmanExtension* WingmanExtension::createWithOffset(const eng::Vec2& offset, float angle) {
     auto* wingman = new WingmanExtension();
-    if (wingman->initWithOffset(offset, angle)) {
-        wingman->autorelease();
-        return wingman;
-    }
-    delete wingman;
-    return nullptr;
+    return eng::autoreleaseIfInit(wingman, wingman->initWithOffset(offset, angle));
 }
 
 bool WingmanExtension::initWithOffset(const eng::Vec2& place, float bulletAngle) {
@@ -27,29 +23,27 @@ bool WingmanExtension::initWithOffset(const eng::Vec2& place, float bulletAngle)
     offset = place;
     angle = bulletAngle;
     addNewBody();
-    if (GameScene* layer = BattleRoster::current().layer()) layer->addChild(this);
-    scheduleUpdate();
-    defineShape();
+    joinBattle();
     return true;
 }
 
 void WingmanExtension::addNewBody() {
     GameScene* layer = BattleRoster::current().layer();
-    if (!layer || !layer->world || !layer->groundBody || body) return;
-    b2Body* made = createSensorCircleBody(*layer->world, this, getPosition(), {0.3125f, 10, 0, true});
+    if (!layer || !layer->world() || !layer->borderBody() || body) return;
+    b2Body* made = createSensorCircleBody(*layer->world(), this, getPosition(), {0.3125f, 10, 0, true});
 
     // Undamped spring: the wingman sways about its place as the craft moves.
     b2MouseJointDef joint;
-    joint.bodyA = layer->groundBody;
+    joint.bodyA = layer->borderBody();
     joint.bodyB = made;
     joint.collideConnected = false;
     joint.target = made->GetPosition();
     joint.maxForce = 2500.0f * made->GetMass();
     b2LinearStiffness(joint.stiffness, joint.damping, 4.0f, 0.0f, joint.bodyA, joint.bodyB);
-    mouseJoint = static_cast<b2MouseJoint*>(layer->world->CreateJoint(&joint));
+    mouseJoint = static_cast<b2MouseJoint*>(layer->world()->CreateJoint(&joint));
     mouseJoint->SetTarget(made->GetWorldCenter());
     body = made;
-    bodyWorld_ = layer->world;
+    bodyWorld_ = layer->world();
 }
 
 void WingmanExtension::update(float dt) {
@@ -59,21 +53,8 @@ void WingmanExtension::update(float dt) {
             mouseJoint->SetTarget(b2Vec2(place.x * kMetresPerPoint, place.y * kMetresPerPoint));
         }
     }
-    if (boostTimer > 0) {
-        boostTimer -= dt;
-        fireInterval = kBoostFireInterval;
-    } else {
-        boostTimer = 0;
-        fireInterval = kFireInterval;
-    }
-    if (!firing) {
-        fireTimer = fireInterval + 10;  // first volley on the first frame fire is back
-        return;
-    }
-    fireTimer += dt;
-    if (fireTimer > fireInterval) {
-        fireTimer = 0;
-        if (upgraded == 1) Projectile2Upgrade::createProjectileAtPostion(getPosition(), angle);
-        else Projectile2::createProjectileAtPostion(getPosition(), angle);
-    }
+    paceFire(dt, boostTimer, fireInterval, kFireInterval, kBoostFireInterval);
+    if (!volleyDue(dt, firing, fireTimer, fireInterval)) return;
+    if (upgraded == 1) Projectile2Upgrade::createProjectileAtPostion(getPosition(), angle);
+    else Projectile2::createProjectileAtPostion(getPosition(), angle);
 }

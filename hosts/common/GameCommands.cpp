@@ -66,7 +66,7 @@ bool backFrom(eng::Node* layer) {
 
 bool battleInPlay() {
     GameScene* layer = shownBattle();
-    return layer && layer->battleEnd == GameScene::BattleEnd::None && !eng::SceneManager::instance().isPaused() &&
+    return layer && layer->battleEnd() == GameScene::BattleEnd::None && !eng::SceneManager::instance().isPaused() &&
            !shownPauseOverlay() && DataModel::sharedDataModel()->getFighter();
 }
 

@@ -33,7 +33,7 @@ void prepareReplayBattle(bool relativeControl) {
 const char* battleState() {
     GameScene* layer = DataModel::sharedDataModel()->getGameLayer();
     if (!layer) return "none";
-    switch (layer->battleEnd) {
+    switch (layer->battleEnd()) {
     case GameScene::BattleEnd::GameOver: return "gameover";
     case GameScene::BattleEnd::MissionComplete: return "complete";
     default: return "running";

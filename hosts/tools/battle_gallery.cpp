@@ -85,7 +85,7 @@ public:
         frames(2);
         GameScene* layer = model->getGameLayer();
         if (!layer) return false;
-        if (layer->tileMapSpeed <= 0) layer->tileMapSpeed = 60;  // the floor scrolls even without mission data
+        if (layer->tileMapSpeed() <= 0) layer->setTileMapSpeed(60);  // the floor scrolls even without mission data
 
         const eng::Vec2 start(320, 170);
         touch(layer, true, start);

@@ -174,7 +174,7 @@ bool tourBattle(ScreenTour& t, MainMenuScene* menu) {
     DataModel* model = DataModel::sharedDataModel();
     GameHUD* hud = model->getGameHUDLayer();
     if (!hud) return false;
-    hud->pauseButtonTapped(hud->pauseItem);
+    hud->pauseButtonTapped(hud->pauseItem());
     t.run(0.1f);
     t.shoot("11_pause");
     auto* pause = dynamic_cast<PauseLayer*>(hud->getChildByTag(GameHUD::kPauseOverlayTag));
@@ -209,7 +209,7 @@ bool tourBattle(ScreenTour& t, MainMenuScene* menu) {
     battle->setZOrder(1);
 
     // Quit from the pause menu, then a new launch's question.
-    hud->pauseButtonTapped(hud->pauseItem);
+    hud->pauseButtonTapped(hud->pauseItem());
     pause = dynamic_cast<PauseLayer*>(hud->getChildByTag(GameHUD::kPauseOverlayTag));
     if (!pause) return false;
     pause->onMain(nullptr);

@@ -62,7 +62,7 @@ void report(double seconds, long frames, long deaths, double cpuSeconds) {
         "jet_speed=%d bullet_speed=%d floor_speed=%d score=%d deaths=%ld cpu=%.1fs\n",
         seconds / 60, frames, residentKilobytes(), countNodes(eng::SceneManager::instance().getRunningScene()),
         model->getEnemyArray().size(), model->getEnemyProjectileArray().size(), model->getProjectileArray().size(),
-        layer ? layer->enemyJetSpeed : 0, layer ? layer->enemyBulletSpeed : 0, layer ? layer->tileMapSpeed : 0,
+        layer ? layer->enemyJetSpeed() : 0, layer ? layer->enemyBulletSpeed() : 0, layer ? layer->tileMapSpeed() : 0,
         model->getTotalScore(), deaths, cpuSeconds);
     std::fflush(stdout);
 }

@@ -123,14 +123,15 @@ struct Shape {
     double radius;                                   // circle when polygon is empty
 };
 
-// The large enemies' outlines as the game keeps them.
+// The craft's and the large enemies' outlines as the game keeps them.
 struct Outline {
     const char* pictures;  // space-separated
     std::vector<std::pair<double, double>> polygon;
 };
 // clang-format off
-const Outline kEnemyOutlines[] = {
+const Outline kOutlines[] = {
 #define HIT_OUTLINE(name, pictures, ...) {pictures, {__VA_ARGS__}},
+#include "player/FighterHitOutline.def"
 #include "enemies/HitOutlines.def"
 #undef HIT_OUTLINE
 };
@@ -140,14 +141,11 @@ const Outline kEnemyOutlines[] = {
 const std::vector<Shape>& hitShapes() {
     static const std::vector<Shape> s = [] {
         std::vector<Shape> out = {
-            {"Images/fighter.png", {{0, 38}, {-38, -38}, {0, -26}, {38, -38}}, 0},
-            {"Images/wingman.png", {}, 16},
-            {"Images/drone.png", {}, 16},
-            {"Images/orbiter.png", {}, 16},
-            {"Images/enemy/battleship.png", {}, 44},
+            {"Images/wingman.png", {}, 16},      {"Images/drone.png", {}, 16},
+            {"Images/orbiter.png", {}, 16},      {"Images/enemy/battleship.png", {}, 44},
             {"Images/enemy/boss1.png", {}, 140},
         };
-        for (const Outline& o : kEnemyOutlines) {
+        for (const Outline& o : kOutlines) {
             std::istringstream pictures(o.pictures);
             for (std::string picture; pictures >> picture;) out.push_back({picture, o.polygon, 0});
         }

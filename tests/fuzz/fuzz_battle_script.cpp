@@ -56,9 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     eng::Scene* battle = GameScene::sceneWithMission(1);
     GameScene* layer = model->getGameLayer();
     if (!battle || !layer) std::abort();  // the game's own mission must build
-    layer->levelPaths.clear();
-    layer->levelPaths.push_back(script);
-    layer->scrollPosition = kScrolledFarAhead;
+    layer->script().levelPaths().clear();
+    layer->script().levelPaths().push_back(script);
+    layer->script().setScrollPosition(kScrolledFarAhead);
     eng::SceneManager& scenes = eng::SceneManager::instance();
     scenes.replaceScene(battle);
 

@@ -80,8 +80,8 @@ TEST_F(AutopilotGameTest, TheViewShowsTheBattleAsTheScreenDoes) {
     EXPECT_EQ(view.bombs, 3);
     EXPECT_FLOAT_EQ(view.health, 1);
     GameHUD* hud = model()->getGameHUDLayer();
-    EXPECT_TRUE(view.bombButton.containsPoint(centreOf(hud->bombItem)));
-    EXPECT_TRUE(view.pauseButton.containsPoint(centreOf(hud->pauseItem)));
+    EXPECT_TRUE(view.bombButton.containsPoint(centreOf(hud->bombItem())));
+    EXPECT_TRUE(view.pauseButton.containsPoint(centreOf(hud->pauseItem())));
     EXPECT_TRUE(view.bombButtonEnabled);
 
     // A bullet shows where it is, flying toward its aim at the battle's bullet speed.
@@ -92,7 +92,7 @@ TEST_F(AutopilotGameTest, TheViewShowsTheBattleAsTheScreenDoes) {
     ASSERT_EQ(view.bullets.size(), 1u);
     EXPECT_EQ(view.bullets[0].position, Vec2(100, 800));
     EXPECT_NEAR(view.bullets[0].velocity.x, 0, 1e-3);
-    EXPECT_NEAR(view.bullets[0].velocity.y, -model()->getGameLayer()->enemyBulletSpeed, 1e-3);
+    EXPECT_NEAR(view.bullets[0].velocity.y, -model()->getGameLayer()->enemyBulletSpeed(), 1e-3);
     ASSERT_EQ(view.pickups.size(), 1u);
     EXPECT_EQ(view.pickups[0].kind, PickupKind::Bomb);
     EXPECT_LT(view.pickups[0].position.distance(Vec2(400, 400)), 1);
@@ -272,8 +272,8 @@ TEST_F(AutopilotGameTest, ADemoLeavesTheSavedGameUnlocksAndHighScoresAsTheyWere)
             if (!demo.running()) break;
             if (c.played) playFrame(view, pilot);
             else eng::SceneManager::instance().drawFrame(kFrame);
-            if (battle && battle->battleEnd != GameScene::BattleEnd::None) {
-                EXPECT_EQ(battle->battleEnd,
+            if (battle && battle->battleEnd() != GameScene::BattleEnd::None) {
+                EXPECT_EQ(battle->battleEnd(),
                           c.played ? GameScene::BattleEnd::MissionComplete : GameScene::BattleEnd::GameOver);
                 battle = nullptr;
             }

@@ -18,7 +18,7 @@ TEST_F(BattleFrameTest, BodiesAreMovedBeforeTheCollisionPassSeesThem) {
     craft->setPosition(320, 200);
     layer()->addChild(craft, 10);
     model()->setFighter(craft);
-    layer()->spawnHoldTime = 1;  // the spawner stays out of this frame
+    layer()->setSpawnHoldTime(1);  // the spawner stays out of this frame
 
     // The body already sits where the craft is going; the node still shows the old place.
     const eng::Vec2 now(100, 600);
@@ -26,7 +26,7 @@ TEST_F(BattleFrameTest, BodiesAreMovedBeforeTheCollisionPassSeesThem) {
     def.type = b2_dynamicBody;
     def.position.Set(now.x / 32, now.y / 32);
     def.userData.pointer = reinterpret_cast<uintptr_t>(static_cast<eng::Node*>(craft));
-    b2Body* body = layer()->world->CreateBody(&def);
+    b2Body* body = layer()->world()->CreateBody(&def);
     b2CircleShape circle;
     circle.m_radius = 0.5f;
     body->CreateFixture(&circle, 1);
@@ -45,25 +45,26 @@ TEST_F(BattleFrameTest, BodiesAreMovedBeforeTheCollisionPassSeesThem) {
     const auto& bullets = model()->getEnemyProjectileArray();
     ASSERT_EQ(bullets.size(), 1u);
     EXPECT_EQ(bullets.front().get(), atOldPlace);
-    layer()->world->DestroyBody(body);
+    layer()->world()->DestroyBody(body);
 }
 
 TEST_F(BattleFrameTest, ExplosionsRippleTheFloorWithoutAllocating) {
     battle_test::writePicture(root_, "Images/tile.png", 256, 256);
-    RippleLayer** tiles[3] = {&layer()->floorTileA, &layer()->floorTileB, &layer()->floorTileC};
+    GameScene::FloorTiles tiles{};
     for (int i = 0; i < 3; ++i) {
         RippleLayer* tile = RippleLayer::rippleLayerWithFile("Images/tile.png");
         ASSERT_NE(tile, nullptr);
         tile->setAnchorPoint(eng::Vec2(0, 0));
         tile->setPosition(0, static_cast<float>(i) * tile->getContentSize().height);
         layer()->addChild(tile, -2);
-        *tiles[i] = tile;
+        tiles[static_cast<size_t>(i)] = tile;
     }
+    layer()->setFloorTiles(tiles);
     // Explosions come faster than ripples die out: three or four run at once.
     auto explosions = [this](int frames) {
         for (int f = 0; f < frames; ++f) {
             if (f % 30 == 0) layer()->gridEffectAtPosition(eng::Vec2(100.0f + static_cast<float>(f % 400), 300));
-            layer()->updateBackground(kFrame);
+            layer()->scrollFloor(kFrame);
             runFrames(1);
         }
     };
@@ -72,7 +73,7 @@ TEST_F(BattleFrameTest, ExplosionsRippleTheFloorWithoutAllocating) {
     explosions(600);
     EXPECT_EQ(scope.count(), 0u);
     size_t live = 0;
-    for (RippleLayer** tile : tiles) live += (*tile)->getRippleList().size();
+    for (RippleLayer* tile : tiles) live += tile->getRippleList().size();
     EXPECT_GE(live, 3u);
 }
 

@@ -79,14 +79,14 @@ protected:
 
 TEST_F(SnakeTest, TheEntryMakesAHeadAndSixSegmentsThatAllFallWithTheHead) {
     layer()->schedule([this](float dt) { layer()->spawnsEnemy(dt); }, "spawner", 0);
-    layer()->scrollPosition = 480;
+    layer()->script().setScrollPosition(480);
     eng::RefPtr<ScriptEntry> boss(new ScriptEntry());
     boss->release();
     boss->name = "combo_att";
     boss->attribute = entry({{"pos_y", "400"}, {"e_type", "ET_FIGHTER_BOSS"}, {"item", "PI_LIFE"}});
     boss->child["hp"] = entry({{"a", "600"}, {"b", "400"}});
     boss->child["score"] = entry({{"a", "500"}});
-    layer()->levelPaths.push_back({boss});
+    layer()->script().levelPaths().push_back({boss});
     model()->setTotalScore(0);
     runFrames(1);
 

@@ -51,14 +51,14 @@ protected:
 
 TEST_F(CoreTest, TheEntryMakesACoreWithFourPodsAndShootingItDownScoresAllFive) {
     layer()->schedule([this](float dt) { layer()->spawnsEnemy(dt); }, "spawner", 0);
-    layer()->scrollPosition = 480;
+    layer()->script().setScrollPosition(480);
     eng::RefPtr<ScriptEntry> boss(new ScriptEntry());
     boss->release();
     boss->name = "combo_att";
     boss->attribute = entry({{"pos_y", "400"}, {"e_type", "ET_FIGHTER_BOSS_LV8"}, {"speed", "9"}, {"item", "PI_BOMB"}});
     boss->child["hp"] = entry({{"a", "1000"}});
     boss->child["score"] = entry({{"a", "300"}, {"b", "200"}});
-    layer()->levelPaths.push_back({boss});
+    layer()->script().levelPaths().push_back({boss});
     model()->setTotalScore(0);
     runFrames(1);
 

@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         RulesTest::SetUp();
         writeBossPictures(root_);
-        layer()->enemyBulletSpeed = 1;
+        layer()->setEnemyBulletSpeed(1);
     }
 
     // Every enemy bullet in flight, oldest first.

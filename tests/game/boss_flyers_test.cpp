@@ -59,7 +59,7 @@ struct Shot {
 }  // namespace
 
 TEST_F(FlyingBossTest, HopsOnlyBetweenItsFourWaypointsAndNeverLeaves) {
-    layer()->enemyBulletSpeed = 600;  // bullets clear the screen during the long run
+    layer()->setEnemyBulletSpeed(600);  // bullets clear the screen during the long run
     ET_BOSS4* b = ET_BOSS4::enemyAircraftWithInfo(entry({{"pos_x", "20"}, {"speed", "400"}}), 5000, 30000);
     ASSERT_NE(b, nullptr);
     EXPECT_FLOAT_EQ(b->moveSpeed, 100);

@@ -245,12 +245,12 @@ TEST_F(CollisionTest, LastBulletDestroysTheCraftAndEndsThePass) {
     EXPECT_EQ(craft_->getParent(), nullptr);
     EXPECT_EQ(model()->getEnemyProjectileArray().size(), 1u);
     EXPECT_EQ(model()->getFighterLife(), 2);
-    EXPECT_FLOAT_EQ(layer()->spawnHoldTime, 3);
+    EXPECT_FLOAT_EQ(layer()->spawnHoldTime(), 3);
 }
 
 TEST_F(CollisionTest, BombHitsEveryEnemyTwelveThousandAndHoldsTheScript) {
     runBattle();
-    layer()->scrollPosition = 100;
+    layer()->script().setScrollPosition(100);
     EnemyAircraft* tough = enemyAt(Vec2(100, 800), 12100);
     EnemyAircraft* weak = enemyAt(Vec2(500, 800), 11900);
     eng::RefPtr<EnemyAircraft> keepTough(tough), keepWeak(weak);
@@ -269,7 +269,7 @@ TEST_F(CollisionTest, BombHitsEveryEnemyTwelveThousandAndHoldsTheScript) {
     EXPECT_TRUE(weak->isRemoved);
     EXPECT_FALSE(tough->isRemoved);
     EXPECT_NEAR(tough->hitPoint, 100, 51);  // 12000 over the four seconds, one frame's worth
-    EXPECT_NEAR(layer()->scrollPosition, 100 + 0.5f * (1 + 72 + 240 - 240), 0.5f) << "held for 4 s";
+    EXPECT_NEAR(layer()->script().scrollPosition(), 100 + 0.5f * (1 + 72 + 240 - 240), 0.5f) << "held for 4 s";
     const float left = tough->hitPoint;
     runFrames(30);
     EXPECT_FLOAT_EQ(tough->hitPoint, left) << "the bomb is over";
@@ -277,27 +277,26 @@ TEST_F(CollisionTest, BombHitsEveryEnemyTwelveThousandAndHoldsTheScript) {
 
 TEST_F(CollisionTest, ASecondBombRestartsTheHoldWithoutDoublingTheDamage) {
     runBattle();
-    layer()->scrollPosition = 100;
+    layer()->script().setScrollPosition(100);
     EnemyAircraft* tough = enemyAt(Vec2(100, 800), 100000);
     eng::RefPtr<EnemyAircraft> keep(tough);
     layer()->bombTrigger();
     runFrames(120);
     const float before = tough->hitPoint;
     layer()->bombTrigger();
-    EXPECT_FLOAT_EQ(layer()->spawnHoldTime, 4);
+    EXPECT_FLOAT_EQ(layer()->spawnHoldTime(), 4);
     runFrames(60);
     EXPECT_NEAR(before - tough->hitPoint, 3000, 51) << "one bomb's damage a second, not two";
     runFrames(175);
-    EXPECT_NEAR(layer()->scrollPosition, 100, 1) << "held for 4 s after the second bomb";
+    EXPECT_NEAR(layer()->script().scrollPosition(), 100, 1) << "held for 4 s after the second bomb";
     runFrames(60);
-    EXPECT_GT(layer()->scrollPosition, 110);
+    EXPECT_GT(layer()->script().scrollPosition(), 110);
 }
 
 TEST_F(CollisionTest, DeathCostsALifeAndTheWeaponAndANewCraftComesBackFiring) {
     runBattle();
     b2Body* body = addFighterBody(Vec2(150, 300), craft_.get());
-    layer()->shipTrail = eng::MotionStreak::create(0.25f, 5, 64, eng::Color3B(255, 255, 255), "Images/shipTrail.png");
-    layer()->addChild(layer()->shipTrail, 0);
+    layer()->createShipTrail();
     model()->fighterWeaponType = 1;
     model()->fighterWeaponUpgrade = 2;
     model()->setCheckPointGameDifficulty("");
@@ -309,20 +308,20 @@ TEST_F(CollisionTest, DeathCostsALifeAndTheWeaponAndANewCraftComesBackFiring) {
     EXPECT_EQ(model()->fighterWeaponType, 0);
     EXPECT_EQ(model()->fighterWeaponUpgrade, 0);
     EXPECT_EQ(model()->getCheckPointGameDifficulty(), "easy");
-    EXPECT_EQ(layer()->shipTrail, nullptr);
+    EXPECT_EQ(layer()->shipTrail(), nullptr);
     EXPECT_EQ(body->GetUserData().pointer, 0u);
-    EXPECT_EQ(layer()->fighterBody, body);
+    EXPECT_EQ(layer()->craftBody(), body);
 
     runFrames(178);
     EXPECT_EQ(model()->getFighter(), nullptr);
-    EXPECT_GT(layer()->spawnHoldTime, 0);
+    EXPECT_GT(layer()->spawnHoldTime(), 0);
     runFrames(3);
     Fighter* next = model()->getFighter();
     ASSERT_NE(next, nullptr);
     EXPECT_NE(next, craft_.get());
     EXPECT_TRUE(next->firing);
-    EXPECT_EQ(layer()->spawnHoldTime, 0);
-    EXPECT_NE(layer()->shipTrail, nullptr);
+    EXPECT_EQ(layer()->spawnHoldTime(), 0);
+    EXPECT_NE(layer()->shipTrail(), nullptr);
     EXPECT_NEAR(next->getPosition().distance(Vec2(150, 300)), 0, 0.5f) << "it takes the body's place";
 }
 
@@ -339,15 +338,15 @@ TEST_F(CollisionTest, LastLifeRecordsTheScoreThenShowsZeroAndGameOver) {
     EXPECT_EQ(model()->getTotalScore(), 0);
     EXPECT_EQ(model()->checkPointTotalScore, 0);
     runFrames(179);
-    EXPECT_EQ(layer()->battleEnd, GameScene::BattleEnd::None);
+    EXPECT_EQ(layer()->battleEnd(), GameScene::BattleEnd::None);
     EXPECT_EQ(endOverlay<GameOverLayer>(), nullptr);
     runFrames(2);
-    EXPECT_EQ(layer()->battleEnd, GameScene::BattleEnd::GameOver);
+    EXPECT_EQ(layer()->battleEnd(), GameScene::BattleEnd::GameOver);
     ASSERT_NE(endOverlay<GameOverLayer>(), nullptr);
     EXPECT_EQ(endOverlay<GameOverLayer>()->getTitleLabel()->getString(), "GAME OVER");
     EXPECT_EQ(model()->getFighter(), nullptr);
     EXPECT_FALSE(layer()->isTouchEnabled());
-    EXPECT_FLOAT_EQ(layer()->spawnHoldTime, 3) << "the script stays held";
+    EXPECT_FLOAT_EQ(layer()->spawnHoldTime(), 3) << "the script stays held";
 }
 
 TEST_F(CollisionTest, MissionEndFliesTheCraftOffAndOnlyTheSixthUpdatesTheTable) {
@@ -364,18 +363,18 @@ TEST_F(CollisionTest, MissionEndFliesTheCraftOffAndOnlyTheSixthUpdatesTheTable) 
         addFighterBody(Vec2(320, 200), craft.get());
         craft->resumeFire();
         model()->setTotalScore(1000 * mission);
-        layer()->battleEnd = GameScene::BattleEnd::None;
+        layer()->clearBattleEnd();
 
-        layer()->missionCompleteFunc();
-        EXPECT_EQ(layer()->fighterBody, nullptr);
+        layer()->completeMission();
+        EXPECT_EQ(layer()->craftBody(), nullptr);
         EXPECT_FALSE(craft->firing);
         EXPECT_FALSE(layer()->isTouchEnabled());
         runFrames(60);
         EXPECT_NEAR(craft->getPositionY(), kHeight * 1.5f, 0.5f);
-        EXPECT_EQ(layer()->battleEnd, GameScene::BattleEnd::None);
+        EXPECT_EQ(layer()->battleEnd(), GameScene::BattleEnd::None);
         EXPECT_EQ(endOverlay<MissionCompleteLayer>(), nullptr);
         runFrames(31);
-        EXPECT_EQ(layer()->battleEnd, GameScene::BattleEnd::MissionComplete);
+        EXPECT_EQ(layer()->battleEnd(), GameScene::BattleEnd::MissionComplete);
         MissionCompleteLayer* overlay = endOverlay<MissionCompleteLayer>();
         ASSERT_NE(overlay, nullptr);
         EXPECT_EQ(overlay->getTitleLabel()->getString(), mission == 6 ? "CONGRATULATIONS!" : "MISSION COMPLETE");

@@ -124,7 +124,7 @@ TEST_F(ExtensionTest, DroneSilentWhileTheBattleHolds) {
     Fighter* craft = placeFighter(Vec2(320, 200));
     DronesExtension* drone = DronesExtension::createWithFollower(craft, 140, 180);
     drone->resumeFire();
-    layer()->spawnHoldTime = 3;
+    layer()->setSpawnHoldTime(3);
     runFrames(130);
     EXPECT_EQ(soundsPlayed("Sounds/missile.wav"), 0);
     EXPECT_FALSE(homingLasers().empty());

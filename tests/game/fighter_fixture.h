@@ -50,7 +50,7 @@ protected:
         ClipSpriteBatchNode* batch = ClipSpriteBatchNode::create("SpriteSheet/laserSprite.png");
         ASSERT_NE(batch, nullptr);
         layer()->addChild(batch, 3);
-        layer()->laserBatchNode = batch;
+        layer()->setLaserBatch(batch);
     }
 
     void TearDown() override {
@@ -70,25 +70,7 @@ protected:
     }
 
     // The craft's body as the battle builds it: the six-point outline, density 10000.
-    void addCraftBody(Fighter* craft) {
-        b2BodyDef def;
-        def.type = b2_dynamicBody;
-        def.position.Set(craft->getPositionX() / 32, craft->getPositionY() / 32);
-        def.userData.pointer = reinterpret_cast<uintptr_t>(static_cast<eng::Node*>(craft));
-        def.fixedRotation = true;
-        layer()->fighterBody = layer()->world->CreateBody(&def);
-        // clang-format off
-        const b2Vec2 outline[6] = {{0, 0.5625f}, {-0.5625f, -0.5625f}, {-0.15625f, -0.25f},
-                                   {0, -0.40625f}, {0.15625f, -0.25f}, {0.5625f, -0.5625f}};
-        // clang-format on
-        b2PolygonShape shape;
-        GameScene::setPolygonInOrder(shape, outline, 6);
-        b2FixtureDef fixture;
-        fixture.shape = &shape;
-        fixture.friction = 1.0f;
-        fixture.density = 10000;
-        layer()->fighterBody->CreateFixture(&fixture);
-    }
+    void addCraftBody(Fighter* craft) { layer()->createCraftBody(*craft); }
 
     // Keeps every shot ever seen in the craft's list, so counts never alias freed ones.
     struct ShotLog {

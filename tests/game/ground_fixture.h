@@ -47,7 +47,7 @@ protected:
     void runSpawnerAndCollisions() {
         layer()->schedule([this](float) { layer()->collisionDetection(); }, "collisions", 0);
         layer()->schedule([this](float dt) { layer()->spawnsEnemy(dt); }, "spawner", 0);
-        layer()->scrollPosition = 480;
+        layer()->script().setScrollPosition(480);
     }
     static eng::RefPtr<ScriptEntry> scriptEntry(const char* name,
                                                 std::initializer_list<std::pair<const char*, const char*>> attrs,

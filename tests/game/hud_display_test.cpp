@@ -60,43 +60,43 @@ TEST_F(HudTest, HealthBarColourAndWidthFollowTheHealth) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.f);
         hud_->setHealthPercent(c.f);
-        EXPECT_EQ(hud_->healthBar->getStartColor(), c.bottom);
-        EXPECT_EQ(hud_->healthBar->getEndColor(), c.top);
-        EXPECT_NEAR(hud_->healthBar->getContentSize().width, c.width, 1e-3);
-        EXPECT_FLOAT_EQ(hud_->healthBar->getContentSize().height, 16);
+        EXPECT_EQ(hud_->healthBar()->getStartColor(), c.bottom);
+        EXPECT_EQ(hud_->healthBar()->getEndColor(), c.top);
+        EXPECT_NEAR(hud_->healthBar()->getContentSize().width, c.width, 1e-3);
+        EXPECT_FLOAT_EQ(hud_->healthBar()->getContentSize().height, 16);
         // The grey frame keeps its full size; the bar shrinks toward its left end.
-        EXPECT_EQ(hud_->healthBar->getParent()->getContentSize(), eng::Size(200, 16));
-        EXPECT_EQ(hud_->healthBar->getPosition(), Vec2(0, 0));
+        EXPECT_EQ(hud_->healthBar()->getParent()->getContentSize(), eng::Size(200, 16));
+        EXPECT_EQ(hud_->healthBar()->getPosition(), Vec2(0, 0));
     }
 }
 
 TEST_F(HudTest, LabelsShowTheLiveStateAndTheBombButtonNeedsBombs) {
-    EXPECT_EQ(hud_->lifeLabel->getString(), "3 x");
-    EXPECT_EQ(hud_->bombLabel->getString(), "x 3");
-    EXPECT_EQ(hud_->scoreLabel->getString(), "SCORE : 0");
-    EXPECT_TRUE(hud_->bombItem->isEnabled());
+    EXPECT_EQ(hud_->lifeLabel()->getString(), "3 x");
+    EXPECT_EQ(hud_->bombLabel()->getString(), "x 3");
+    EXPECT_EQ(hud_->scoreLabel()->getString(), "SCORE : 0");
+    EXPECT_TRUE(hud_->bombItem()->isEnabled());
 
     model()->setFighterLife(2);
     model()->setTotalScore(12345);
-    EXPECT_EQ(hud_->lifeLabel->getString(), "2 x");
-    EXPECT_EQ(hud_->scoreLabel->getString(), "SCORE : 12345");
+    EXPECT_EQ(hud_->lifeLabel()->getString(), "2 x");
+    EXPECT_EQ(hud_->scoreLabel()->getString(), "SCORE : 12345");
     // The score saturates; the largest one still reads in full.
     model()->addToTotalScore(INT_MAX);
-    EXPECT_EQ(hud_->scoreLabel->getString(), "SCORE : 2147483647");
+    EXPECT_EQ(hud_->scoreLabel()->getString(), "SCORE : 2147483647");
     hud_->updateBomb(0);
-    EXPECT_EQ(hud_->bombLabel->getString(), "x 0");
-    EXPECT_FALSE(hud_->bombItem->isEnabled());
+    EXPECT_EQ(hud_->bombLabel()->getString(), "x 0");
+    EXPECT_FALSE(hud_->bombItem()->isEnabled());
     hud_->updateBomb(1);
-    EXPECT_TRUE(hud_->bombItem->isEnabled());
+    EXPECT_TRUE(hud_->bombItem()->isEnabled());
 }
 
 TEST_F(HudTest, BombButtonSpendsABombOnlyWhenOneIsLeft) {
     model()->setFighterBomb(1);
-    hud_->bombButtonTapped(hud_->bombItem);
+    hud_->bombButtonTapped(hud_->bombItem());
     EXPECT_EQ(model()->getFighterBomb(), 0);
-    EXPECT_EQ(hud_->bombLabel->getString(), "x 0");
-    EXPECT_FALSE(hud_->bombItem->isEnabled());
-    hud_->bombButtonTapped(hud_->bombItem);
+    EXPECT_EQ(hud_->bombLabel()->getString(), "x 0");
+    EXPECT_FALSE(hud_->bombItem()->isEnabled());
+    hud_->bombButtonTapped(hud_->bombItem());
     EXPECT_EQ(model()->getFighterBomb(), 0);
 }
 
@@ -112,15 +112,15 @@ TEST_F(HudTest, ElementsSitAtTheirCornersOfTheVisibleScreen) {
         eng::SceneManager::instance().setDesignResolutionSize(kWidth, kHeight, eng::ResolutionPolicy::NoBorder);
         eng::RefPtr<GameHUD> hud(GameHUD::create());
         const float top = -c.cropY, bottom = c.cropY;
-        expectNear(hud->scoreLabel->getPosition(), Vec2(16, kHeight - 50 + top));
-        expectNear(hud->lifeLabel->getPosition(), Vec2(kWidth - 300, kHeight - 50 + top));
-        expectNear(hud->bombLabel->getPosition(), Vec2(30, 77 + bottom));
-        expectNear(hud->pauseItem->getPosition(), Vec2(0, kHeight - 60 + top));
-        expectNear(hud->bombItem->getPosition(), Vec2(0, 100 + bottom));
-        expectNear(hud->healthBar->getParent()->getPosition(), Vec2(kWidth - 220, kHeight - 34 + top));
-        EXPECT_EQ(hud->scoreLabel->getDimensions(), eng::Size(300, 40));
-        EXPECT_EQ(hud->lifeLabel->getHorizontalAlignment(), eng::TextHAlignment::Right);
-        EXPECT_EQ(hud->scoreLabel->getColor(), Color3B(200, 200, 200));
+        expectNear(hud->scoreLabel()->getPosition(), Vec2(16, kHeight - 50 + top));
+        expectNear(hud->lifeLabel()->getPosition(), Vec2(kWidth - 300, kHeight - 50 + top));
+        expectNear(hud->bombLabel()->getPosition(), Vec2(30, 77 + bottom));
+        expectNear(hud->pauseItem()->getPosition(), Vec2(0, kHeight - 60 + top));
+        expectNear(hud->bombItem()->getPosition(), Vec2(0, 100 + bottom));
+        expectNear(hud->healthBar()->getParent()->getPosition(), Vec2(kWidth - 220, kHeight - 34 + top));
+        EXPECT_EQ(hud->scoreLabel()->getDimensions(), eng::Size(300, 40));
+        EXPECT_EQ(hud->lifeLabel()->getHorizontalAlignment(), eng::TextHAlignment::Right);
+        EXPECT_EQ(hud->scoreLabel()->getColor(), Color3B(200, 200, 200));
     }
 }
 
@@ -138,10 +138,10 @@ TEST_F(HudTest, ElementsFollowTheCornersWhenTheWindowChangesShape) {
         SCOPED_TRACE(c.name);
         scenes.setLetterboxing(c.bars);
         scenes.setFrameSize(c.frameW, c.frameH);
-        expectNear(hud_->pauseItem->getPosition(), Vec2(0, kHeight - 60 - c.cropY));
-        expectNear(hud_->bombItem->getPosition(), Vec2(0, 100 + c.cropY));
-        expectNear(hud_->scoreLabel->getPosition(), Vec2(16, kHeight - 50 - c.cropY));
-        expectNear(hud_->healthBar->getParent()->getPosition(), Vec2(kWidth - 220, kHeight - 34 - c.cropY));
+        expectNear(hud_->pauseItem()->getPosition(), Vec2(0, kHeight - 60 - c.cropY));
+        expectNear(hud_->bombItem()->getPosition(), Vec2(0, 100 + c.cropY));
+        expectNear(hud_->scoreLabel()->getPosition(), Vec2(16, kHeight - 50 - c.cropY));
+        expectNear(hud_->healthBar()->getParent()->getPosition(), Vec2(kWidth - 220, kHeight - 34 - c.cropY));
     }
     scenes.setLetterboxing(false);
     scenes.setFrameSize(kWidth, kHeight);
@@ -149,12 +149,12 @@ TEST_F(HudTest, ElementsFollowTheCornersWhenTheWindowChangesShape) {
 
 TEST_F(HudTest, PauseButtonClicksAutomaticPauseIsSilentAndAnOpenOverlayOnlyPausesAgain) {
     layer()->setTouchEnabled(true);
-    hud_->pauseButtonTapped(hud_->pauseItem);
+    hud_->pauseButtonTapped(hud_->pauseItem());
     EXPECT_TRUE(eng::SceneManager::instance().isPaused());
     EXPECT_EQ(soundsPlayed("Sounds/buttonClick.wav"), 1);
     EXPECT_EQ(events("pauseMusic"), 1);
     EXPECT_FALSE(layer()->isTouchEnabled());
-    EXPECT_FALSE(hud_->hudMenu->isTouchEnabled());
+    EXPECT_FALSE(hud_->menu()->isTouchEnabled());
 
     // Resumed as the overlay's resume button does it: call-back, scene manager, overlay gone.
     hud_->pauseLayerResume(nullptr);
@@ -162,7 +162,7 @@ TEST_F(HudTest, PauseButtonClicksAutomaticPauseIsSilentAndAnOpenOverlayOnlyPause
     hud_->removeChildByTag(GameHUD::kPauseOverlayTag);
     EXPECT_EQ(events("resumeMusic"), 1);
     EXPECT_TRUE(layer()->isTouchEnabled());
-    EXPECT_TRUE(hud_->hudMenu->isTouchEnabled());
+    EXPECT_TRUE(hud_->menu()->isTouchEnabled());
 
     hud_->schedulePause();
     EXPECT_FALSE(eng::SceneManager::instance().isPaused());  // not before the next frame
@@ -173,7 +173,7 @@ TEST_F(HudTest, PauseButtonClicksAutomaticPauseIsSilentAndAnOpenOverlayOnlyPause
 
     eng::SceneManager::instance().resume();
     hud_->addChild(eng::Node::create(), GameHUD::kPauseOverlayZ, GameHUD::kPauseOverlayTag);
-    hud_->pauseButtonTapped(hud_->pauseItem);
+    hud_->pauseButtonTapped(hud_->pauseItem());
     EXPECT_TRUE(eng::SceneManager::instance().isPaused());
     EXPECT_EQ(soundsPlayed("Sounds/buttonClick.wav"), 1);
     EXPECT_EQ(events("pauseMusic"), 2);
@@ -181,14 +181,14 @@ TEST_F(HudTest, PauseButtonClicksAutomaticPauseIsSilentAndAnOpenOverlayOnlyPause
 
 TEST_F(HudTest, DisablingTheDisplayOnlyTurnsTheButtonsOff) {
     hud_->setHealthPercent(0.5f);
-    hud_->disableHub(true);
-    EXPECT_FALSE(hud_->bombItem->isEnabled());
-    EXPECT_FALSE(hud_->pauseItem->isEnabled());
-    EXPECT_EQ(hud_->scoreLabel->getString(), "SCORE : 0");
-    EXPECT_EQ(hud_->bombLabel->getString(), "x 3");
-    EXPECT_FLOAT_EQ(hud_->healthBar->getContentSize().width, 100);
-    hud_->disableHub(false);
-    EXPECT_TRUE(hud_->pauseItem->isEnabled());
+    hud_->disableButtons(true);
+    EXPECT_FALSE(hud_->bombItem()->isEnabled());
+    EXPECT_FALSE(hud_->pauseItem()->isEnabled());
+    EXPECT_EQ(hud_->scoreLabel()->getString(), "SCORE : 0");
+    EXPECT_EQ(hud_->bombLabel()->getString(), "x 3");
+    EXPECT_FLOAT_EQ(hud_->healthBar()->getContentSize().width, 100);
+    hud_->disableButtons(false);
+    EXPECT_TRUE(hud_->pauseItem()->isEnabled());
 }
 
 // With the game's counter font: the buttons and counters share one texture, so the display
@@ -203,7 +203,7 @@ TEST_F(HudTest, ButtonsAndCountersDrawInOneCallAndAScoreChangeAllocatesNothing) 
     eng::FileUtils::instance().addAlias(gameFonts[2], "fonts/Comfortaa-Bold.ttf");
     scene_->removeChild(hud_.get());
     hud_ = GameHUD::create();
-    ASSERT_TRUE(hud_ && hud_->scoreLabel->hasFont());
+    ASSERT_TRUE(hud_ && hud_->scoreLabel()->hasFont());
     eng::RefPtr<eng::Scene> alone = eng::Scene::create();
     alone->addChild(hud_.get());
     auto drawHud = [&] {
@@ -226,7 +226,7 @@ TEST_F(HudTest, ButtonsAndCountersDrawInOneCallAndAScoreChangeAllocatesNothing) 
         }
         EXPECT_EQ(scope.count(), 0u);
     }
-    EXPECT_EQ(hud_->scoreLabel->getString(), "SCORE : 0");
+    EXPECT_EQ(hud_->scoreLabel()->getString(), "SCORE : 0");
     EXPECT_EQ(renderer_.drawCallsLastFrame(), 3u);
     eng::FileUtils::instance().removeAlias(gameFonts[2]);
 }

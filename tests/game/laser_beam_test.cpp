@@ -27,7 +27,7 @@ protected:
         beam_ = dynamic_cast<LaserExtension*>(craft_->extensions.front().get());
         ASSERT_NE(beam_, nullptr);
     }
-    float clipHeight() const { return layer_->laserBatchNode->clipRect.size.height; }
+    float clipHeight() const { return layer_->laserBatch()->clipRect.size.height; }
 
     Fighter1* craft_ = nullptr;
     LaserExtension* beam_ = nullptr;
@@ -214,7 +214,7 @@ TEST_F(LaserBeamTest, DroppedWithTheFamilyAndItsPiecesGoWithIt) {
     eng::AutoreleasePool::current().drain();
     EXPECT_EQ(header->getParent(), nullptr);
     EXPECT_EQ(tail->getParent(), nullptr);
-    EXPECT_EQ(layer_->laserBatchNode->getChildrenCount(), 0u);
+    EXPECT_EQ(layer_->laserBatch()->getChildrenCount(), 0u);
     runFrames(10);
 }
 

@@ -66,32 +66,32 @@ TEST_F(BattleSetupTest, LayerIsBuiltInOrderForItsMission) {
     EXPECT_EQ(s->getOpacity(), 0);
     EXPECT_EQ(s->getColor(), tint);
     EXPECT_TRUE(s->isTouchEnabled());
-    EXPECT_EQ(s->tileMapSpeed, 0);  // the fixture has no block for mission 2
-    EXPECT_FLOAT_EQ(s->scrollPosition, 480);
+    EXPECT_EQ(s->tileMapSpeed(), 0);  // the fixture has no block for mission 2
+    EXPECT_FLOAT_EQ(s->script().scrollPosition(), 480);
 
-    ASSERT_NE(s->floorTileA, nullptr);
-    const float h = s->floorTileA->getContentSize().height;
+    ASSERT_NE(s->floorTiles()[0], nullptr);
+    const float h = s->floorTiles()[0]->getContentSize().height;
     EXPECT_GT(h, 0);
-    EXPECT_EQ(s->floorTileA->getZOrder(), -2);
-    EXPECT_EQ(s->floorTileB->getPosition(), eng::Vec2(0, h));
-    EXPECT_EQ(s->floorTileC->getPosition(), eng::Vec2(0, 2 * h));
-    EXPECT_TRUE(s->floorTileA->isVisible());
-    EXPECT_FALSE(s->floorTileB->isVisible());
-    EXPECT_EQ(s->floorTileC->getColor(), tint);
-    EXPECT_EQ(s->floorTileC->getBlendFunc(), eng::blend::additive());
+    EXPECT_EQ(s->floorTiles()[0]->getZOrder(), -2);
+    EXPECT_EQ(s->floorTiles()[1]->getPosition(), eng::Vec2(0, h));
+    EXPECT_EQ(s->floorTiles()[2]->getPosition(), eng::Vec2(0, 2 * h));
+    EXPECT_TRUE(s->floorTiles()[0]->isVisible());
+    EXPECT_FALSE(s->floorTiles()[1]->isVisible());
+    EXPECT_EQ(s->floorTiles()[2]->getColor(), tint);
+    EXPECT_EQ(s->floorTiles()[2]->getBlendFunc(), eng::blend::additive());
 
     ASSERT_NE(model()->getParticleBatchNode(), nullptr);
     EXPECT_EQ(model()->getParticleBatchNode()->getParent(), s);
     EXPECT_EQ(model()->getParticleBatchNode2()->getZOrder(), 4);
-    ASSERT_NE(s->laserBatchNode, nullptr);
-    EXPECT_EQ(reinterpret_cast<eng::Node*>(s->laserBatchNode)->getZOrder(), 3);
+    ASSERT_NE(s->laserBatch(), nullptr);
+    EXPECT_EQ(reinterpret_cast<eng::Node*>(s->laserBatch())->getZOrder(), 3);
 
     // Physics: a world without gravity and the four screen edges.
-    ASSERT_NE(s->world, nullptr);
-    EXPECT_EQ(s->world->GetGravity(), b2Vec2(0, 0));
-    ASSERT_NE(s->groundBody, nullptr);
+    ASSERT_NE(s->world(), nullptr);
+    EXPECT_EQ(s->world()->GetGravity(), b2Vec2(0, 0));
+    ASSERT_NE(s->borderBody(), nullptr);
     int edges = 0;
-    for (b2Fixture* f = s->groundBody->GetFixtureList(); f; f = f->GetNext()) {
+    for (b2Fixture* f = s->borderBody()->GetFixtureList(); f; f = f->GetNext()) {
         ASSERT_EQ(f->GetType(), b2Shape::e_edge);
         const b2EdgeShape* e = static_cast<const b2EdgeShape*>(f->GetShape());
         EXPECT_LE(std::max(e->m_vertex1.x, e->m_vertex2.x), 20.0f + 1e-5f);  // 640 / 32
@@ -127,7 +127,7 @@ TEST_F(BattleSetupTest, StartingAMissionUnlocksItButNeverLowersTheUnlock) {
         EXPECT_EQ(store().hasKey(key), c.storedBefore != 0 || c.storedAfter != 0);
     }
     // The endless mode keeps its script for the restart; the campaign does not.
-    EXPECT_EQ(layer_->levelPathsBackup.size(), 2u);
+    EXPECT_EQ(layer_->script().endlessSource().size(), 2u);
     EXPECT_EQ(recorded("playMusic", "Sounds/infinity.mp3"), 1);
 }
 
@@ -140,7 +140,7 @@ TEST_F(BattleSetupTest, BattleSceneHoldsTheLayerAndTheDisplay) {
     ASSERT_NE(model()->getGameHUDLayer(), nullptr);
     EXPECT_EQ(static_cast<eng::Node*>(model()->getGameLayer())->getZOrder(), 1);
     EXPECT_EQ(static_cast<eng::Node*>(model()->getGameHUDLayer())->getZOrder(), 2);
-    EXPECT_EQ(model()->getGameLayer()->tileMapSpeed, 60);
+    EXPECT_EQ(model()->getGameLayer()->tileMapSpeed(), 60);
     model()->setFighterLife(2);  // refreshes the display without trouble
     EXPECT_EQ(model()->getFighterLife(), 2);
     model()->clearData();
@@ -150,13 +150,13 @@ TEST_F(BattleSetupTest, BattleSceneHoldsTheLayerAndTheDisplay) {
 TEST_F(BattleSetupTest, FloorScrollsThroughItsThreeTiles) {
     GameScene* s = build("easy", 1);
     ASSERT_NE(s, nullptr);
-    ASSERT_EQ(s->tileMapSpeed, 60);
-    RippleLayer* a = s->floorTileA;
-    RippleLayer* b = s->floorTileB;
-    RippleLayer* c = s->floorTileC;
+    ASSERT_EQ(s->tileMapSpeed(), 60);
+    RippleLayer* a = s->floorTiles()[0];
+    RippleLayer* b = s->floorTiles()[1];
+    RippleLayer* c = s->floorTiles()[2];
     const float h = a->getContentSize().height;
 
-    s->updateBackground(0.5f);  // 180 points per second
+    s->scrollFloor(0.5f);  // 180 points per second
     EXPECT_FLOAT_EQ(a->getPositionY(), -90);
     EXPECT_FLOAT_EQ(b->getPositionY(), h - 90);
     EXPECT_TRUE(b->isVisible());  // within one step of the top of the first tile
@@ -166,7 +166,7 @@ TEST_F(BattleSetupTest, FloorScrollsThroughItsThreeTiles) {
     b->setPositionY(0);
     c->setPositionY(h);
     c->setVisible(false);
-    s->updateBackground(0.1f);
+    s->scrollFloor(0.1f);
     EXPECT_FLOAT_EQ(a->getPositionY(), 2 * h - 18);  // moved on top of C, then scrolled
     EXPECT_FLOAT_EQ(b->getPositionY(), -18);
     EXPECT_TRUE(c->isVisible());
@@ -176,21 +176,21 @@ TEST_F(BattleSetupTest, FloorScrollsThroughItsThreeTiles) {
 TEST_F(BattleSetupTest, RippleGoesToTheTileUnderThePoint) {
     GameScene* s = build("easy", 1);
     ASSERT_NE(s, nullptr);
-    const float h = s->floorTileA->getContentSize().height;
-    s->floorTileA->setPositionY(-100);
-    s->floorTileB->setPositionY(h - 100);
-    s->floorTileC->setPositionY(2 * h - 100);
+    const float h = s->floorTiles()[0]->getContentSize().height;
+    s->floorTiles()[0]->setPositionY(-100);
+    s->floorTiles()[1]->setPositionY(h - 100);
+    s->floorTiles()[2]->setPositionY(2 * h - 100);
 
     s->gridEffectAtPosition(eng::Vec2(320, 200));
-    EXPECT_EQ(s->floorTileA->getRippleList().size(), 1u);
+    EXPECT_EQ(s->floorTiles()[0]->getRippleList().size(), 1u);
     s->gridEffectAtPosition(eng::Vec2(320, h - 50));
-    EXPECT_EQ(s->floorTileB->getRippleList().size(), 1u);
-    s->floorTileB->setPositionY(5 * h);  // no tile covers the upper part now
-    s->floorTileC->setPositionY(6 * h);
+    EXPECT_EQ(s->floorTiles()[1]->getRippleList().size(), 1u);
+    s->floorTiles()[1]->setPositionY(5 * h);  // no tile covers the upper part now
+    s->floorTiles()[2]->setPositionY(6 * h);
     s->gridEffectAtPosition(eng::Vec2(320, h - 50));
-    EXPECT_EQ(s->floorTileA->getRippleList().size(), 1u);
-    EXPECT_EQ(s->floorTileB->getRippleList().size(), 1u);
-    EXPECT_EQ(s->floorTileC->getRippleList().size(), 0u);
+    EXPECT_EQ(s->floorTiles()[0]->getRippleList().size(), 1u);
+    EXPECT_EQ(s->floorTiles()[1]->getRippleList().size(), 1u);
+    EXPECT_EQ(s->floorTiles()[2]->getRippleList().size(), 0u);
 }
 
 TEST_F(BattleSetupTest, MusicFadeIsLinearAndStopsBeforeItsEnd) {
@@ -199,12 +199,12 @@ TEST_F(BattleSetupTest, MusicFadeIsLinearAndStopsBeforeItsEnd) {
     eng::AudioPlayer& audio = eng::AudioPlayer::instance();
     audio.setBackgroundMusicVolume(1);
     s->fadeBackgroundMusicFrom(1, 0, 2);
-    for (int frame = 0; frame < 60; ++frame) s->updateFadeBackgroundMusic(1.0f / 60);
+    for (int frame = 0; frame < 60; ++frame) s->stepMusicFade(1.0f / 60);
     EXPECT_NEAR(audio.getBackgroundMusicVolume(), 0.5f, 1e-3);
-    for (int frame = 0; frame < 61; ++frame) s->updateFadeBackgroundMusic(1.0f / 60);
+    for (int frame = 0; frame < 61; ++frame) s->stepMusicFade(1.0f / 60);
     EXPECT_GT(audio.getBackgroundMusicVolume(), 0);
     EXPECT_LT(audio.getBackgroundMusicVolume(), 0.02f);
-    EXPECT_FALSE(s->getScheduler().isScheduled("updateFadeBackgroundMusic", s));
+    EXPECT_FALSE(s->getScheduler().isScheduled("stepMusicFade", s));
 }
 
 TEST_F(BattleSetupTest, TickMovesEveryBodysNodeToItsBody) {
@@ -215,13 +215,13 @@ TEST_F(BattleSetupTest, TickMovesEveryBodysNodeToItsBody) {
     def.type = b2_dynamicBody;
     def.position.Set(2, 3);
     def.userData.pointer = reinterpret_cast<uintptr_t>(rider.get());
-    b2Body* body = s->world->CreateBody(&def);
+    b2Body* body = s->world()->CreateBody(&def);
     body->SetLinearVelocity(b2Vec2(1, 0));
     s->tick(0.5f);
     EXPECT_NEAR(rider->getPositionX(), 2.5f * 32, 1e-3);
     EXPECT_NEAR(rider->getPositionY(), 3 * 32, 1e-3);
-    EXPECT_FLOAT_EQ(s->floorTileA->getPositionY(), -90);  // the floor scrolled in the same tick
-    s->world->DestroyBody(body);
+    EXPECT_FLOAT_EQ(s->floorTiles()[0]->getPositionY(), -90);  // the floor scrolled in the same tick
+    s->world()->DestroyBody(body);
 }
 
 TEST_F(BattleSetupTest, TickAllocatesNothingOnceRunning) {

@@ -83,15 +83,15 @@ protected:
         SCOPED_TRACE(difficulty + " mission " + std::to_string(mission));
         MissionFacts facts;
         GameScene& s = load(difficulty, mission);
-        facts.tileMapSpeed = s.tileMapSpeed;
-        facts.enemyJetSpeed = s.enemyJetSpeed;
-        facts.enemyBulletSpeed = s.enemyBulletSpeed;
-        EXPECT_GT(s.tileMapSpeed, 0);
-        EXPECT_GT(s.enemyJetSpeed, 0);
-        EXPECT_GT(s.enemyBulletSpeed, 0);
+        facts.tileMapSpeed = s.tileMapSpeed();
+        facts.enemyJetSpeed = s.enemyJetSpeed();
+        facts.enemyBulletSpeed = s.enemyBulletSpeed();
+        EXPECT_GT(s.tileMapSpeed(), 0);
+        EXPECT_GT(s.enemyJetSpeed(), 0);
+        EXPECT_GT(s.enemyBulletSpeed(), 0);
         // An empty level path would hold the script, and the mission would never end.
-        EXPECT_FALSE(s.levelPaths.empty());
-        for (const LevelPath& path : s.levelPaths) {
+        EXPECT_FALSE(s.script().levelPaths().empty());
+        for (const LevelPath& path : s.script().levelPaths()) {
             EXPECT_FALSE(path.empty());
             float lastHeight = 0;
             for (const auto& entry : path) {

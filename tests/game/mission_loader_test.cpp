@@ -34,17 +34,17 @@ protected:
 
 TEST_F(MissionLoaderTest, MissionBlockGivesSpeedsLevelPathsAndPaths) {
     GameScene& s = load("easy", 1);
-    EXPECT_EQ(s.enemyBulletSpeed, 200);
-    EXPECT_EQ(s.enemyJetSpeed, 79);
-    EXPECT_EQ(s.tileMapSpeed, 60);
-    ASSERT_EQ(s.levelPaths.size(), 2u);  // "m1" is empty
-    EXPECT_EQ(positions(s.levelPaths[0]), (std::vector<float>{100, 480, 2000}));
-    EXPECT_EQ(positions(s.levelPaths[1]), (std::vector<float>{1000, 2999.5f, 3000, 3500}));
-    const ScriptEntry& tank = *s.levelPaths[1][2];
+    EXPECT_EQ(s.enemyBulletSpeed(), 200);
+    EXPECT_EQ(s.enemyJetSpeed(), 79);
+    EXPECT_EQ(s.tileMapSpeed(), 60);
+    ASSERT_EQ(s.script().levelPaths().size(), 2u);  // "m1" is empty
+    EXPECT_EQ(positions(s.script().levelPaths()[0]), (std::vector<float>{100, 480, 2000}));
+    EXPECT_EQ(positions(s.script().levelPaths()[1]), (std::vector<float>{1000, 2999.5f, 3000, 3500}));
+    const ScriptEntry& tank = *s.script().levelPaths()[1][2];
     EXPECT_EQ(tank.name, "combo_att");
     EXPECT_EQ(tank.sumOfChild("hp"), 350);
     EXPECT_EQ(tank.sumOfChild("score"), 750);
-    EXPECT_TRUE(s.levelPathsBackup.empty());
+    EXPECT_TRUE(s.script().endlessSource().empty());
 
     // The splines were read once into the cache: 4 plain points, 3 stretched.
     EnemyPath* curve = model()->getEnemyPath("curve.xml");
@@ -62,21 +62,22 @@ TEST_F(MissionLoaderTest, MissionBlockGivesSpeedsLevelPathsAndPaths) {
 
 TEST_F(MissionLoaderTest, MissionSixAndTheEndlessModeUseTheirOwnBlocks) {
     GameScene& six = load("easy", 6);
-    EXPECT_EQ(six.tileMapSpeed, 72);
-    ASSERT_EQ(six.levelPaths.size(), 1u);
-    EXPECT_EQ(six.levelPaths[0][0]->sumOfChild("hp"), 5000);
+    EXPECT_EQ(six.tileMapSpeed(), 72);
+    ASSERT_EQ(six.script().levelPaths().size(), 1u);
+    EXPECT_EQ(six.script().levelPaths()[0][0]->sumOfChild("hp"), 5000);
 
     GameScene& endless = load("infinity", 0);
-    EXPECT_EQ(endless.enemyBulletSpeed, 180);  // block id 0, not the first block in the file
-    EXPECT_EQ(endless.tileMapSpeed, 48);
-    ASSERT_EQ(endless.levelPaths.size(), 2u);
-    endless.backupLevelPaths();
-    ASSERT_EQ(endless.levelPathsBackup.size(), 2u);
-    EXPECT_EQ(endless.levelPathsBackup[1][0].get(), endless.levelPaths[1][0].get());  // shared entries
-    endless.levelPaths.pop_front();
-    endless.levelPaths.front().clear();  // the spawner consumes the script, the backup keeps it
-    EXPECT_EQ(endless.levelPathsBackup[0].size(), 2u);
-    EXPECT_EQ(endless.levelPathsBackup[1].size(), 2u);
+    EXPECT_EQ(endless.enemyBulletSpeed(), 180);  // block id 0, not the first block in the file
+    EXPECT_EQ(endless.tileMapSpeed(), 48);
+    ASSERT_EQ(endless.script().levelPaths().size(), 2u);
+    endless.script().keepForEndless();
+    ASSERT_EQ(endless.script().endlessSource().size(), 2u);
+    EXPECT_EQ(endless.script().endlessSource()[1][0].get(),
+              endless.script().levelPaths()[1][0].get());  // shared entries
+    endless.script().levelPaths().pop_front();
+    endless.script().levelPaths().front().clear();  // the spawner consumes the script, the backup keeps it
+    EXPECT_EQ(endless.script().endlessSource()[0].size(), 2u);
+    EXPECT_EQ(endless.script().endlessSource()[1].size(), 2u);
 }
 
 TEST_F(MissionLoaderTest, CheckPointDropsWhatWasPlayedAndRewindsFiveSeconds) {
@@ -101,9 +102,9 @@ TEST_F(MissionLoaderTest, CheckPointDropsWhatWasPlayedAndRewindsFiveSeconds) {
         model()->checkPointPosition = c.position;
         GameScene& s = load("easy", 1);
         s.scrollToCheckPointPosition();
-        EXPECT_FLOAT_EQ(s.scrollPosition, c.scroll);
-        ASSERT_EQ(s.levelPaths.size(), c.levelPaths);
-        EXPECT_EQ(positions(s.levelPaths[0]), c.firstPath);
+        EXPECT_FLOAT_EQ(s.script().scrollPosition(), c.scroll);
+        ASSERT_EQ(s.script().levelPaths().size(), c.levelPaths);
+        EXPECT_EQ(positions(s.script().levelPaths()[0]), c.firstPath);
     }
 }
 
@@ -111,10 +112,10 @@ TEST_F(MissionLoaderTest, NoMissionBlockLeavesAnEmptyScript) {
     model()->checkPointPathLevel = 1;
     model()->checkPointPosition = 3000;
     GameScene& s = load("easy", 3);
-    EXPECT_EQ(s.tileMapSpeed, 0);
-    EXPECT_TRUE(s.levelPaths.empty());
+    EXPECT_EQ(s.tileMapSpeed(), 0);
+    EXPECT_TRUE(s.script().levelPaths().empty());
     s.scrollToCheckPointPosition();
-    EXPECT_FLOAT_EQ(s.scrollPosition, 3000);
+    EXPECT_FLOAT_EQ(s.script().scrollPosition(), 3000);
 }
 
 TEST_F(MissionLoaderTest, HostileMissionDataIsHarmless) {
@@ -139,9 +140,9 @@ TEST_F(MissionLoaderTest, HostileMissionDataIsHarmless) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.difficulty);
         GameScene& s = load(c.difficulty, 1);
-        EXPECT_EQ(s.enemyBulletSpeed, c.bullet);
-        EXPECT_EQ(s.tileMapSpeed, c.tile);
-        EXPECT_EQ(s.levelPaths.size(), c.levelPaths);
+        EXPECT_EQ(s.enemyBulletSpeed(), c.bullet);
+        EXPECT_EQ(s.tileMapSpeed(), c.tile);
+        EXPECT_EQ(s.script().levelPaths().size(), c.levelPaths);
         s.scrollToCheckPointPosition();
         model()->clearData();
     }
@@ -151,13 +152,13 @@ TEST_F(MissionLoaderTest, HostileMissionDataIsHarmless) {
 
     // The odd folder: names leaving it load nothing, the odd entries are carried along.
     GameScene& odd = load("odd", 1);
-    ASSERT_EQ(odd.levelPaths.size(), 3u);
-    EXPECT_TRUE(odd.levelPaths[0].empty());  // "../easy/first"
-    EXPECT_TRUE(odd.levelPaths[1].empty());  // "sub/dir"
-    ASSERT_EQ(odd.levelPaths[2].size(), 4u);
-    EXPECT_EQ(odd.levelPaths[2][1]->getInt("num"), -5);
-    EXPECT_FLOAT_EQ(odd.levelPaths[2][1]->getFloat("hit_point"), 0);
-    EXPECT_EQ(odd.levelPaths[2][2]->sumOfChild("hp"), 7);  // the later <hp> replaced the first
+    ASSERT_EQ(odd.script().levelPaths().size(), 3u);
+    EXPECT_TRUE(odd.script().levelPaths()[0].empty());  // "../easy/first"
+    EXPECT_TRUE(odd.script().levelPaths()[1].empty());  // "sub/dir"
+    ASSERT_EQ(odd.script().levelPaths()[2].size(), 4u);
+    EXPECT_EQ(odd.script().levelPaths()[2][1]->getInt("num"), -5);
+    EXPECT_FLOAT_EQ(odd.script().levelPaths()[2][1]->getFloat("hit_point"), 0);
+    EXPECT_EQ(odd.script().levelPaths()[2][2]->sumOfChild("hp"), 7);  // the later <hp> replaced the first
     EnemyPath* escaped = model()->getEnemyPath("../easy/curve.xml");
     ASSERT_NE(escaped, nullptr);
     EXPECT_EQ(escaped->count(), 0u);  // never opened: treated as missing

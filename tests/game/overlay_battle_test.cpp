@@ -75,14 +75,14 @@ protected:
 
 TEST_F(OverlayTest, QuittingFromPauseRecordsTheScoreAndKeepsTheCheckPoint) {
     startBattle(3);
-    hud()->pauseButtonTapped(hud()->pauseItem);
+    hud()->pauseButtonTapped(hud()->pauseItem());
     ASSERT_TRUE(pause());
     EXPECT_TRUE(eng::SceneManager::instance().isPaused());
-    tapItem(item(pause()->pauseMenu, 3));  // quit
+    tapItem(item(pause()->getMenu(), 3));  // quit
     ConfirmLayer* question = questionOn(pause());
     ASSERT_TRUE(question);
     EXPECT_EQ(question->getLabel()->getString(), "ARE YOU SURE?");
-    EXPECT_FALSE(pause()->pauseMenu->isTouchEnabled());
+    EXPECT_FALSE(pause()->getMenu()->isTouchEnabled());
     tapItem(question->getYesItem());
     run(0.05f);
     EXPECT_TRUE(onLoadingToMainMenu());
@@ -103,10 +103,10 @@ TEST_F(OverlayTest, QuittingFromPauseRecordsTheScoreAndKeepsTheCheckPoint) {
 TEST_F(OverlayTest, NoReturnsToAnActivePauseMenuAndTheQuestionKeepsTheTouchesMeanwhile) {
     startBattle(1);
     model()->getGameLayer()->setTouchEnabled(true);
-    hud()->pauseButtonTapped(hud()->pauseItem);
+    hud()->pauseButtonTapped(hud()->pauseItem());
     PauseLayer* overlay = pause();
     ASSERT_TRUE(overlay);
-    eng::MenuItem* resume = item(overlay->pauseMenu, 0);
+    eng::MenuItem* resume = item(overlay->getMenu(), 0);
     overlay->onMain(nullptr);
     ConfirmLayer* question = questionOn(overlay);
     ASSERT_TRUE(question);
@@ -114,7 +114,7 @@ TEST_F(OverlayTest, NoReturnsToAnActivePauseMenuAndTheQuestionKeepsTheTouchesMea
     EXPECT_EQ(pause(), overlay);
     tapItem(question->getNoItem());
     EXPECT_FALSE(questionOn(overlay));
-    EXPECT_TRUE(overlay->pauseMenu->isTouchEnabled());
+    EXPECT_TRUE(overlay->getMenu()->isTouchEnabled());
     EXPECT_TRUE(eng::SceneManager::instance().isPaused());
 
     const int resumed = audioEvents("resumeMusic");
@@ -123,14 +123,14 @@ TEST_F(OverlayTest, NoReturnsToAnActivePauseMenuAndTheQuestionKeepsTheTouchesMea
     EXPECT_FALSE(eng::SceneManager::instance().isPaused());
     EXPECT_EQ(audioEvents("resumeMusic"), resumed + 1);
     EXPECT_TRUE(model()->getGameLayer()->isTouchEnabled());
-    EXPECT_TRUE(hud()->hudMenu->isTouchEnabled());
+    EXPECT_TRUE(hud()->menu()->isTouchEnabled());
 }
 
 TEST_F(OverlayTest, SettingsFromPauseComeBackToThePausedBattle) {
     startBattle(1);
-    hud()->pauseButtonTapped(hud()->pauseItem);
-    tapItem(item(pause()->pauseMenu, 2));
-    EXPECT_FALSE(pause()->pauseMenu->isTouchEnabled());
+    hud()->pauseButtonTapped(hud()->pauseItem());
+    tapItem(item(pause()->getMenu(), 2));
+    EXPECT_FALSE(pause()->getMenu()->isTouchEnabled());
     run(0.05f);
     SettingScene* settings = top<SettingScene>();
     ASSERT_TRUE(settings);
@@ -139,7 +139,7 @@ TEST_F(OverlayTest, SettingsFromPauseComeBackToThePausedBattle) {
     run(0.05f);
     EXPECT_TRUE(top<GameScene>());
     ASSERT_TRUE(pause());
-    EXPECT_TRUE(pause()->pauseMenu->isTouchEnabled());
+    EXPECT_TRUE(pause()->getMenu()->isTouchEnabled());
     EXPECT_TRUE(eng::SceneManager::instance().isPaused());
 }
 

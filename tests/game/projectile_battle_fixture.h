@@ -93,19 +93,10 @@ protected:
         ASSERT_TRUE(layer->initWithColor(eng::Color4B(0, 0, 0, 0)));
         layer->autorelease();
         layer_ = layer;
-        layer->enemyBulletSpeed = 300;
-        layer->enemyJetSpeed = 200;
-        layer->tileMapSpeed = 60;
-        layer->world = new b2World(b2Vec2(0, 0));
-        b2BodyDef ground;
-        layer->groundBody = layer->world->CreateBody(&ground);
-        const float w = kWidth / 32, h = kHeight / 32;
-        const b2Vec2 edges[4][2] = {{{0, 0}, {w, 0}}, {{0, h}, {w, h}}, {{0, h}, {0, 0}}, {{w, h}, {w, 0}}};
-        for (const auto& e : edges) {
-            b2EdgeShape edge;
-            edge.SetTwoSided(e[0], e[1]);
-            layer->groundBody->CreateFixture(&edge, 0);
-        }
+        layer->setEnemyBulletSpeed(300);
+        layer->setEnemyJetSpeed(200);
+        layer->setTileMapSpeed(60);
+        layer->createPhysics();  // no craft yet: the world and its screen border
         DataModel* model = DataModel::sharedDataModel();
         model->setGameLayer(layer);
         scene_->addChild(layer, 1);
@@ -118,8 +109,8 @@ protected:
         // The tick's first two steps: physics, then every body's node to its body.
         layer->schedule(
             [layer](float dt) {
-                layer->world->Step(dt, 8, 1);
-                for (b2Body* body = layer->world->GetBodyList(); body; body = body->GetNext()) {
+                layer->world()->Step(dt, 8, 1);
+                for (b2Body* body = layer->world()->GetBodyList(); body; body = body->GetNext()) {
                     auto* node = reinterpret_cast<eng::Node*>(body->GetUserData().pointer);
                     if (node) node->setPosition(body->GetPosition().x * 32, body->GetPosition().y * 32);
                 }
@@ -180,7 +171,7 @@ protected:
             return e.what == "playEffect" && e.file == file;
         }));
     }
-    int bodyCount() const { return layer_->world->GetBodyCount(); }
+    int bodyCount() const { return layer_->world()->GetBodyCount(); }
 
     std::string root_;
     std::string dataDir_;

@@ -151,8 +151,8 @@ TEST_F(SpawnKindsTest, EachKindComesFromItsEntryAndCanBeShotDown) {
                                                         {"item", "PI_LIFE"}},
                                                        c.hp, c.score);
         if (c.boss.checked) entered->attribute["speed"] = "500";  // which a boss ignores
-        layer()->levelPaths.clear();
-        layer()->levelPaths.push_back({entered});
+        layer()->script().levelPaths().clear();
+        layer()->script().levelPaths().push_back({entered});
         model()->setTotalScore(0);
         runFrames(1);
         if (!c.kind) {

@@ -16,7 +16,7 @@ protected:
         RulesTest::SetUp();
         // The tail of the battle's tick.
         layer()->schedule([this](float dt) { layer()->spawnsEnemy(dt); }, "spawner", 0);
-        layer()->scrollPosition = 480;
+        layer()->script().setScrollPosition(480);
     }
 
     static eng::RefPtr<ScriptEntry> scriptEntry(const char* name, float posY,
@@ -34,7 +34,7 @@ protected:
         if (num) e->attribute["num"] = num;
         return e;
     }
-    LevelPaths& script() { return layer()->levelPaths; }
+    LevelPaths& script() { return layer()->script().levelPaths(); }
     size_t entriesLeft() { return script().empty() ? 0 : script().front().size(); }
 };
 
@@ -73,12 +73,12 @@ TEST_F(SpawnerTest, EveryEntryIsConsumedWhateverItMakes) {
 }
 
 TEST_F(SpawnerTest, SecondLevelPathStartsFromItsOwnBeginning) {
-    layer()->tileMapSpeed = 60;  // 0.5 script units a frame
+    layer()->setTileMapSpeed(60);  // 0.5 script units a frame
     script().push_back({scriptEntry("probe_att", 400)});
     script().push_back({scriptEntry("probe_att", 400), jetEntry(9000)});
     runFrames(1);  // a fresh mission stands at 480: the first entry starts at once
     ASSERT_EQ(script().size(), 1u);
-    EXPECT_EQ(layer()->scrollPosition, 0);
+    EXPECT_EQ(layer()->script().scrollPosition(), 0);
     runFrames(799);
     EXPECT_EQ(entriesLeft(), 2u);
     runFrames(1);  // 400 / 30 s after the first path ended
@@ -90,7 +90,7 @@ TEST_F(SpawnerTest, CheckPointEveryHundredSecondsAndABombDelaysIt) {
         SCOPED_TRACE(bomb ? "with a bomb" : "without");
         script().clear();
         script().push_back({jetEntry(99999)});
-        layer()->scrollPosition = 0;
+        layer()->script().setScrollPosition(0);
         model()->checkPointPosition = 0;
         model()->checkPointTotalScore = 0;
         model()->setTotalScore(4321);
@@ -138,20 +138,20 @@ TEST_F(SpawnerTest, EndOfALevelPathMovesTheCheckPointToTheNextAndSnapshots) {
 
 TEST_F(SpawnerTest, EndlessModeRestartsFasterWithLargerSquadronsAndNoCheckPoints) {
     model()->setGameDifficulty("infinity");
-    layer()->tileMapSpeed = 60;
-    layer()->enemyJetSpeed = 80;
-    layer()->enemyBulletSpeed = 40;
+    layer()->setTileMapSpeed(60);
+    layer()->setEnemyJetSpeed(80);
+    layer()->setEnemyBulletSpeed(40);
     auto squadron = jetEntry(1000, "2");
-    layer()->levelPathsBackup.push_back({squadron});
-    layer()->scrollPosition = 0;
+    layer()->script().endlessSource().push_back({squadron});
+    layer()->script().setScrollPosition(0);
 
     // Where the script stands on the frame each pass begins.
     std::vector<float> restartedAt;
-    int floor = layer()->tileMapSpeed;
+    int floor = layer()->tileMapSpeed();
     layer()->schedule(
         [&](float) {
-            if (layer()->tileMapSpeed != floor) restartedAt.push_back(layer()->scrollPosition);
-            floor = layer()->tileMapSpeed;
+            if (layer()->tileMapSpeed() != floor) restartedAt.push_back(layer()->script().scrollPosition());
+            floor = layer()->tileMapSpeed();
         },
         "watch", 0);
 
@@ -162,12 +162,12 @@ TEST_F(SpawnerTest, EndlessModeRestartsFasterWithLargerSquadronsAndNoCheckPoints
     // clang-format on
     for (const Pass& p : passes) {
         SCOPED_TRACE(p.floor);
-        ASSERT_TRUE(runUntil([&] { return layer()->tileMapSpeed == p.floor; }, 2000));
-        EXPECT_EQ(layer()->enemyJetSpeed, p.jets);
-        EXPECT_EQ(layer()->enemyBulletSpeed, p.bullets);
-        ASSERT_FALSE(layer()->levelPaths.empty());
-        ASSERT_FALSE(layer()->levelPaths.front().empty());
-        EXPECT_EQ(layer()->levelPaths.front().front()->getAttribute("num"), p.squadron);
+        ASSERT_TRUE(runUntil([&] { return layer()->tileMapSpeed() == p.floor; }, 2000));
+        EXPECT_EQ(layer()->enemyJetSpeed(), p.jets);
+        EXPECT_EQ(layer()->enemyBulletSpeed(), p.bullets);
+        ASSERT_FALSE(layer()->script().levelPaths().empty());
+        ASSERT_FALSE(layer()->script().levelPaths().front().empty());
+        EXPECT_EQ(layer()->script().levelPaths().front().front()->getAttribute("num"), p.squadron);
         ASSERT_TRUE(runUntil([&] { return !enemies().empty(); }, 2000));
     }
     layer()->unschedule("watch");
@@ -175,7 +175,7 @@ TEST_F(SpawnerTest, EndlessModeRestartsFasterWithLargerSquadronsAndNoCheckPoints
     EXPECT_EQ(squadron->getAttribute("num"), "2");
     EXPECT_EQ(model()->checkPointPosition, 0);
     EXPECT_EQ(model()->checkPointPathLevel, 0);
-    EXPECT_FALSE(layer()->missionCompleteScheduled);
+    EXPECT_FALSE(layer()->isMissionCompleteScheduled());
 }
 
 TEST_F(SpawnerTest, MissionEndsThreeSecondsAfterTheSkyIsClearNeverDuringARespawn) {
@@ -186,51 +186,51 @@ TEST_F(SpawnerTest, MissionEndsThreeSecondsAfterTheSkyIsClearNeverDuringARespawn
     eng::RefPtr<EnemyAircraft> last = enemies()[0];
     EnemyProjectile::createProjectileAtPostion(Vec2(300, 900), Vec2(300, 100));
     runFrames(30);
-    EXPECT_FALSE(layer()->missionCompleteScheduled) << "an enemy is still out";
+    EXPECT_FALSE(layer()->isMissionCompleteScheduled()) << "an enemy is still out";
 
-    layer()->spawnHoldTime = 3;  // the craft is waiting to come back
+    layer()->setSpawnHoldTime(3);  // the craft is waiting to come back
     last->removeEnemyAircraftAnimated(true);
     runFrames(60);
-    EXPECT_FALSE(layer()->missionCompleteScheduled);
+    EXPECT_FALSE(layer()->isMissionCompleteScheduled());
     EXPECT_EQ(model()->getEnemyProjectileArray().size(), 1u);
 
-    layer()->spawnHoldTime = 0;
+    layer()->setSpawnHoldTime(0);
     runFrames(1);
-    EXPECT_TRUE(layer()->missionCompleteScheduled);
+    EXPECT_TRUE(layer()->isMissionCompleteScheduled());
     EXPECT_TRUE(model()->getEnemyProjectileArray().empty()) << "bullets in flight are cleared";
     runFrames(178);
-    EXPECT_NE(layer()->fighterBody, nullptr);
-    EXPECT_EQ(layer()->battleEnd, GameScene::BattleEnd::None);
+    EXPECT_NE(layer()->craftBody(), nullptr);
+    EXPECT_EQ(layer()->battleEnd(), GameScene::BattleEnd::None);
     runFrames(2);
-    EXPECT_EQ(layer()->fighterBody, nullptr);
-    EXPECT_EQ(layer()->battleEnd, GameScene::BattleEnd::MissionComplete);
+    EXPECT_EQ(layer()->craftBody(), nullptr);
+    EXPECT_EQ(layer()->battleEnd(), GameScene::BattleEnd::MissionComplete);
 }
 
 TEST_F(SpawnerTest, EndlessSpeedsFollowTheirCurveThenHoldAtACeiling) {
     model()->setGameDifficulty("infinity");
-    layer()->tileMapSpeed = 64;
-    layer()->enemyJetSpeed = 144;
-    layer()->enemyBulletSpeed = 252;
-    layer()->levelPathsBackup.push_back({scriptEntry("probe_att", 0)});
-    layer()->scrollPosition = 0;
+    layer()->setTileMapSpeed(64);
+    layer()->setEnemyJetSpeed(144);
+    layer()->setEnemyBulletSpeed(252);
+    layer()->script().endlessSource().push_back({scriptEntry("probe_att", 0)});
+    layer()->script().setScrollPosition(0);
     std::vector<int> jets;
-    int seen = layer()->enemyJetSpeed;
+    int seen = layer()->enemyJetSpeed();
     layer()->schedule(
         [&](float) {
-            if (layer()->enemyJetSpeed != seen) jets.push_back(seen = layer()->enemyJetSpeed);
+            if (layer()->enemyJetSpeed() != seen) jets.push_back(seen = layer()->enemyJetSpeed());
         },
         "watch", 0);
     runFrames(600);  // far more passes than a player sees in two hours
     layer()->unschedule("watch");
     EXPECT_EQ(jets, std::vector<int>({187, 243, 315, 409, 531, 600}));
-    EXPECT_EQ(layer()->enemyBulletSpeed, 1000);
-    EXPECT_EQ(layer()->tileMapSpeed, 200);
+    EXPECT_EQ(layer()->enemyBulletSpeed(), 1000);
+    EXPECT_EQ(layer()->tileMapSpeed(), 200);
 
     // A mission that starts above a ceiling keeps its own speed.
-    layer()->enemyJetSpeed = 5000;
-    layer()->levelPaths.clear();
+    layer()->setEnemyJetSpeed(5000);
+    layer()->script().levelPaths().clear();
     runFrames(3);
-    EXPECT_EQ(layer()->enemyJetSpeed, 5000);
+    EXPECT_EQ(layer()->enemyJetSpeed(), 5000);
 }
 
 TEST_F(SpawnerTest, CheckPointBeyondTheScriptIsDroppedAndTheMissionStartsOver) {
@@ -245,7 +245,7 @@ TEST_F(SpawnerTest, CheckPointBeyondTheScriptIsDroppedAndTheMissionStartsOver) {
         script().clear();
         script().push_back({jetEntry(1000), jetEntry(4000)});
         script().push_back({jetEntry(2000), jetEntry(5000)});
-        layer()->tileMapSpeed = 60;
+        layer()->setTileMapSpeed(60);
         model()->checkPointPathLevel = c.pathLevel;
         model()->checkPointPosition = c.position;
         layer()->scrollToCheckPointPosition();
@@ -253,13 +253,13 @@ TEST_F(SpawnerTest, CheckPointBeyondTheScriptIsDroppedAndTheMissionStartsOver) {
             EXPECT_EQ(script().size(), 2u - c.pathLevel);
             EXPECT_EQ(entriesLeft(), 1u);
             EXPECT_EQ(model()->checkPointPosition, c.position);
-            EXPECT_FLOAT_EQ(layer()->scrollPosition, c.position - 150.0f);
+            EXPECT_FLOAT_EQ(layer()->script().scrollPosition(), c.position - 150.0f);
         } else {
             EXPECT_EQ(script().size(), 2u);
             EXPECT_EQ(entriesLeft(), 2u);
             EXPECT_EQ(model()->checkPointPathLevel, 0);
             EXPECT_EQ(model()->checkPointPosition, 0);
-            EXPECT_FLOAT_EQ(layer()->scrollPosition, 480.0f);
+            EXPECT_FLOAT_EQ(layer()->script().scrollPosition(), 480.0f);
         }
     }
 }

@@ -69,11 +69,11 @@ protected:
         def.position.Set(at.x / 32, at.y / 32);
         def.fixedRotation = true;
         def.userData.pointer = reinterpret_cast<uintptr_t>(node);
-        b2Body* body = layer()->world->CreateBody(&def);
+        b2Body* body = layer()->world()->CreateBody(&def);
         b2PolygonShape box;
         box.SetAsBox(0.5f, 0.5f);
         body->CreateFixture(&box, 10000);
-        layer()->fighterBody = body;
+        layer()->setCraftBody(body);
         return body;
     }
 

@@ -32,7 +32,7 @@ protected:
     void began(std::initializer_list<Vec2> points) { touch(&GameScene::touchesBegan, points); }
     void moved(std::initializer_list<Vec2> points) { touch(&GameScene::touchesMoved, points); }
     Vec2 target() const {
-        const b2Vec2 t = layer_->mouseJoint->GetTarget();
+        const b2Vec2 t = layer_->drag().joint()->GetTarget();
         return Vec2(t.x * 32, t.y * 32);
     }
 
@@ -52,8 +52,8 @@ TEST_F(TouchControlTest, TargetsInBothModes) {
         model()->relativeControl = c.relative;
         layer()->removeMouseJoint();
         began({c.down});
-        ASSERT_NE(layer()->mouseJoint, nullptr);
-        EXPECT_EQ(layer()->touchOffset, c.offset);
+        ASSERT_NE(layer()->drag().joint(), nullptr);
+        EXPECT_EQ(layer()->drag().offset(), c.offset);
         EXPECT_NEAR(target().distance(c.downTarget), 0, 1e-3f);
         moved({c.move, Vec2(600, 900)});  // the second finger of the set is ignored
         EXPECT_NEAR(target().distance(c.moveTarget), 0, 1e-3f);
@@ -63,10 +63,10 @@ TEST_F(TouchControlTest, TargetsInBothModes) {
 
 TEST_F(TouchControlTest, JointDragsTheCraftAndHoldsItAfterLift) {
     began({Vec2(320, 100)});
-    b2MouseJoint* joint = layer()->mouseJoint;
-    EXPECT_FLOAT_EQ(joint->GetMaxForce(), layer()->fighterBody->GetMass() * 100000);
-    EXPECT_EQ(joint->GetBodyA(), layer()->groundBody);
-    EXPECT_EQ(joint->GetBodyB(), layer()->fighterBody);
+    b2MouseJoint* joint = layer()->drag().joint();
+    EXPECT_FLOAT_EQ(joint->GetMaxForce(), layer()->craftBody()->GetMass() * 100000);
+    EXPECT_EQ(joint->GetBodyA(), layer()->borderBody());
+    EXPECT_EQ(joint->GetBodyB(), layer()->craftBody());
     moved({Vec2(500, 570)});
     runFrames(120);
     EXPECT_LT(craft_->getPosition().distance(Vec2(500, 600)), 2);
@@ -74,7 +74,7 @@ TEST_F(TouchControlTest, JointDragsTheCraftAndHoldsItAfterLift) {
     runFrames(60);
     EXPECT_LT(craft_->getPosition().distance(Vec2(500, 600)), 1);
     began({Vec2(100, 100)});
-    EXPECT_EQ(layer()->mouseJoint, joint);
+    EXPECT_EQ(layer()->drag().joint(), joint);
 }
 
 TEST_F(TouchControlTest, SecondFingerTakesOverInRelativeMode) {
@@ -105,9 +105,9 @@ TEST_F(TouchControlTest, TargetOffTheScreenPressesTheCraftOnTheEdge) {
 TEST_F(TouchControlTest, NoCraftNoNewJointButAnOldOneStillMoves) {
     model()->setFighter(nullptr);
     began({Vec2(320, 100)});
-    EXPECT_EQ(layer()->mouseJoint, nullptr);
+    EXPECT_EQ(layer()->drag().joint(), nullptr);
     moved({Vec2(300, 300)});
-    EXPECT_EQ(layer()->mouseJoint, nullptr);
+    EXPECT_EQ(layer()->drag().joint(), nullptr);
 
     model()->setFighter(craft_);
     began({Vec2(320, 100)});
@@ -115,7 +115,7 @@ TEST_F(TouchControlTest, NoCraftNoNewJointButAnOldOneStillMoves) {
     moved({Vec2(300, 300)});
     EXPECT_NEAR(target().distance(Vec2(300, 330)), 0, 1e-3f);
     layer()->removeMouseJoint();
-    EXPECT_EQ(layer()->mouseJoint, nullptr);
+    EXPECT_EQ(layer()->drag().joint(), nullptr);
     layer()->removeMouseJoint();
     began({});
 }

@@ -33,7 +33,7 @@ void readBossInfo(EnemyAircraft& b, const ScriptAttributes& info, float speed, c
 }
 
 void setHitPolygon(EnemyAircraft& b, const b2Vec2* vertices, int count) {
-    auto* polygon = new b2PolygonShape();
+    auto* polygon = new HitPolygon();
     GameScene::setPolygonInOrder(*polygon, vertices, count);
     b.hitShape.reset(polygon);
 }

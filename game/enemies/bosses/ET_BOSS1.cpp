@@ -41,7 +41,7 @@ void ET_BOSS1::initInfo(const ScriptAttributes& info) {
 }
 
 void ET_BOSS1::defineShape() {
-    auto* circle = new b2CircleShape();
+    auto* circle = new HitCircle();
     circle->m_p.Set(0, 0);
     circle->m_radius = kSmallRadius;
     hitShape.reset(circle);

@@ -20,7 +20,7 @@ void readEntry(EnemyAircraft& unit, const ScriptAttributes& info) {
     unit.score = scriptInt(attributeText(info, "score"));
     unit.setDropItem(std::string(attributeText(info, "item")));
     GameScene* layer = BattleRoster::current().layer();
-    unit.moveSpeed = layer ? static_cast<float>(2.0 * layer->tileMapSpeed) : 0;
+    unit.moveSpeed = layer ? static_cast<float>(2.0 * layer->tileMapSpeed()) : 0;
 }
 
 void rideDown(EnemyAircraft& unit) {

@@ -1,6 +1,8 @@
 #include "enemies/jets/ET_JET.h"
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "app/DataModel.h"
 #include "battle/BattleRoster.h"
@@ -35,19 +37,27 @@ EnemyAircraft* makeJet(const ScriptAttributes& info, EnemyAircraft* parent) {
 struct JetKind {
     const char* name;
     JetMaker make;
+    size_t size;  // of one jet, for the memory kept ready at load
 };
 
 // clang-format off
 const JetKind kJetKinds[] = {
-    {"ET_JET_01", makeJet<ET_JET_01>},       {"ET_JET_02", makeJet<ET_JET_02>},
-    {"ET_JET_03", makeJet<ET_JET_03>},       {"ET_JET_04", makeJet<ET_JET_04>},
-    {"ET_JET_05", makeJet<ET_JET_05>},       {"ET_JET_06", makeJet<ET_JET_06>},
-    {"ET_JET_07", makeJet<ET_JET_07>},       {"ET_JET_08", makeJet<ET_JET_08>},
-    {"ET_JET_07V", makeJet<ET_JET_07V>},     {"ET_JET_07B", makeJet<ET_JET_07B>},
-    {"ET_JET_HE343", makeJet<ET_JET_HE343>}, {"ET_JET_DMR_S", makeJet<ET_JET_DMR_S>},
-    {"ET_JET_HOX", makeJet<ET_JET_HOX>},
+    {"ET_JET_01", makeJet<ET_JET_01>, sizeof(ET_JET_01)},       {"ET_JET_02", makeJet<ET_JET_02>, sizeof(ET_JET_02)},
+    {"ET_JET_03", makeJet<ET_JET_03>, sizeof(ET_JET_03)},       {"ET_JET_04", makeJet<ET_JET_04>, sizeof(ET_JET_04)},
+    {"ET_JET_05", makeJet<ET_JET_05>, sizeof(ET_JET_05)},       {"ET_JET_06", makeJet<ET_JET_06>, sizeof(ET_JET_06)},
+    {"ET_JET_07", makeJet<ET_JET_07>, sizeof(ET_JET_07)},       {"ET_JET_08", makeJet<ET_JET_08>, sizeof(ET_JET_08)},
+    {"ET_JET_07V", makeJet<ET_JET_07V>, sizeof(ET_JET_07V)},     {"ET_JET_07B", makeJet<ET_JET_07B>, sizeof(ET_JET_07B)},
+    {"ET_JET_HE343", makeJet<ET_JET_HE343>, sizeof(ET_JET_HE343)}, {"ET_JET_DMR_S", makeJet<ET_JET_DMR_S>, sizeof(ET_JET_DMR_S)},
+    {"ET_JET_HOX", makeJet<ET_JET_HOX>, sizeof(ET_JET_HOX)},
 };
 // clang-format on
+
+// Entry copies of squadrons that left, waiting for the next squadron. Never destroyed: a
+// squadron may still be let go after the statics at exit.
+std::vector<std::unique_ptr<ScriptAttributes>>& spareEntryCopies() {
+    static auto* spare = new std::vector<std::unique_ptr<ScriptAttributes>>();
+    return *spare;
+}
 
 const JetKind* findJetKind(const std::string& name) {
     for (const JetKind& kind : kJetKinds)
@@ -62,7 +72,29 @@ EnemyAircraft* EnemyAircraft::create(const char* name, const ScriptAttributes& i
     return nullptr;
 }
 
+ET_JET::ET_JET() {
+    auto& spare = spareEntryCopies();
+    if (spare.empty()) {
+        info = new ScriptAttributes();
+        return;
+    }
+    info = spare.back().release();
+    spare.pop_back();
+}
+
+ET_JET::~ET_JET() { spareEntryCopies().emplace_back(info); }
+
 bool ET_JET::isJetKind(const std::string& name) { return findJetKind(name) != nullptr; }
+
+void ET_JET::prepareEntryCopies(const ScriptAttributes& entry, size_t count) {
+    auto& spare = spareEntryCopies();
+    while (spare.size() < count) spare.push_back(std::make_unique<ScriptAttributes>(entry));
+}
+
+size_t ET_JET::sizeOfJetKind(const std::string& name) {
+    const JetKind* kind = findJetKind(name);
+    return kind ? kind->size : 0;
+}
 
 EnemyAircraft* ET_JET::createJetOfKind(const std::string& name, const ScriptAttributes& info, EnemyAircraft* parent) {
     const JetKind* kind = findJetKind(name);
@@ -80,8 +112,8 @@ bool ET_JET::initEnemyAircraftWithInfo(const char* name, const ScriptAttributes&
     if (GameScene* layer = BattleRoster::current().layer()) layer->addChild(this);
     setClassName(name ? name : "");
     setInfo(attributes);
-    auto num = info.find("num");
-    spawnCount = num == info.end() ? 0 : scriptInt(num->second);
+    auto num = info->find("num");
+    spawnCount = num == info->end() ? 0 : scriptInt(num->second);
     const int total = spawnCount;
     eng::RefPtr<ET_JET> keepAlive(this);  // the first spawn may already end the squadron
     spawn(0);
@@ -93,8 +125,8 @@ bool ET_JET::initEnemyAircraftWithInfo(const char* name, const ScriptAttributes&
 void ET_JET::spawn(float) {
     char count[16];
     std::snprintf(count, sizeof count, "%d", spawnCount);
-    info["num"] = count;
-    EnemyAircraft* jet = createJetOfKind(className, info, parentEnemy.get());
+    (*info)["num"] = count;
+    EnemyAircraft* jet = createJetOfKind(className, *info, parentEnemy.get());
     if (!parentEnemy) setParentEnemy(jet);
     --spawnCount;
     if (spawnCount <= 0) removeFromParent(true);
@@ -104,7 +136,7 @@ void ET_JET::setClassName(const std::string& name) {
     if (name != className) className = name;
 }
 
-void ET_JET::setInfo(const ScriptAttributes& attributes) { info = attributes; }
+void ET_JET::setInfo(const ScriptAttributes& attributes) { *info = attributes; }
 
 void ET_JET::setParentEnemy(EnemyAircraft* parent) {
     if (parentEnemy.get() != parent) parentEnemy = parent;

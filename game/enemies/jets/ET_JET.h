@@ -11,9 +11,16 @@ class ET_JET : public EnemyAircraft {
 public:
     // The jet kinds a squadron can be made of.
     static bool isJetKind(const std::string& className);
+    // Keeps `count` entry copies ready, shaped like `entry`, for the squadrons to come.
+    static void prepareEntryCopies(const ScriptAttributes& entry, size_t count);
+    // Bytes of one jet of the kind `className`; 0 for a name that is not a jet kind.
+    static size_t sizeOfJetKind(const std::string& className);
     // Makes one jet of the kind `className`; null for a name that is not a jet kind.
     static EnemyAircraft* createJetOfKind(const std::string& className, const ScriptAttributes& info,
                                           EnemyAircraft* parent);
+
+    ET_JET();
+    ~ET_JET() override;
 
     // `parent` is not used: a squadron always starts a new group.
     static ET_JET* enemyAircraftWithInfo(const char* className, const ScriptAttributes& info, EnemyAircraft* parent);
@@ -23,14 +30,15 @@ public:
     virtual void spawn(float dt);
     virtual const std::string& getClassName() const { return className; }
     virtual void setClassName(const std::string& name);
-    virtual const ScriptAttributes& getInfo() const { return info; }
+    virtual const ScriptAttributes& getInfo() const { return *info; }
     virtual void setInfo(const ScriptAttributes& attributes);
     virtual EnemyAircraft* getParentEnemy() const { return parentEnemy.get(); }
     virtual void setParentEnemy(EnemyAircraft* parent);
 
     std::string className;
     // The squadron's own copy of the entry: it rewrites "num" for each jet, and the script's
-    // entry must stay as written for the endless mode's next pass.
-    ScriptAttributes info;
+    // entry must stay as written for the endless mode's next pass. The copy is one a squadron
+    // that left gave back, so copying the entry over it reuses its nodes and strings.
+    ScriptAttributes* info;
     eng::RefPtr<EnemyAircraft> parentEnemy;  // the first jet once it exists
 };

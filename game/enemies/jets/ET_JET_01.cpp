@@ -64,7 +64,7 @@ void ET_JET_01::initInfo(const ScriptAttributes& info, EnemyAircraft* parent) {
         moveSpeed = 2.0f * static_cast<float>(speed);
     } else {
         GameScene* layer = BattleRoster::current().layer();
-        moveSpeed = layer ? static_cast<float>(layer->enemyJetSpeed) : 0;
+        moveSpeed = layer ? static_cast<float>(layer->enemyJetSpeed()) : 0;
     }
     score = scriptInt(text("score"));
     setDropItem(std::string(text("item")));

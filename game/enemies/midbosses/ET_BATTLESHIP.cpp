@@ -41,7 +41,7 @@ void ET_BATTLESHIP::initInfo(const ScriptAttributes& info, int type) {
         moveSpeed = 2.0f * static_cast<float>(speed);
     } else {
         GameScene* layer = BattleRoster::current().layer();
-        moveSpeed = layer ? static_cast<float>(layer->enemyJetSpeed) : 0;
+        moveSpeed = layer ? static_cast<float>(layer->enemyJetSpeed()) : 0;
     }
     setPosition(startPosition.x, eng::SceneManager::instance().getWinSize().height + 100);
     bossType = type;
@@ -51,7 +51,7 @@ void ET_BATTLESHIP::initInfo(const ScriptAttributes& info, int type) {
 }
 
 void ET_BATTLESHIP::defineShape() {
-    auto* circle = new b2CircleShape();
+    auto* circle = new HitCircle();
     circle->m_p.Set(0, 0);
     circle->m_radius = kHitRadius;
     hitShape.reset(circle);

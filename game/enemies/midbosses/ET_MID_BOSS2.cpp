@@ -41,7 +41,7 @@ bool ET_MID_BOSS2::initEnemyAircraftWithInfo(const ScriptAttributes& info, int t
 void ET_MID_BOSS2::initInfo(const ScriptAttributes& info, int type) {
     enemy_volley::enlistWithStartAndPath(this, info);
     GameScene* layer = BattleRoster::current().layer();
-    moveSpeed = layer ? static_cast<float>(2.0 * layer->tileMapSpeed) : 0;
+    moveSpeed = layer ? static_cast<float>(2.0 * layer->tileMapSpeed()) : 0;
     setPosition(startPosition.x, eng::SceneManager::instance().getWinSize().height + 100);
     bossType = type;
     methodForParsingPath();
