@@ -32,7 +32,8 @@ bool DrawState::sameAs(const DrawState& o) const {
 std::string DrawState::describe() const {
     char line[200];
     if (textured) {
-        std::snprintf(line, sizeof line, "program=%s primitive=%s blend=0x%x,0x%x filter=0x%x,0x%x wrap=0x%x,0x%x pot=%d,%d into=%s",
+        std::snprintf(line, sizeof line,
+                      "program=%s primitive=%s blend=0x%x,0x%x filter=0x%x,0x%x wrap=0x%x,0x%x pot=%d,%d into=%s",
                       program ? program : "", primitiveName(primitive), blend.src, blend.dst, sampler.minFilter,
                       sampler.magFilter, sampler.wrapS, sampler.wrapT, powerOfTwoWide ? 1 : 0, powerOfTwoHigh ? 1 : 0,
                       intoPicture ? "picture" : "frame");

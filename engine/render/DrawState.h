@@ -18,7 +18,7 @@ struct DrawState {
     Primitive primitive = Primitive::Triangles;
     BlendFunc blend;
     bool textured = false;
-    TextureParams sampler;     // only when textured
+    TextureParams sampler;  // only when textured
     // Whether the texture's width and height are powers of two, each (only when textured).
     bool powerOfTwoWide = false;
     bool powerOfTwoHigh = false;

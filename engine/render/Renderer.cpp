@@ -307,8 +307,8 @@ DrawState stateOf(Primitive primitive, const BlendFunc& blend, const Texture* te
 bool sameKey(const DrawState& a, const DrawState& b) {
     if (a.primitive != b.primitive || a.blend != b.blend || a.intoPicture != b.intoPicture || a.textured != b.textured)
         return false;
-    return !a.textured || (a.sampler == b.sampler && a.powerOfTwoWide == b.powerOfTwoWide &&
-                           a.powerOfTwoHigh == b.powerOfTwoHigh);
+    return !a.textured ||
+           (a.sampler == b.sampler && a.powerOfTwoWide == b.powerOfTwoWide && a.powerOfTwoHigh == b.powerOfTwoHigh);
 }
 
 }  // namespace
@@ -367,7 +367,7 @@ void Renderer::warmOne(const DrawState& state, const ShaderProgram& program) {
     unsigned texture = 0;
     if (state.textured) {
         // White, 2 or 3 texels a side as the state's texture has powers of two or not.
-        const std::vector<uint8_t> white(3 * 3 * 4, 255);
+        const std::vector<uint8_t> white(size_t{36}, 255);  // 3 x 3 texels
         texture = device_->createTexture(state.powerOfTwoWide ? 2 : 3, state.powerOfTwoHigh ? 2 : 3, white.data());
         if (!texture) return;
         device_->setTextureParams(texture, state.sampler);

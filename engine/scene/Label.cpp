@@ -153,7 +153,8 @@ bool shapePairs(const std::string& path, int points, GlyphFont& glyphs) {
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0) return false;
     FT_Face face = nullptr;
-    bool ok = FT_New_Face(library, path.c_str(), 0, &face) == 0 && FT_Set_Char_Size(face, 0, points * 64, 0, 0) == 0;
+    bool ok = FT_New_Face(library, path.c_str(), 0, &face) == 0 &&
+              FT_Set_Char_Size(face, 0, FT_F26Dot6{points} * 64, 0, 0) == 0;
     hb_font_t* shaper = ok ? hb_ft_font_create(face, nullptr) : nullptr;
     if (shaper) {
         hb_ft_font_set_load_flags(shaper, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL);

@@ -108,14 +108,14 @@ void GameHUD::buildLayout() {
     auto onBomb = [this](eng::Ref* sender) { bombButtonTapped(sender); };
     if (pictures_ && atlas) {
         pauseItem_ = eng::MenuItemImage::createWithSprites(atlasSprite(atlas, pauseRect_),
-                                                          atlasSprite(atlas, pauseRect_), nullptr, onPause);
-        bombItem_ = eng::MenuItemImage::createWithSprites(atlasSprite(atlas, bombRect_), atlasSprite(atlas, bombOffRect_),
-                                                         atlasSprite(atlas, bombOffRect_), onBomb);
+                                                           atlasSprite(atlas, pauseRect_), nullptr, onPause);
+        bombItem_ = eng::MenuItemImage::createWithSprites(
+            atlasSprite(atlas, bombRect_), atlasSprite(atlas, bombOffRect_), atlasSprite(atlas, bombOffRect_), onBomb);
     } else {
         // A picture missing from the assets: each button as its own file does it.
         pauseItem_ = eng::MenuItemImage::create("Images/buttons/pause.png", "Images/buttons/pause.png", onPause);
         bombItem_ = eng::MenuItemImage::create("Images/buttons/bomb.png", "Images/buttons/bombDisable.png",
-                                              "Images/buttons/bombDisable.png", onBomb);
+                                               "Images/buttons/bombDisable.png", onBomb);
     }
     pauseItem_->setAnchorPoint(kOrigin);
     anchors_.place(pauseItem_, RelativeTopLeft, eng::Vec2(0, h - pauseItem_->getContentSize().height));

@@ -59,10 +59,11 @@ void FrameStats::print() {
     if (micros_.empty()) return;
     std::sort(micros_.begin(), micros_.end());
     const size_t p99 = std::min(micros_.size() - 1, micros_.size() * 99 / 100);
-    std::fprintf(stderr,
-                 "frame_stats: frames=%zu worst_us=%.0f p99_us=%.0f median_us=%.0f worst_allocs=%zu (at %.2f s) end_us=%.0f\n",
-                 micros_.size(), micros_.back(), micros_[p99], micros_[micros_.size() / 2], worstAllocations_, worstAllocationsAt_,
-                 endMicros_);
+    std::fprintf(
+        stderr,
+        "frame_stats: frames=%zu worst_us=%.0f p99_us=%.0f median_us=%.0f worst_allocs=%zu (at %.2f s) end_us=%.0f\n",
+        micros_.size(), micros_.back(), micros_[p99], micros_[micros_.size() / 2], worstAllocations_,
+        worstAllocationsAt_, endMicros_);
 }
 
 std::string FrameStats::facts() const {
