@@ -51,6 +51,14 @@ void* pop(SizeClass& c, size_t bytes) {
     ASAN_UNPOISON_MEMORY_REGION(block, bytes);
     return block;
 }
+
+// Room for the links made up front, so handing a block back allocates no more than it does
+// without the sanitizer.
+std::array<SizeClass, kClasses>* makeClasses() {
+    auto* all = new std::array<SizeClass, kClasses>();
+    for (SizeClass& c : *all) c.blocks.reserve(256);
+    return all;
+}
 #else
 // A waiting block holds the link to the next one in its first bytes.
 struct Waiting {
@@ -76,12 +84,14 @@ void* pop(SizeClass& c, size_t /*bytes*/) {
     --c.count;
     return w;
 }
+
+std::array<SizeClass, kClasses>* makeClasses() { return new std::array<SizeClass, kClasses>(); }
 #endif
 
 // Never destroyed: blocks wait until the process ends, and the leak checker runs after static
 // destructors.
 std::array<SizeClass, kClasses>& classes() {
-    static auto* all = new std::array<SizeClass, kClasses>();
+    static auto* all = makeClasses();
     return *all;
 }
 
