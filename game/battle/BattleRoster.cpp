@@ -23,6 +23,10 @@ namespace {
 constexpr size_t kSharedSpriteBatchCapacity = 29;
 // More than a pass ever removes at once (a bomb over a full sky); kept, so passes never allocate.
 constexpr size_t kPendingRemovalCapacity = 256;
+// Shots in flight at once at the busiest (the last boss's rings and a full laser), so the
+// lists never grow in battle.
+constexpr size_t kCraftShotsAtOnce = 512;
+constexpr size_t kEnemyShotsAtOnce = 1024;
 
 // Emptied through a local so that an object removing itself while it goes finds an empty list.
 template <typename Container>
@@ -53,7 +57,11 @@ BattleRoster::Activation::~Activation() {
 
 bool BattleRoster::isActive() const { return &current() == this; }
 
-BattleRoster::BattleRoster() { pendingEnemyRemovals_.reserve(kPendingRemovalCapacity); }
+BattleRoster::BattleRoster() {
+    pendingEnemyRemovals_.reserve(kPendingRemovalCapacity);
+    shots_.reserve(kCraftShotsAtOnce);
+    enemyShots_.reserve(kEnemyShotsAtOnce);
+}
 
 BattleRoster::~BattleRoster() {
     // The process's pools are the active battle's: a roster ending after a newer battle began
