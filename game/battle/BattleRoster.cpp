@@ -11,6 +11,7 @@
 #include "effects/ParticlePreset.h"
 #include "enemies/EnemyAircraft.h"
 #include "enemies/EnemyPath.h"
+#include "engine/actions/ActionManager.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/ParticleBatch.h"
@@ -61,6 +62,24 @@ BattleRoster::BattleRoster() {
     pendingEnemyRemovals_.reserve(kPendingRemovalCapacity);
     shots_.reserve(kCraftShotsAtOnce);
     enemyShots_.reserve(kEnemyShotsAtOnce);
+    leavingShots_.reserve(kEnemyShotsAtOnce);
+}
+
+void BattleRoster::removeEveryEnemyShot() {
+    if (enemyShots_.empty()) return;
+    leavingShots_.clear();
+    for (size_t i = enemyShots_.size(); i-- > 0;) leavingShots_.push_back(enemyShots_[i].get());
+    {
+        eng::ActionManager::BulkRemoval records(leavingShots_.front()->getActionManager());
+        eng::Node::removeFromParents(leavingShots_.data(), leavingShots_.size(), true);
+    }
+    for (eng::Node* node : leavingShots_) {
+        auto* shot = static_cast<ProjectileBase*>(node);
+        if (!shot->getParent()) ShotPool::giveBack(shot);
+    }
+    // Newest first, as the list always let go of them.
+    while (!enemyShots_.empty()) enemyShots_.pop_back();
+    leavingShots_.clear();
 }
 
 BattleRoster::~BattleRoster() {

@@ -85,6 +85,9 @@ public:
     bool isLeaving(const EnemyAircraft* enemy) const;
     ProjectileArray& shots() { return shots_; }
     ProjectileArray& enemyShots() { return enemyShots_; }
+    // Every enemy bullet leaves at once (a bomb): newest first as each would have left alone,
+    // but the batches, the list and the action records each let go of them in one pass.
+    void removeEveryEnemyShot();
 
     eng::ParticleBatch* lineBatch() const { return lineBatch_.get(); }
     void setLineBatch(eng::ParticleBatch* batch);
@@ -124,4 +127,5 @@ private:
     PathCache paths_;
     int enemyWalks_ = 0;
     std::vector<EnemyAircraft*> pendingEnemyRemovals_;  // still held by enemies_ until flushed
+    std::vector<eng::Node*> leavingShots_;              // a bomb's bullets, newest first
 };

@@ -79,11 +79,7 @@ bool bodiesTouch(const b2PolygonShape& craft, const b2Transform& craftAt, const 
     return manifold.pointCount > 0;
 }
 
-void removeEveryEnemyBullet() {
-    auto& bullets = BattleRoster::current().enemyShots();
-    for (size_t i = bullets.size(); i-- > 0;)
-        if (i < bullets.size()) bullets[i]->removeProjectileAnimated(false);
-}
+void removeEveryEnemyBullet() { BattleRoster::current().removeEveryEnemyShot(); }
 
 }  // namespace
 

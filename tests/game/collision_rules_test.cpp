@@ -9,10 +9,12 @@
 #include "effects/ParticleHit.h"
 #include "enemies/jets/ET_JET.h"
 #include "enemies/jets/ET_JET_01.h"
+#include "engine/actions/ActionManager.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MotionStreak.h"
 #include "player/EnemyProjectile.h"
+#include "player/EnemyProjectile4.h"
 #include "player/Fighter1.h"
 #include "player/Projectile.h"
 #include "squadron_fixture.h"
@@ -273,6 +275,38 @@ TEST_F(CollisionTest, BombHitsEveryEnemyTwelveThousandAndHoldsTheScript) {
     const float left = tough->hitPoint;
     runFrames(30);
     EXPECT_FLOAT_EQ(tough->hitPoint, left) << "the bomb is over";
+}
+
+// The sweep takes every bullet out of its batch, its flight and the list at once, and hands
+// them to the pool newest first, as bullets leaving one by one did: the next bullet of a
+// kind is the oldest one swept.
+TEST_F(CollisionTest, BombSweepsBulletsOutOfEveryBatchIntoThePool) {
+    runBattle();
+    std::vector<ProjectileBase*> plain, fast;
+    for (int i = 0; i < 5; ++i) {
+        plain.push_back(bulletAt(Vec2(100 + 40.0f * i, 700)));
+        fast.push_back(EnemyProjectile4::createProjectileAtPostion(Vec2(100 + 40.0f * i, 600), Vec2(320, 0)));
+    }
+    Projectile* own = shotAt(Vec2(320, 100), 1);
+    runFrames(1);
+    eng::Node* plainBatch = plain[0]->getParent();
+    eng::Node* fastBatch = fast[0]->getParent();
+    ASSERT_NE(plainBatch, nullptr);
+    ASSERT_NE(fastBatch, plainBatch);
+    layer()->bombTrigger();
+    runFrames(1);
+    EXPECT_TRUE(model()->getEnemyProjectileArray().empty());
+    EXPECT_TRUE(plainBatch->getChildren().empty());
+    EXPECT_TRUE(fastBatch->getChildren().empty());
+    for (ProjectileBase* bullet : plain) {
+        EXPECT_EQ(bullet->getParent(), nullptr);
+        EXPECT_EQ(bullet->getBatch(), nullptr);
+        EXPECT_EQ(bullet->getActionManager().numberOfRunningActionsInTarget(bullet), 0u);
+    }
+    EXPECT_NE(own->getParent(), nullptr) << "the craft's shots fly on";
+    runFrames(1);  // the frame's auto-releases let go
+    EXPECT_EQ(bulletAt(Vec2(320, 700)), plain.front());
+    EXPECT_EQ(EnemyProjectile4::createProjectileAtPostion(Vec2(320, 600), Vec2(320, 0)), fast.front());
 }
 
 TEST_F(CollisionTest, ASecondBombRestartsTheHoldWithoutDoublingTheDamage) {
