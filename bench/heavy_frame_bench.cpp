@@ -156,6 +156,9 @@ void BM_HeavyFrameWithChurn(benchmark::State& state) {
     }
     long frame = 0;
     auto churn = [&] {
+        // A stray bullet would end the craft (and this pointer) mid-run: it takes no damage here.
+        if (model->getFighter() != craft) return;
+        craft->invincible = true;
         if (craft->boostTimer < 5) craft->setUpgrade(5);
         fireChurningBullets();
         if (frame % kFramesPerExplosion == 0) explodeSomewhere(model);

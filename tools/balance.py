@@ -33,8 +33,10 @@ BLOCKS = [(d, m) for d in CAMPAIGNS for m in range(1, 7)] + [("infinity", 0)]
 STRATEGIES = ("idle", "sweep", "autopilot-1", "autopilot-0.5")
 FPS = 60
 WINDOW_SECONDS = 30
-# A boss fight shorter than this is over before it is read; longer drags.
-BOSS_BAND = (20.0, 90.0)
+# A boss fight at full skill: about 30 s in a campaign's first mission, growing to about 67 s in
+# its sixth, so the last bosses are fought and not bombed away; shorter or longer by more than
+# this share is out of its band.
+BOSS_FIRST, BOSS_LAST, BOSS_SLACK = 30.0, 67.0, 0.4
 # Script units a new game skips at the start of its first level path.
 FRESH_START = 480.0
 
@@ -170,6 +172,7 @@ def sweep_touches(path, seconds, seed=0):
 def parse_events(run, text):
     boss_at = None
     boss_killed_at = None
+    boss_down = False  # the census after the boss's death counts for neither part
     for line in text.splitlines():
         words = line.split()
         if len(words) < 3:
@@ -184,9 +187,10 @@ def parse_events(run, text):
             run.score_by_source[source] = run.score_by_source.get(source, 0) + int(fields.get("score", 0))
         elif kind == "boss_down" and boss_at is not None:
             boss_killed_at = seconds
+            boss_down = True
         elif kind == "life_lost":
             run.lives_lost.append((seconds, fields.get("cause", "?"), fields.get("kind", "?")))
-        elif kind == "census":
+        elif kind == "census" and not boss_down:
             bullets = int(fields.get("bullets", 0))
             (run.bullets_during if boss_at is not None else run.bullets_before).append(bullets)
         elif kind in ("mission_complete", "game_over"):
@@ -306,6 +310,12 @@ def hardness(summaries):
     return (1 - sweep["clear_rate"]) + strong["lives_lost"] / 3 + (1 - weak["clear_rate"])
 
 
+def boss_band(mission):
+    """Seconds a campaign's boss `mission` (1-6) should take at full skill."""
+    aim = BOSS_FIRST + (BOSS_LAST - BOSS_FIRST) * (min(max(mission, 1), 6) - 1) / 5
+    return aim * (1 - BOSS_SLACK), aim * (1 + BOSS_SLACK)
+
+
 def warnings_for(statics, played):
     found = []
     for (d, m), block in statics.items():
@@ -317,9 +327,9 @@ def warnings_for(statics, played):
         if len(windows) > 1 and windows.index(max(windows)) == 0:
             found.append(f"{name}: the densest 30 s of the script is the first")
         boss = played[(d, m)].get("autopilot-1", {}).get("boss")
-        if boss is not None and not (BOSS_BAND[0] <= boss <= BOSS_BAND[1]):
-            found.append(f"{name}: the boss dies in {boss:.0f} s at full skill, "
-                         f"outside {BOSS_BAND[0]:.0f}-{BOSS_BAND[1]:.0f} s")
+        low, high = boss_band(m)
+        if d != "infinity" and boss is not None and not (low <= boss <= high):
+            found.append(f"{name}: the boss dies in {boss:.0f} s at full skill, outside {low:.0f}-{high:.0f} s")
         for strategy, s in played[(d, m)].items():
             if s["errors"]:
                 found.append(f"{name}: {s['errors']} {strategy} run(s) failed ({s['error']})")

@@ -249,30 +249,47 @@ void GLES2RenderDevice::draw(const DrawCommand& c) {
     applyBlend(c.blend);
     if (c.primitive == Primitive::Lines || c.primitive == Primitive::LineStrip) glLineWidth(c.lineWidth);
 
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(c.vertexCount * sizeof(Vertex)), c.vertices, GL_STREAM_DRAW);
-    const GLsizei stride = sizeof(Vertex);
-    glEnableVertexAttribArray(kAttribPosition);
-    glVertexAttribPointer(kAttribPosition, 2, GL_FLOAT, GL_FALSE, stride, (const void*)offsetof(Vertex, x));
-    glEnableVertexAttribArray(kAttribColor);
-    glVertexAttribPointer(kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (const void*)offsetof(Vertex, color));
-    glEnableVertexAttribArray(kAttribTexCoord);
-    glVertexAttribPointer(kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride, (const void*)offsetof(Vertex, u));
+    uploadVertices(c.vertices, c.vertexCount);
+    if (!attribsReady_) {
+        // The layout never changes and the pointers name the buffer, not its storage: set once.
+        const GLsizei stride = sizeof(Vertex);
+        glEnableVertexAttribArray(kAttribPosition);
+        glVertexAttribPointer(kAttribPosition, 2, GL_FLOAT, GL_FALSE, stride, (const void*)offsetof(Vertex, x));
+        glEnableVertexAttribArray(kAttribColor);
+        glVertexAttribPointer(kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (const void*)offsetof(Vertex, color));
+        glEnableVertexAttribArray(kAttribTexCoord);
+        glVertexAttribPointer(kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride, (const void*)offsetof(Vertex, u));
+        attribsReady_ = true;
+    }
 
     if (c.quadIndices) {
         size_t quads = c.vertexCount / 4;
         if (quads > kMaxQuadsPerCall) quads = kMaxQuadsPerCall;
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
+        bindIndexBuffer(quadIndexBuffer_);
         glDrawElements(toGL(c.primitive), GLsizei(quads * 6), GL_UNSIGNED_SHORT, nullptr);
     } else if (c.indices && c.indexCount) {
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+        bindIndexBuffer(indexBuffer_);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(c.indexCount * sizeof(uint16_t)), c.indices, GL_STREAM_DRAW);
         glDrawElements(toGL(c.primitive), GLsizei(c.indexCount), GL_UNSIGNED_SHORT, nullptr);
     } else {
         glDrawArrays(toGL(c.primitive), 0, GLsizei(c.vertexCount));
     }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void GLES2RenderDevice::uploadVertices(const Vertex* vertices, size_t count) {
+    if (boundArrayBuffer_ != vertexBuffer_) {
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+        boundArrayBuffer_ = vertexBuffer_;
+    }
+    // New storage for every batch: the driver may still be reading the last one, and asking
+    // for fresh storage never waits for it.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count * sizeof(Vertex)), vertices, GL_STREAM_DRAW);
+}
+
+void GLES2RenderDevice::bindIndexBuffer(unsigned buffer) {
+    if (boundIndexBuffer_ == buffer) return;
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+    boundIndexBuffer_ = buffer;
 }
 
 bool GLES2RenderDevice::readPixels(const IntRect& r, uint8_t* rgbaOut) {
@@ -282,6 +299,8 @@ bool GLES2RenderDevice::readPixels(const IntRect& r, uint8_t* rgbaOut) {
 }
 
 void GLES2RenderDevice::invalidateStateCache() {
+    boundArrayBuffer_ = boundIndexBuffer_ = 0xFFFFFFFFu;
+    attribsReady_ = false;
     boundTexture_ = 0xFFFFFFFFu;
     usedProgram_ = 0xFFFFFFFFu;
     blendKnown_ = false;

@@ -53,6 +53,8 @@ private:
     void bindTexture(unsigned texture);
     void useProgram(unsigned program);
     void applyBlend(const BlendFunc& blend);
+    void uploadVertices(const Vertex* vertices, size_t count);
+    void bindIndexBuffer(unsigned buffer);
 
     unsigned defaultFramebuffer_;
     int width_, height_;
@@ -64,6 +66,10 @@ private:
     unsigned usedProgram_ = 0xFFFFFFFFu;
     BlendFunc blend_{0xFFFFFFFFu, 0xFFFFFFFFu};
     bool blendKnown_ = false;
+    unsigned boundArrayBuffer_ = 0xFFFFFFFFu;
+    unsigned boundIndexBuffer_ = 0xFFFFFFFFu;
+    // The vertex attributes point into vertexBuffer_ with the Vertex layout.
+    bool attribsReady_ = false;
 };
 
 }  // namespace eng

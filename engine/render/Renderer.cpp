@@ -1,6 +1,8 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "engine/render/NullRenderDevice.h"
@@ -34,7 +36,7 @@ int floorToInt(float v) { return int(std::floor(v)); }
 }  // namespace
 
 Renderer::Renderer(RenderDevice* device) : device_(device) {
-    quads_.reserve(512);
+    quadStore_.resize(512);
     if (device_) {
         designSize_ = Size(float(device_->defaultTargetWidth()), float(device_->defaultTargetHeight()));
         viewport_ = IntRect{0, 0, device_->defaultTargetWidth(), device_->defaultTargetHeight()};
@@ -101,7 +103,7 @@ void Renderer::beginFrame() {
     inFrame_ = true;
     drawCalls_ = 0;
     vertices_ = 0;
-    quads_.clear();
+    quadCount_ = 0;
     batchTexture_ = nullptr;
     batchProgram_ = nullptr;
     targetDepth_ = 0;
@@ -135,28 +137,48 @@ unsigned Renderer::resolveProgram(ShaderProgram*& program, Texture* texture) con
 
 void Renderer::drawQuads(Texture* texture, ShaderProgram* program, const BlendFunc& blend, const Quad* quads,
                          size_t count) {
-    if (!quads || count == 0 || !device_) return;
+    if (!quads) return;
+    while (count > 0) {
+        size_t room = 0;
+        Quad* out = reserveQuads(texture, program, blend, count, room);
+        if (!out) return;
+        std::memcpy(static_cast<void*>(out), quads, room * sizeof(Quad));
+        commitQuads(room);
+        quads += room;
+        count -= room;
+    }
+}
+
+Quad* Renderer::reserveQuads(Texture* texture, ShaderProgram* program, const BlendFunc& blend, size_t count,
+                             size_t& room) {
+    room = 0;
+    if (count == 0 || !device_) return nullptr;
     resolveProgram(program, texture);
-    if (!program) return;
-    if (!quads_.empty() && (texture != batchTexture_ || program != batchProgram_ || blend != batchBlend_)) {
+    if (!program) return nullptr;
+    if (quadCount_ > 0 && (texture != batchTexture_ || program != batchProgram_ || blend != batchBlend_)) {
         submitQuadBatch();
     }
     batchTexture_ = texture;
     batchProgram_ = program;
     batchBlend_ = blend;
-    while (count > 0) {
-        size_t room = RenderDevice::kMaxQuadsPerCall - quads_.size();
-        size_t take = count < room ? count : room;
-        quads_.insert(quads_.end(), quads, quads + take);
-        quads += take;
-        count -= take;
-        if (quads_.size() >= RenderDevice::kMaxQuadsPerCall) submitQuadBatch();
-    }
+    if (quadCount_ >= RenderDevice::kMaxQuadsPerCall) submitQuadBatch();
+    room = std::min(count, RenderDevice::kMaxQuadsPerCall - quadCount_);
+    // Grows to the busiest batch once; later frames write into the same storage.
+    if (quadStore_.size() < quadCount_ + room)
+        quadStore_.resize(std::min(std::max(quadCount_ + room, quadStore_.size() * 2), RenderDevice::kMaxQuadsPerCall));
+    return quadStore_.data() + quadCount_;
 }
 
+void Renderer::reserveQuadStorage(size_t count) {
+    count = std::min(count, RenderDevice::kMaxQuadsPerCall);
+    if (quadStore_.size() < count) quadStore_.resize(count);
+}
+
+void Renderer::commitQuads(size_t written) { quadCount_ = std::min(quadCount_ + written, quadStore_.size()); }
+
 void Renderer::submitQuadBatch() {
-    if (quads_.empty() || !device_ || !batchProgram_) {
-        quads_.clear();
+    if (quadCount_ == 0 || !device_ || !batchProgram_) {
+        quadCount_ = 0;
         return;
     }
     DrawCommand c;
@@ -167,13 +189,13 @@ void Renderer::submitQuadBatch() {
     c.texture = batchTexture_ ? batchTexture_->getName() : 0;
     c.blend = batchBlend_;
     c.mvp = projection_.m;
-    c.vertices = &quads_[0].bl;
-    c.vertexCount = quads_.size() * 4;
+    c.vertices = &quadStore_[0].bl;
+    c.vertexCount = quadCount_ * 4;
     c.quadIndices = true;
     device_->draw(c);
     ++drawCalls_;
     vertices_ += c.vertexCount;
-    quads_.clear();
+    quadCount_ = 0;
 }
 
 void Renderer::flush() { submitQuadBatch(); }

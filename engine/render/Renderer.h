@@ -63,6 +63,15 @@ public:
     // program or blend function changes. A null program means the sprite program (or the
     // colour program when the texture is null too).
     void drawQuads(Texture* texture, ShaderProgram* program, const BlendFunc& blend, const Quad* quads, size_t count);
+    // Room at the end of the pending batch for quads of this texture, program and blend, to be
+    // written in place (no copy): the pending quads are drawn first when the state differs or
+    // the call is full. `room` gets how many fit (1 to `count`; 0 with a null result when
+    // nothing can draw). Write them, then commitQuads() with the number written; nothing else
+    // may draw in between.
+    Quad* reserveQuads(Texture* texture, ShaderProgram* program, const BlendFunc& blend, size_t count, size_t& room);
+    void commitQuads(size_t written);
+    // Makes room for `count` pending quads now, so that drawing that many later allocates nothing.
+    void reserveQuadStorage(size_t count);
     // Draws custom geometry in one call (the pending batch is flushed first). `uniformColor`
     // feeds programs with a colour uniform; `pointSize` the point primitive. A null program
     // means the colour program without texture, the sprite program with one.
@@ -118,8 +127,9 @@ private:
     Color4F clearColor_{0, 0, 0, 1};
     MatrixStack modelView_;
 
-    // pending quad batch
-    std::vector<Quad> quads_;
+    // pending quad batch: the first quadCount_ quads of the store, which only grows
+    std::vector<Quad> quadStore_;
+    size_t quadCount_ = 0;
     Texture* batchTexture_ = nullptr;
     ShaderProgram* batchProgram_ = nullptr;
     BlendFunc batchBlend_;

@@ -260,7 +260,12 @@ void Node::endTraversal() {
 AffineTransform Node::nodeToParentTransform() const {
     if (!transformDirty_) return transform_;
     float radians = degreesToRadians(rotation_);
-    float c = std::cos(radians), s = std::sin(radians);
+    // Most nodes never turn: cos 0 is 1 and sin(+-0) is +-0, without the library call.
+    float c = 1, s = radians;
+    if (radians != 0) {
+        c = std::cos(radians);
+        s = std::sin(radians);
+    }
     AffineTransform t;
     // Clockwise rotation after scaling, about the anchor point.
     t.a = c * scaleX_;

@@ -28,7 +28,7 @@ ParticleBatch::~ParticleBatch() = default;
 bool ParticleBatch::initWithTexture(Texture* texture, unsigned capacity) {
     // A missing texture still gives a working (invisible-textured) batch, as a sprite would.
     texture_ = texture;
-    quads_.reserve(std::max(1u, capacity));
+    quadCapacity_ = std::max(1u, capacity);
     return true;
 }
 
@@ -47,8 +47,11 @@ void ParticleBatch::reserveFor(const Node* child) {
         if (other != child && drawsInBatch(other))
             needed += static_cast<const ParticleSystem*>(other)->getTotalParticles();
     }
-    // Grows at adding time so that drawing never allocates.
-    if (needed > quads_.capacity()) quads_.reserve(needed);
+    // The renderer's storage grows at adding time so that drawing never allocates.
+    if (needed > quadCapacity_) {
+        quadCapacity_ = needed;
+        Renderer::current().reserveQuadStorage(needed);
+    }
 }
 
 void ParticleBatch::addChild(Node* child, int z, int tag) {
@@ -60,45 +63,18 @@ void ParticleBatch::addChild(Node* child, int z, int tag) {
 void ParticleBatch::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!visible_) return;
     AffineTransform toWorld = nodeToParentTransform().then(parentToWorld);
-    const std::vector<Node*>& children = getChildren();
-    quads_.clear();
-    BlendFunc runBlend;
-    bool haveRun = false;
-    auto flushRun = [&]() {
-        if (haveRun && !quads_.empty())
-            renderer.drawQuads(texture_.get(), nullptr, runBlend, quads_.data(), quads_.size());
-        quads_.clear();
-        haveRun = false;
-    };
-    for (size_t i = 0; i < children.size(); ++i) {
-        Node* child = children[i];
+    // Consecutive systems of one blend share the renderer's pending batch, so they make one
+    // call; another blend or a child drawn on its own starts the next.
+    for (Node* child : getChildren()) {
         if (!child) continue;
         if (!drawsInBatch(child)) {
-            flushRun();
             child->visit(renderer, toWorld);
             continue;
         }
         auto* system = static_cast<ParticleSystem*>(child);
         if (!texture_ || !system->isVisible() || system->getParticleCount() == 0) continue;
-        if (haveRun && system->getBlendFunc() != runBlend) flushRun();
-        runBlend = system->getBlendFunc();
-        haveRun = true;
-        size_t start = quads_.size();
-        size_t room = quads_.capacity() - start;
-        if (room < system->getParticleCount()) {
-            // Only reachable when a system's pool grew after it was added.
-            flushRun();
-            runBlend = system->getBlendFunc();
-            haveRun = true;
-            start = 0;
-            room = quads_.capacity();
-        }
-        size_t n = std::min<size_t>(system->getParticleCount(), room);
-        quads_.resize(start + n);  // within capacity: no allocation
-        AffineTransform systemToWorld = system->nodeToParentTransform().then(toWorld);
-        system->fillQuads(quads_.data() + start, n, systemToWorld);
+        system->drawInto(renderer, system->getBlendFunc(), system->nodeToParentTransform().then(toWorld));
     }
-    flushRun();
 }
 
 }  // namespace eng

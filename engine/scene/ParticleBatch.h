@@ -31,15 +31,15 @@ public:
 
     Texture* getTexture() const { return texture_.get(); }
     void setTexture(Texture* texture);
-    // Room for quads currently held (the capacity asked for, or more).
-    size_t getQuadCapacity() const { return quads_.capacity(); }
+    // Quads its systems may need at once (the capacity asked for, or more).
+    size_t getQuadCapacity() const { return quadCapacity_; }
 
 private:
     void reserveFor(const Node* child);
     bool drawsInBatch(const Node* child) const;
 
     RefPtr<Texture> texture_;
-    std::vector<Quad> quads_;
+    size_t quadCapacity_ = 0;
 };
 
 }  // namespace eng

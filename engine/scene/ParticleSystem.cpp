@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
 
 #include "engine/render/Texture.h"
 
@@ -15,20 +18,106 @@ namespace {
 // Keeps a mistaken count from asking for gigabytes.
 constexpr unsigned kMaxPoolSize = 1u << 18;
 
-float clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+// A NaN counts as 0, so every colour the pool holds converts to a byte.
+float clamp01(float v) { return !(v >= 0) ? 0 : (v > 1 ? 1 : v); }
 
 Color4F randomColor(const Color4F& base, const Color4F& var) {
     return {clamp01(base.r + var.r * particleRandomMinus1To1()), clamp01(base.g + var.g * particleRandomMinus1To1()),
             clamp01(base.b + var.b * particleRandomMinus1To1()), clamp01(base.a + var.a * particleRandomMinus1To1())};
 }
 
-uint8_t toByte(float v) { return static_cast<uint8_t>(clamp01(v) * 255.0f + 0.5f); }
+// The pool's arrays are padded to whole groups of this many, and the advance runs over whole
+// groups (the spare slots compute harmless garbage), so its loops need no remainder and the
+// compiler turns them into vector code.
+constexpr unsigned kGroup = 4;
+unsigned wholeGroups(unsigned n) { return (n + kGroup - 1) / kGroup * kGroup; }
+
+// The advance's loops over whole groups of `live` particles; separate arrays as restrict
+// parameters, so the compiler may vectorise them.
+void addScaled(float* __restrict value, const float* __restrict rate, float dt, unsigned live) {
+    const unsigned n = wholeGroups(live);
+    for (unsigned i = 0; i < n; ++i) value[i] += rate[i] * dt;
+}
+void addScaledAtLeast0(float* __restrict value, const float* __restrict rate, float dt, unsigned live) {
+    const unsigned n = wholeGroups(live);
+    for (unsigned i = 0; i < n; ++i) value[i] = std::max(0.0f, value[i] + rate[i] * dt);
+}
+void addScaledClamped(float* __restrict value, const float* __restrict rate, float dt, unsigned live) {
+    const unsigned n = wholeGroups(live);
+    for (unsigned i = 0; i < n; ++i) value[i] = clamp01(value[i] + rate[i] * dt);
+}
+void addConstant(float* __restrict value, float step, unsigned live) {
+    const unsigned n = wholeGroups(live);
+    for (unsigned i = 0; i < n; ++i) value[i] += step;
+}
+
+// One channel the pool holds (already within 0..1) as a byte, rounded.
+uint32_t channelByte(float v) { return static_cast<uint32_t>(static_cast<int32_t>(v * 255.0f + 0.5f)); }
+
+// Colours of whole groups of `live` particles as the bytes of a vertex colour, in memory order.
+void packColours(const float* __restrict red, const float* __restrict green, const float* __restrict blue,
+                 const float* __restrict alpha, uint32_t* __restrict out, unsigned live, bool premultiply) {
+    static_assert(sizeof(Color4B) == 4, "a vertex colour is four bytes");
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    constexpr unsigned kR = 24, kG = 16, kB = 8, kA = 0;
+#else
+    constexpr unsigned kR = 0, kG = 8, kB = 16, kA = 24;
+#endif
+    const unsigned n = wholeGroups(live);
+    if (premultiply) {
+        for (unsigned i = 0; i < n; ++i)
+            out[i] = channelByte(red[i] * alpha[i]) << kR | channelByte(green[i] * alpha[i]) << kG |
+                     channelByte(blue[i] * alpha[i]) << kB | channelByte(alpha[i]) << kA;
+    } else {
+        for (unsigned i = 0; i < n; ++i)
+            out[i] = channelByte(red[i]) << kR | channelByte(green[i]) << kG | channelByte(blue[i]) << kB |
+                     channelByte(alpha[i]) << kA;
+    }
+}
+
+// While a system emits, it steps the C library's 48-bit stream itself: the very numbers lrand48
+// would give, without a library call per number (a burst draws about sixteen per particle).
+// Nothing else may draw from the stream while a burst holds it.
+class RandomBurst {
+public:
+    RandomBurst() {
+        // seed48 hands back the state it replaces.
+        unsigned short probe[3] = {0, 0, 0};
+        const unsigned short* old = seed48(probe);
+        state_ = uint64_t(old[0]) | uint64_t(old[1]) << 16 | uint64_t(old[2]) << 32;
+        active_ = this;
+    }
+    ~RandomBurst() {
+        unsigned short s[3] = {static_cast<unsigned short>(state_ & 0xFFFF),
+                               static_cast<unsigned short>((state_ >> 16) & 0xFFFF),
+                               static_cast<unsigned short>((state_ >> 32) & 0xFFFF)};
+        seed48(s);
+        active_ = nullptr;
+    }
+    RandomBurst(const RandomBurst&) = delete;
+    RandomBurst& operator=(const RandomBurst&) = delete;
+
+    static RandomBurst* active() { return active_; }
+    // lrand48's next number: the top 31 bits of the stepped state.
+    long next() {
+        state_ = (state_ * 0x5DEECE66Dull + 0xBull) & ((uint64_t(1) << 48) - 1);
+        return static_cast<long>(state_ >> 17);
+    }
+
+private:
+    uint64_t state_ = 0;
+    static RandomBurst* active_;
+};
+
+RandomBurst* RandomBurst::active_ = nullptr;
 
 }  // namespace
 
 float particleRandomMinus1To1() {
     // lrand48 is uniform in [0, 2^31).
-    return static_cast<float>(static_cast<double>(lrand48()) / 1073741824.0 - 1.0);
+    RandomBurst* burst = RandomBurst::active();
+    const long r = burst ? burst->next() : lrand48();
+    return static_cast<float>(static_cast<double>(r) / 1073741824.0 - 1.0);
 }
 
 ParticleSystem* ParticleSystem::createWithTotalParticles(unsigned count) {
@@ -47,14 +136,16 @@ ParticleSystem::~ParticleSystem() = default;
 bool ParticleSystem::initWithTotalParticles(unsigned n) {
     if (n == 0 || n > kMaxPoolSize) return false;
     try {
-        particles_.assign(n, Particle());
-        quads_.assign(n, Quad());
+        pool_.assign(static_cast<size_t>(wholeGroups(n)) * kFieldCount, 0.0f);
+        packed_.assign(wholeGroups(n), 0u);
     } catch (const std::bad_alloc&) {
-        particles_.clear();
-        quads_.clear();
+        pool_.clear();
+        packed_.clear();
         return false;
     }
     allocatedParticles_ = totalParticles_ = n;
+    stride_ = wholeGroups(n);
+    steered_ = false;
     particleCount_ = 0;
     active_ = true;
     elapsed_ = 0;
@@ -111,9 +202,54 @@ bool ParticleSystem::isBlendAdditive() const { return blendFunc_ == blend::addit
 
 bool ParticleSystem::addParticle(const AffineTransform& nodeToWorld) {
     if (isFull()) return false;
-    initParticle(particles_[particleCount_], nodeToWorld);
+    Particle p;
+    initParticle(p, nodeToWorld);
+    if (particleCount_ == 0) steered_ = false;
+    steered_ = steered_ || p.radialAccel != 0 || p.tangentialAccel != 0;
+    storeParticle(particleCount_, p);
     ++particleCount_;
     return true;
+}
+
+void ParticleSystem::storeParticle(unsigned i, const Particle& p) {
+    const float values[kFieldCount] = {
+        p.pos.x,        p.pos.y,        p.origin.x,        p.origin.y,     p.startPos.x,
+        p.startPos.y,   p.color.r,      p.color.g,         p.color.b,      p.color.a,
+        p.deltaColor.r, p.deltaColor.g, p.deltaColor.b,    p.deltaColor.a, p.size,
+        p.deltaSize,    p.rotation,     p.deltaRotation,   p.timeToLive,   p.dir.x,
+        p.dir.y,        p.radialAccel,  p.tangentialAccel, p.angle,        p.degreesPerSecond,
+        p.radius,       p.deltaRadius};
+    for (unsigned f = 0; f < kFieldCount; ++f) field(Field(f))[i] = values[f];
+}
+
+ParticleSystem::Particle ParticleSystem::getParticle(unsigned i) const {
+    Particle p;
+    auto at = [this, i](Field f) { return field(f)[i]; };
+    p.pos = Vec2(at(kPosX), at(kPosY));
+    p.origin = Vec2(at(kOriginX), at(kOriginY));
+    p.startPos = Vec2(at(kStartX), at(kStartY));
+    p.color = {at(kColorR), at(kColorG), at(kColorB), at(kColorA)};
+    p.deltaColor = {at(kDeltaR), at(kDeltaG), at(kDeltaB), at(kDeltaA)};
+    p.size = at(kSize);
+    p.deltaSize = at(kDeltaSize);
+    p.rotation = at(kRotation);
+    p.deltaRotation = at(kDeltaRotation);
+    p.timeToLive = at(kTimeToLive);
+    p.dir = Vec2(at(kDirX), at(kDirY));
+    p.radialAccel = at(kRadialAccel);
+    p.tangentialAccel = at(kTangentialAccel);
+    p.angle = at(kAngle);
+    p.degreesPerSecond = at(kDegreesPerSecond);
+    p.radius = at(kRadius);
+    p.deltaRadius = at(kDeltaRadius);
+    return p;
+}
+
+void ParticleSystem::moveParticle(unsigned from, unsigned to) {
+    for (unsigned f = 0; f < kFieldCount; ++f) {
+        float* values = field(Field(f));
+        values[to] = values[from];
+    }
 }
 
 void ParticleSystem::initParticle(Particle& p, const AffineTransform& nodeToWorld) {
@@ -172,35 +308,71 @@ void ParticleSystem::initParticle(Particle& p, const AffineTransform& nodeToWorl
 }
 
 void ParticleSystem::advanceParticles(float dt) {
-    unsigned i = 0;
-    while (i < particleCount_) {
-        Particle& p = particles_[i];
-        p.timeToLive -= dt;
-        if (p.timeToLive <= 0) {
-            // Keep the pool dense: the last live particle takes the free slot.
+    // Age everyone, then let the last live particle take each dead one's slot, so the pool
+    // stays dense in the order it is drawn.
+    // Not restrict: moving a particle writes this array through another pointer.
+    float* ttl = field(kTimeToLive);
+    const unsigned aged = wholeGroups(particleCount_);
+    for (unsigned i = 0; i < aged; ++i) ttl[i] -= dt;
+    for (unsigned i = 0; i < particleCount_;) {
+        if (ttl[i] <= 0) {
             --particleCount_;
-            if (i != particleCount_) p = particles_[particleCount_];
+            if (i != particleCount_) moveParticle(particleCount_, i);
             continue;
         }
-        if (emitterMode_ == EmitterMode::Gravity) {
-            Vec2 radial = (p.pos - p.origin).normalized();
-            Vec2 tangential(-radial.y, radial.x);
-            Vec2 accel = radial * p.radialAccel + tangential * p.tangentialAccel + gravity_;
-            p.dir += accel * dt;
-            p.pos += p.dir * dt;
-        } else {
-            p.angle += p.degreesPerSecond * dt;
-            p.radius = std::max(0.0f, p.radius + p.deltaRadius * dt);
-            p.pos = p.origin + Vec2(std::cos(p.angle), std::sin(p.angle)) * p.radius;
-        }
-        p.color.r = clamp01(p.color.r + p.deltaColor.r * dt);
-        p.color.g = clamp01(p.color.g + p.deltaColor.g * dt);
-        p.color.b = clamp01(p.color.b + p.deltaColor.b * dt);
-        p.color.a = clamp01(p.color.a + p.deltaColor.a * dt);
-        p.size = std::max(0.0f, p.size + p.deltaSize * dt);
-        p.rotation += p.deltaRotation * dt;
         ++i;
     }
+    if (particleCount_ == 0) return;
+    const unsigned live = particleCount_, n = wholeGroups(live);
+
+    float* __restrict px = field(kPosX);
+    float* __restrict py = field(kPosY);
+    const float* __restrict ox = field(kOriginX);
+    const float* __restrict oy = field(kOriginY);
+    if (emitterMode_ == EmitterMode::Gravity) {
+        float* __restrict dx = field(kDirX);
+        float* __restrict dy = field(kDirY);
+        const float gx = gravity_.x, gy = gravity_.y;
+        if (steered_) {
+            const float* __restrict radial = field(kRadialAccel);
+            const float* __restrict tangential = field(kTangentialAccel);
+            for (unsigned i = 0; i < n; ++i) {
+                const float rx = px[i] - ox[i], ry = py[i] - oy[i];
+                const float length = std::sqrt(rx * rx + ry * ry);
+                // The unit vector away from the birth point; none at the birth point itself.
+                const float ux = length > 0 ? rx / length : 0.0f, uy = length > 0 ? ry / length : 0.0f;
+                const float ax = ux * radial[i] + -uy * tangential[i] + gx;
+                const float ay = uy * radial[i] + ux * tangential[i] + gy;
+                dx[i] += ax * dt;
+                dy[i] += ay * dt;
+                px[i] += dx[i] * dt;
+                py[i] += dy[i] * dt;
+            }
+        } else {
+            addConstant(dx, gx * dt, live);
+            addConstant(dy, gy * dt, live);
+            addScaled(px, dx, dt, live);
+            addScaled(py, dy, dt, live);
+        }
+    } else {
+        float* __restrict angle = field(kAngle);
+        float* __restrict radius = field(kRadius);
+        const float* __restrict turn = field(kDegreesPerSecond);
+        const float* __restrict grow = field(kDeltaRadius);
+        for (unsigned i = 0; i < n; ++i) {
+            // In locals, so one sine-and-cosine call serves both and the stores cannot alias.
+            const float a = angle[i] + turn[i] * dt;
+            const float r = std::max(0.0f, radius[i] + grow[i] * dt);
+            const float cosine = std::cos(a), sine = std::sin(a);
+            angle[i] = a;
+            radius[i] = r;
+            px[i] = ox[i] + cosine * r;
+            py[i] = oy[i] + sine * r;
+        }
+    }
+    for (unsigned f = 0; f < 4; ++f) addScaledClamped(field(Field(kColorR + f)), field(Field(kDeltaR + f)), dt, live);
+    addScaledAtLeast0(field(kSize), field(kDeltaSize), dt, live);
+    addScaled(field(kRotation), field(kDeltaRotation), dt, live);
 }
 
 void ParticleSystem::update(float dt) {
@@ -211,13 +383,19 @@ void ParticleSystem::update(float dt) {
     advanceParticles(dt);
 
     if (active_ && emissionRate_ > 0) {
+        // Held from the first birth of this frame to the last.
+        std::optional<RandomBurst> burst;
+        auto emit = [&] {
+            if (!burst) burst.emplace();
+            return addParticle(toWorld);
+        };
         if (std::isinf(emissionRate_)) {
-            while (addParticle(toWorld)) {}
+            while (!isFull() && emit()) {}
         } else if (!isFull()) {
             double rate = 1.0 / emissionRate_;
             emitCounter_ += dt;
             while (!isFull() && emitCounter_ >= rate) {
-                addParticle(toWorld);
+                emit();
                 emitCounter_ -= rate;
             }
             // A full pool does not bank emissions for later.
@@ -235,65 +413,95 @@ void ParticleSystem::update(float dt) {
     }
 }
 
-Vec2 ParticleSystem::drawOffset(const Particle& p, const Vec2& currentWorldOrigin) const {
-    switch (positionType_) {
-    case PositionType::Free: return p.startPos - currentWorldOrigin;  // world offset, applied after the transform
-    case PositionType::Relative: return p.startPos - position_;       // in the parent's space
-    case PositionType::Grouped:
-    default: return Vec2();
-    }
-}
-
-size_t ParticleSystem::fillQuads(Quad* out, size_t capacity, const AffineTransform& nodeToWorld) const {
-    size_t count = std::min<size_t>(particleCount_, capacity);
-    const AffineTransform& t = nodeToWorld;
-    Vec2 worldOrigin = t.apply(Vec2());
+template <ParticleSystem::PositionType kType>
+void ParticleSystem::fillQuadsAs(Quad* out, size_t first, size_t count, const AffineTransform& t) const {
+    const float* px = field(kPosX);
+    const float* py = field(kPosY);
+    const float* sx = field(kStartX);
+    const float* sy = field(kStartY);
+    const float* size = field(kSize);
+    const float* rotation = field(kRotation);
+    const Vec2 worldOrigin = t.apply(Vec2());
     // Colours carry their alpha in RGB only for the (ONE, ...) blend; with SRC_ALPHA blends the
     // blend applies it.
-    bool premultiply = texturePremultiplied() && blendFunc_.src == blend::kOne;
-    for (size_t i = 0; i < count; ++i) {
-        const Particle& p = particles_[i];
-        Vec2 offset = drawOffset(p, worldOrigin);
+    const bool premultiply = texturePremultiplied() && blendFunc_.src == blend::kOne;
+    const size_t from = first / kGroup * kGroup;
+    packColours(field(kColorR) + from, field(kColorG) + from, field(kColorB) + from, field(kColorA) + from,
+                packed_.data() + from, unsigned(first + count - from), premultiply);
+    const uint32_t* packed = packed_.data();
+    for (size_t i = first; i < first + count; ++i) {
+        const Vec2 pos(px[i], py[i]);
         Vec2 centre;
-        if (positionType_ == PositionType::Free) {
-            centre = t.apply(p.pos) + offset;
-        } else {
+        if (kType == PositionType::Free) {
+            // Born where the emitter was in the world: the offset applies after the transform.
+            centre = t.apply(pos) + (Vec2(sx[i], sy[i]) - worldOrigin);
+        } else if (kType == PositionType::Relative) {
             // Relative offsets are in the parent's space; the emitter's own scale and
             // rotation are rarely used with them, so they apply as to any point.
-            centre = t.apply(p.pos + offset);
+            centre = t.apply(pos + (Vec2(sx[i], sy[i]) - position_));
+        } else {
+            centre = t.apply(pos + Vec2());
         }
-        float half = p.size * 0.5f;
+        const float half = size[i] * 0.5f;
+        Color4B c;
+        std::memcpy(static_cast<void*>(&c), &packed[i], sizeof c);
+        Quad& q = out[i - first];
+        if (rotation[i] == 0) {
+            // Corners (-h,-h), (h,-h), (-h,h), (h,h) through the linear part, without turning.
+            const float ah = t.a * half, bh = t.b * half, ch = t.c * half, dh = t.d * half;
+            q.bl = {centre.x - ah - ch, centre.y - bh - dh, c, 0, 1};
+            q.br = {centre.x + ah - ch, centre.y + bh - dh, c, 1, 1};
+            q.tl = {centre.x - ah + ch, centre.y - bh + dh, c, 0, 0};
+            q.tr = {centre.x + ah + ch, centre.y + bh + dh, c, 1, 0};
+            continue;
+        }
         // Node rotation is clockwise.
-        float cr = 1, sr = 0;
-        if (p.rotation != 0) {
-            float r = -degreesToRadians(p.rotation);
-            cr = std::cos(r);
-            sr = std::sin(r);
-        }
-        // Corner offsets (-h,-h), (h,-h), (-h,h), (h,h) rotated, then through the linear part.
+        const float r = -degreesToRadians(rotation[i]);
+        const float cr = std::cos(r), sr = std::sin(r);
         auto corner = [&](float x, float y) {
             float rx = x * cr - y * sr, ry = x * sr + y * cr;
             return Vec2(centre.x + t.a * rx + t.c * ry, centre.y + t.b * rx + t.d * ry);
         };
-        Color4B c(toByte(premultiply ? p.color.r * p.color.a : p.color.r),
-                  toByte(premultiply ? p.color.g * p.color.a : p.color.g),
-                  toByte(premultiply ? p.color.b * p.color.a : p.color.b), toByte(p.color.a));
-        Quad& q = out[i];
-        Vec2 bl = corner(-half, -half), br = corner(half, -half);
-        Vec2 tl = corner(-half, half), tr = corner(half, half);
+        const Vec2 bl = corner(-half, -half), br = corner(half, -half);
+        const Vec2 tl = corner(-half, half), tr = corner(half, half);
         q.bl = {bl.x, bl.y, c, 0, 1};
         q.br = {br.x, br.y, c, 1, 1};
         q.tl = {tl.x, tl.y, c, 0, 0};
         q.tr = {tr.x, tr.y, c, 1, 0};
     }
+}
+
+void ParticleSystem::fillQuadRun(Quad* out, size_t first, size_t count, const AffineTransform& nodeToWorld) const {
+    switch (positionType_) {
+    case PositionType::Free: fillQuadsAs<PositionType::Free>(out, first, count, nodeToWorld); break;
+    case PositionType::Relative: fillQuadsAs<PositionType::Relative>(out, first, count, nodeToWorld); break;
+    case PositionType::Grouped: fillQuadsAs<PositionType::Grouped>(out, first, count, nodeToWorld); break;
+    }
+}
+
+size_t ParticleSystem::fillQuads(Quad* out, size_t capacity, const AffineTransform& nodeToWorld) const {
+    const size_t count = std::min<size_t>(particleCount_, capacity);
+    if (!out || count == 0) return 0;
+    fillQuadRun(out, 0, count, nodeToWorld);
     return count;
+}
+
+void ParticleSystem::drawInto(Renderer& renderer, const BlendFunc& blend, const AffineTransform& nodeToWorld) const {
+    size_t done = 0;
+    while (done < particleCount_) {
+        size_t room = 0;
+        Quad* out = renderer.reserveQuads(texture_.get(), nullptr, blend, particleCount_ - done, room);
+        if (!out) return;
+        fillQuadRun(out, done, room, nodeToWorld);
+        renderer.commitQuads(room);
+        done += room;
+    }
 }
 
 void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     // Without its picture (a missing image) the system shows nothing, like an empty sprite.
     if (particleCount_ == 0 || !texture_) return;
-    size_t n = fillQuads(quads_.data(), quads_.size(), nodeToWorld);
-    renderer.drawQuads(texture_.get(), nullptr, blendFunc_, quads_.data(), n);
+    drawInto(renderer, blendFunc_, nodeToWorld);
 }
 
 }  // namespace eng

@@ -1,8 +1,10 @@
 #pragma once
 // Quad particle system: a fixed pool of particles, each drawn as a textured, coloured, rotated
-// quad. Every emitter parameter with a variance v gives each new particle value + v * r, with r
-// uniform in -1..1 from lrand48, so a seeded run repeats exactly.
+// quad. The pool keeps each particle field in its own array, so a frame's advance is a few
+// straight loops over floats. Every emitter parameter with a variance v gives each new
+// particle value + v * r, with r uniform in -1..1 from lrand48, so a seeded run repeats exactly.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,7 +32,8 @@ public:
     // Grouped: they move with the emitter.
     enum class PositionType { Free, Relative, Grouped };
 
-    // One live particle; positions are in the emitter's space.
+    // One live particle as a whole (the pool stores it field by field); positions are in the
+    // emitter's space.
     struct Particle {
         Vec2 pos;       // current position
         Vec2 origin;    // birth point (source + position variance)
@@ -67,6 +70,8 @@ public:
     // Writes the live particles as world-space quads into `out` (at most `capacity`); returns
     // how many were written. Used by draw and by a ParticleBatch.
     size_t fillQuads(Quad* out, size_t capacity, const AffineTransform& nodeToWorld) const;
+    // Writes the live particles straight into the renderer's pending batch with this blend.
+    void drawInto(Renderer& renderer, const BlendFunc& blend, const AffineTransform& nodeToWorld) const;
 
     // --- life of the emitter ---
     // Stops emitting; live particles run out their lives.
@@ -81,7 +86,8 @@ public:
     void setTotalParticles(unsigned n);
     // Seconds emitted since the start (or the last reset).
     float getElapsed() const { return elapsed_; }
-    const Particle& getParticle(unsigned i) const { return particles_[i]; }
+    // A copy of live particle i (i below getParticleCount()).
+    Particle getParticle(unsigned i) const;
     // When set, the system removes itself from its parent once emission has stopped and the
     // last particle has died.
     void setAutoRemoveOnFinish(bool v) { autoRemoveOnFinish_ = v; }
@@ -187,15 +193,37 @@ protected:
     bool addParticle(const AffineTransform& nodeToWorld);
     void initParticle(Particle& p, const AffineTransform& nodeToWorld);
     void advanceParticles(float dt);
-    // Where a particle is drawn, in the emitter's space (follows the position type).
-    Vec2 drawOffset(const Particle& p, const Vec2& currentWorldOrigin) const;
     bool texturePremultiplied() const;
 
-    std::vector<Particle> particles_;
-    mutable std::vector<Quad> quads_;
+    // The pool's arrays, one per particle field, stride_ long each.
+    // clang-format off
+    enum Field : unsigned {
+        kPosX, kPosY, kOriginX, kOriginY, kStartX, kStartY,
+        kColorR, kColorG, kColorB, kColorA, kDeltaR, kDeltaG, kDeltaB, kDeltaA,
+        kSize, kDeltaSize, kRotation, kDeltaRotation, kTimeToLive,
+        kDirX, kDirY, kRadialAccel, kTangentialAccel,
+        kAngle, kDegreesPerSecond, kRadius, kDeltaRadius,
+        kFieldCount
+    };
+    // clang-format on
+    float* field(Field f) { return pool_.data() + static_cast<size_t>(f) * stride_; }
+    const float* field(Field f) const { return pool_.data() + static_cast<size_t>(f) * stride_; }
+    void storeParticle(unsigned i, const Particle& p);
+    void moveParticle(unsigned from, unsigned to);
+    // Quads of live particles first .. first + count - 1 into out[0 .. count - 1].
+    void fillQuadRun(Quad* out, size_t first, size_t count, const AffineTransform& nodeToWorld) const;
+    template <PositionType kType>
+    void fillQuadsAs(Quad* out, size_t first, size_t count, const AffineTransform& nodeToWorld) const;
+
+    std::vector<float> pool_;
+    // Vertex colours of the pool, refreshed at each draw (a scratch row, one per particle).
+    mutable std::vector<uint32_t> packed_;
     unsigned allocatedParticles_ = 0;
+    unsigned stride_ = 0;
     unsigned totalParticles_ = 0;
     unsigned particleCount_ = 0;
+    // A live particle has radial or tangential acceleration (otherwise gravity alone moves them).
+    bool steered_ = false;
 
     bool active_ = true;
     bool autoRemoveOnFinish_ = false;

@@ -1,5 +1,7 @@
 #include "engine/scene/SpriteBatch.h"
 
+#include <algorithm>
+
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
@@ -40,7 +42,7 @@ SpriteBatch::~SpriteBatch() {
 bool SpriteBatch::initWithTexture(Texture* texture, size_t capacity) {
     if (!texture) return false;
     setTexture(texture);
-    quads_.reserve(capacity > 0 ? capacity : kDefaultCapacity);
+    capacity_ = capacity > 0 ? capacity : kDefaultCapacity;
     return true;
 }
 
@@ -78,35 +80,60 @@ void SpriteBatch::removeAllChildren(bool cleanup) {
     Node::removeAllChildren(cleanup);
 }
 
-void SpriteBatch::collect(Node* node, const AffineTransform& parentToWorld) {
+// Hands out the renderer's quads one by one, asking it for more room when they run out.
+struct SpriteBatch::QuadSink {
+    Renderer& renderer;
+    Texture* texture;
+    ShaderProgram* program;
+    BlendFunc blend;
+    size_t want;
+    Quad* quads = nullptr;
+    size_t room = 0, used = 0, total = 0;
+
+    Quad* take() {
+        if (used == room) {
+            finish();
+            quads = renderer.reserveQuads(texture, program, blend, want, room);
+            if (!quads) return nullptr;
+        }
+        ++total;
+        return quads + used++;
+    }
+    void finish() {
+        if (quads) renderer.commitQuads(used);
+        quads = nullptr;
+        room = used = 0;
+    }
+};
+
+void SpriteBatch::collect(Node* node, const AffineTransform& parentToWorld, QuadSink& sink) {
     if (!node || !node->isVisible()) return;
-    AffineTransform toWorld = node->nodeToParentTransform().then(parentToWorld);
     auto* sprite = spriteOf(node);
     if (!sprite) return;
+    AffineTransform toWorld = node->nodeToParentTransform().then(parentToWorld);
     const std::vector<Node*>& children = node->getChildren();
     size_t i = 0;
     // Children below zero first, then the sprite itself, then the rest.
     for (; i < children.size(); ++i) {
         if (!children[i]) continue;
         if (children[i]->getZOrder() >= 0) break;
-        collect(children[i], toWorld);
+        collect(children[i], toWorld, sink);
     }
-    if (sprite->hasPicture()) {
-        quads_.emplace_back();
-        sprite->fillWorldQuad(toWorld, quads_.back());
-    }
+    if (sprite->hasPicture())
+        if (Quad* q = sink.take()) sprite->fillWorldQuad(toWorld, *q);
     for (; i < children.size(); ++i)
-        if (children[i]) collect(children[i], toWorld);
+        if (children[i]) collect(children[i], toWorld, sink);
 }
 
 void SpriteBatch::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
-    if (!isVisible()) return;
+    if (!isVisible() || !texture_) return;
     AffineTransform toWorld = nodeToParentTransform().then(parentToWorld);
-    quads_.clear();
+    capacity_ = std::max(capacity_, getChildren().size());
+    QuadSink sink{renderer, texture_.get(), program_.get(), blend_, capacity_};
     for (Node* child : getChildren())
-        if (child) collect(child, toWorld);
-    if (!quads_.empty() && texture_)
-        renderer.drawQuads(texture_.get(), program_.get(), blend_, quads_.data(), quads_.size());
+        if (child) collect(child, toWorld, sink);
+    sink.finish();
+    capacity_ = std::max(capacity_, sink.total);
 }
 
 }  // namespace eng

@@ -1,8 +1,8 @@
 #pragma once
 // Draws all its child sprites (and their sprite children) with one texture in one draw call,
 // with the batch's blend function. Children must be sprites of the batch's texture; other
-// nodes added to a batch are not drawn. The quad buffer grows only when the children
-// outnumber its capacity.
+// nodes added to a batch are not drawn. The quads are written straight into the renderer's
+// pending batch.
 #include <string>
 #include <vector>
 
@@ -34,8 +34,9 @@ public:
     void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }
     const BlendFunc& getBlendFunc() const { return blend_; }
     void setShaderProgram(ShaderProgram* program) { program_ = program; }
-    // Quads the buffer holds without growing.
-    size_t getCapacity() const { return quads_.capacity(); }
+    // Quads asked for at creation, or the most the batch has drawn at once: the room it asks
+    // the renderer for.
+    size_t getCapacity() const { return capacity_; }
 
     using Node::addChild;
     void addChild(Node* child, int z, int tag) override;
@@ -47,12 +48,13 @@ public:
     void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
 
 private:
-    void collect(Node* node, const AffineTransform& parentToWorld);
+    struct QuadSink;
+    void collect(Node* node, const AffineTransform& parentToWorld, QuadSink& sink);
 
     RefPtr<Texture> texture_;
     RefPtr<ShaderProgram> program_;
     BlendFunc blend_;
-    std::vector<Quad> quads_;
+    size_t capacity_ = kDefaultCapacity;
 };
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 
 #include "app/DataModel.h"
 #include "battle/BattleWarmUp.h"
+#include "battle/MissionLook.h"
 #include "effects/ClipSpriteBatchNode.h"
 #include "effects/ParticleStars.h"
 #include "effects/ParticleStars2.h"
@@ -28,20 +29,6 @@ namespace {
 
 constexpr long kCensusFrames = 60;
 
-struct MissionLook {
-    eng::Color3B color;
-    const char* tile;
-};
-
-// Each mission number keeps its floor and tint in every campaign; the endless mode has its own.
-const MissionLook kMissionLooks[] = {
-    {{10, 20, 50}, "Images/gridTileInfinity.png"},  // 0: endless mode
-    {{0, 30, 40}, "Images/gridTileSquare.png"},    {{40, 5, 35}, "Images/gridTileCruces.png"},
-    {{40, 28, 0}, "Images/gridTileUnarmed.png"},   {{0, 30, 5}, "Images/gridTileInsane.png"},
-    {{50, 0, 10}, "Images/gridTileZombie.png"},    {{25, 25, 40}, "Images/gridTileStar.png"},
-    {{60, 30, 0}, "Images/gridTileInfinity.png"},  {{70, 0, 0}, "Images/gridTileInfinity.png"},
-};
-
 const char* const kBattleEffects[] = {
     "Sounds/hp.wav",       "Sounds/life.wav",      "Sounds/item.wav",        "Sounds/laser.wav",
     "Sounds/bomb.wav",     "Sounds/missile.wav",   "Sounds/bulletGroup.wav", "Sounds/weapon.wav",
@@ -59,9 +46,10 @@ bool isEndlessMode() { return DataModel::sharedDataModel()->getGameDifficulty() 
 }  // namespace
 
 bool GameScene::missionLook(int mission, eng::Color3B& color, const char*& tileImage) {
-    if (mission < 0 || mission >= static_cast<int>(sizeof kMissionLooks / sizeof kMissionLooks[0])) return false;
-    color = kMissionLooks[mission].color;
-    tileImage = kMissionLooks[mission].tile;
+    MissionLook look;
+    if (!findMissionLook(DataModel::sharedDataModel()->getGameDifficulty(), mission, look)) return false;
+    color = look.tint;
+    tileImage = look.tile;
     return true;
 }
 
@@ -131,7 +119,7 @@ bool GameScene::initGameSceneWithMission(int mission) {
     createFloor(tileImage);
     createBattleNodes();
     warmUpBattlePools();
-    prepareEnemiesOfScript(script_.levelPaths());
+    prepareEnemiesOfScript(script_.levelPaths(), enemyBulletSpeed_);
     createPhysics();
     startMissionSound();
     if (isEndlessMode()) script_.keepForEndless();

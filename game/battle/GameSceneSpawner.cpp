@@ -31,6 +31,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/RecycledBlocks.h"
 #include "battle/BattleWarmUp.h"
+#include "player/EnemyProjectile2.h"
 #include "player/EnemyProjectile3.h"
 #include "player/ProjectileBase.h"
 #include "player/ShotPool.h"
@@ -71,8 +72,8 @@ struct SpawnRule {
     size_t spinningBullets = 0;
 };
 
-// The last boss's rings of eight: about 290 in flight at once on normal.
-constexpr size_t kLastBossRings = 384;
+// The last boss's rings of eight: about 400 in flight at once.
+constexpr size_t kLastBossRings = 448;
 
 const SpawnRule kSpawnRules[] = {
     {"jet_att", nullptr, 0, spawnSquadron, sizeof(ET_JET), {}},
@@ -152,7 +153,26 @@ constexpr int kMostOfOneKind = 24;
 
 }  // namespace
 
-void prepareEnemiesOfScript(const LevelPaths& paths) {
+namespace {
+// The common bullet flies until it leaves the screen: the slower a mission's bullets, the more
+// are out at once (up to 380 at the slowest normal mission's speed of 126).
+constexpr double kCommonBulletsTimesSpeed = 52000;
+
+// At least `wanted` bullets of kind T kept ready.
+template <class Bullet>
+void keepBulletsReady(size_t wanted) {
+    const size_t kept = ShotPool::kept<Bullet>();
+    if (wanted <= kept) return;
+    const size_t more = wanted - kept;
+    ShotPool::reserve<Bullet>(more);
+    // Their flights took blocks the enemies' paths were to use.
+    for (size_t bytes : {sizeof(eng::MoveTo), sizeof(eng::CallFunc), sizeof(eng::Sequence)})
+        eng::recycled_blocks::reserve(bytes, more);
+    eng::recycled_blocks::reserve(2 * sizeof(eng::RefPtr<eng::FiniteTimeAction>), 2 * more);  // its two step lists
+}
+}  // namespace
+
+void prepareEnemiesOfScript(const LevelPaths& paths, int enemyBulletSpeed) {
     constexpr size_t kSquadronsAtOnce = 12;
     const ScriptAttributes* largestSquadron = nullptr;
     size_t spinningBullets = 0;
@@ -176,14 +196,9 @@ void prepareEnemiesOfScript(const LevelPaths& paths) {
         }
     }
     for (const auto& [size, count] : wanted) eng::recycled_blocks::reserve(size, static_cast<size_t>(count));
-    const size_t spinningKept = ShotPool::kept<EnemyProjectile3>();
-    if (spinningBullets > spinningKept) {
-        const size_t more = spinningBullets - spinningKept;
-        ShotPool::reserve<EnemyProjectile3>(more);
-        // Their flights took blocks the enemies' paths were to use.
-        for (size_t bytes : {sizeof(eng::MoveTo), sizeof(eng::CallFunc), sizeof(eng::Sequence)})
-            eng::recycled_blocks::reserve(bytes, more);
-    }
+    keepBulletsReady<EnemyProjectile3>(spinningBullets);
+    if (enemyBulletSpeed > 0)
+        keepBulletsReady<EnemyProjectile2>(static_cast<size_t>(kCommonBulletsTimesSpeed / enemyBulletSpeed));
     if (largestSquadron) ET_JET::prepareEntryCopies(*largestSquadron, kSquadronsAtOnce);
 }
 

@@ -54,6 +54,7 @@ void RippleGrid::refreshStripBounds() {
     const int strips = verticesPrStrip > 0 ? buffSize / verticesPrStrip : 0;
     stripMinY_.assign(static_cast<size_t>(strips), 0);
     stripMaxY_.assign(static_cast<size_t>(strips), 0);
+    stripSortedX_.assign(static_cast<size_t>(strips), 0);
     for (int r = 0; r < strips; ++r) {
         float lo = vertice[static_cast<size_t>(r) * verticesPrStrip].y, hi = lo;
         for (int k = 0; k < verticesPrStrip; ++k) {
@@ -63,6 +64,10 @@ void RippleGrid::refreshStripBounds() {
         }
         stripMinY_[static_cast<size_t>(r)] = lo;
         stripMaxY_[static_cast<size_t>(r)] = hi;
+        const eng::Vec2* row = vertice.data() + static_cast<size_t>(r) * verticesPrStrip;
+        bool sorted = true;
+        for (int k = 1; k < verticesPrStrip && sorted; ++k) sorted = row[k - 1].x <= row[k].x;
+        stripSortedX_[static_cast<size_t>(r)] = sorted ? 1 : 0;
     }
 }
 
@@ -131,7 +136,30 @@ void RippleGrid::applyRippleToStrip(RippleRecord& ripple, int strip, float swing
     eng::Vec2* coord = rippleCoordinate.data();
     const uint8_t* edge = edgeVertice.data();
     uint8_t* colour = vertexColor.data();
-    const int first = strip * verticesPrStrip, last = first + verticesPrStrip;
+    int first = strip * verticesPrStrip, last = first + verticesPrStrip;
+    if (stripSortedX_[static_cast<size_t>(strip)]) {
+        // Left to right along the strip: only the run of columns near the centre can be in
+        // reach (well wide of the cheap test below, so exactly the same vertices move).
+        const float margin = reach * 1.001f + 1.0f;
+        const eng::Vec2* row = pos + first;
+        const int n = verticesPrStrip;
+        const float left = centre.x - margin, right = centre.x + margin;
+        int lo = 0, hi = n;
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (row[mid].x < left) lo = mid + 1;
+            else hi = mid;
+        }
+        int end = lo;
+        hi = n;
+        while (end < hi) {
+            const int mid = (end + hi) / 2;
+            if (row[mid].x <= right) end = mid + 1;
+            else hi = mid;
+        }
+        last = first + end;
+        first += lo;
+    }
     for (int j = first; j < last; ++j) {
         if (edge[j]) continue;
         const float dx = pos[j].x - centre.x, dy = pos[j].y - centre.y;

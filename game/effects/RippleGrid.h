@@ -92,5 +92,7 @@ private:
     bool lit_ = false;  // a ripple coloured the grid during the last simulation
     // Vertical extent of each strip: a ripple skips the strips it cannot reach.
     std::vector<float> stripMinY_, stripMaxY_;
+    // 1 where a strip's vertices run left to right: a ripple then visits only its columns.
+    std::vector<uint8_t> stripSortedX_;
     RippleList spareRipples_;
 };

@@ -10,12 +10,7 @@
 
 DronesExtension* DronesExtension::createWithFollower(eng::Sprite* lead, int distance, float spin) {
     auto* drone = new DronesExtension();
-    if (drone->initWithFollower(lead, distance, spin)) {
-        drone->autorelease();
-        return drone;
-    }
-    delete drone;
-    return nullptr;
+    return eng::autoreleaseIfInit(drone, drone->initWithFollower(lead, distance, spin));
 }
 
 DronesExtension::DronesExtension() = default;
@@ -53,9 +48,7 @@ bool DronesExtension::initWithFollower(eng::Sprite* lead, int distance, float sp
         lightning->setVisible(false);
         if (layer) layer->addChild(lightning.get(), -1);
     }
-    if (layer) layer->addChild(this);
-    scheduleUpdate();
-    defineShape();
+    joinBattle();
     return true;
 }
 

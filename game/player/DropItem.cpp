@@ -10,6 +10,7 @@
 #include "battle/ActorBody.h"
 #include "battle/GameScene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/AudioPlayer.h"
 #include "player/Fighter.h"
 #include "player/PI_ASSIST.h"
 #include "player/PI_BOMB.h"
@@ -20,17 +21,32 @@
 #include "player/PI_SCORE_02.h"
 #include "player/PI_SCORE_03.h"
 
+namespace {
+
+template <typename T>
+DropItem* dropNamed(const eng::Vec2& p) {
+    return T::dropItemAtPosition(p);
+}
+
+struct NamedDrop {
+    const char* name;  // as missions and the craft's wreck name it
+    DropItem* (*drop)(const eng::Vec2&);
+};
+
+const NamedDrop kNamedDrops[] = {
+    {"PI_GUN_FLUSH", dropNamed<PI_GUN_FLUSH>}, {"PI_GUN_STRAIGHT", dropNamed<PI_GUN_STRAIGHT>},
+    {"PI_ASSIST", dropNamed<PI_ASSIST>},       {"PI_SCORE_01", dropNamed<PI_SCORE_01>},
+    {"PI_SCORE_02", dropNamed<PI_SCORE_02>},   {"PI_SCORE_03", dropNamed<PI_SCORE_03>},
+    {"PI_BOMB", dropNamed<PI_BOMB>},           {"PI_LIFE", dropNamed<PI_LIFE>},
+};
+
+}  // namespace
+
 DropItem* DropItem::create(const char* name, const eng::Vec2& p) {
     if (!name) return nullptr;
     BattleLog::instance().note("drop", "kind=%s x=%.0f y=%.0f", name, p.x, p.y);
-    if (std::strcmp(name, "PI_GUN_FLUSH") == 0) return PI_GUN_FLUSH::dropItemAtPosition(p);
-    if (std::strcmp(name, "PI_GUN_STRAIGHT") == 0) return PI_GUN_STRAIGHT::dropItemAtPosition(p);
-    if (std::strcmp(name, "PI_ASSIST") == 0) return PI_ASSIST::dropItemAtPosition(p);
-    if (std::strcmp(name, "PI_SCORE_01") == 0) return PI_SCORE_01::dropItemAtPosition(p);
-    if (std::strcmp(name, "PI_SCORE_02") == 0) return PI_SCORE_02::dropItemAtPosition(p);
-    if (std::strcmp(name, "PI_SCORE_03") == 0) return PI_SCORE_03::dropItemAtPosition(p);
-    if (std::strcmp(name, "PI_BOMB") == 0) return PI_BOMB::dropItemAtPosition(p);
-    if (std::strcmp(name, "PI_LIFE") == 0) return PI_LIFE::dropItemAtPosition(p);
+    for (const NamedDrop& named : kNamedDrops)
+        if (std::strcmp(name, named.name) == 0) return named.drop(p);
     return nullptr;
 }
 
@@ -49,6 +65,40 @@ bool DropItem::enterBattle() {
     if (!layer) return false;
     layer->addChild(this);
     return true;
+}
+
+bool DropItem::initKind(const DropKind& dropKind, const eng::Vec2& p) {
+    if (!initWithFile(dropKind.image)) return false;
+    kind = &dropKind;
+    setPosition(clampIntoScreen(p));
+    setScale(dropKind.scale);
+    setColor(dropKind.tint);
+    if (!enterBattle()) return false;
+    initDropItem();
+    return true;
+}
+
+void DropItem::initDropItem() {
+    addNewBodyWithForce(eng::Vec2(kind->kick * randomSign(), -kind->kick));
+    scheduleKindTimer();
+    scheduleOnce([this](float dt) { removeBodyItem(dt); }, kRemoveKey, kind->lifetime);
+    scheduleUpdate();
+}
+
+void DropItem::itemPickup() {
+    if (!kind) return;
+    eng::AudioPlayer::instance().playEffect(kind->sound);
+    DataModel* model = DataModel::sharedDataModel();
+    switch (kind->gift) {
+    case Gift::Bomb: model->setFighterBomb(model->getFighterBomb() + kind->amount); break;
+    case Gift::Life: model->setFighterLife(model->getFighterLife() + kind->amount); break;
+    case Gift::Repair:
+        if (Fighter* craft = BattleRoster::current().fighter())
+            craft->setHp(std::fmin(craft->hp + static_cast<float>(kind->amount), Fighter::kFullHp));
+        break;
+    case Gift::Score: model->addToTotalScore(kind->amount); break;
+    case Gift::Weapon: break;  // the weapon family reads the icon it shows
+    }
 }
 
 float DropItem::randomSign() { return (lrand48() % 2) ? -1.0f : 1.0f; }

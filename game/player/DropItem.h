@@ -6,6 +6,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Sprite.h"
+#include "player/DropKinds.h"
 
 class DropItem : public eng::Sprite {
 public:
@@ -29,12 +30,29 @@ public:
     virtual void removeDropItemAnimated(bool animated);
     // Expiry.
     virtual void removeBodyItem(float dt);
-    virtual void itemPickup() {}
+    // The kind's sound, then its gift.
+    virtual void itemPickup();
 
     eng::Vec2 bounceForce;
     b2Body* body = nullptr;
+    const DropKind* kind = nullptr;  // set by initKind
+
+    // Allocates a `Self`, starts it as `dropKind` at `position`; auto-released, or null when
+    // its picture is missing or no battle runs.
+    template <typename Self>
+    static Self* dropAs(const DropKind& dropKind, const eng::Vec2& position) {
+        auto* item = new Self();
+        return eng::autoreleaseIfInit(item, item->initKind(dropKind, position));
+    }
+
+    // Picture, place, size and tint of the kind, onto the battle layer, then initDropItem.
+    bool initKind(const DropKind& dropKind, const eng::Vec2& position);
 
 protected:
+    // Kick, the family's own timer, expiry and the per-frame update, in that order.
+    virtual void initDropItem();
+    // The family's timer (icon change, warning blink, wandering), set between kick and expiry.
+    virtual void scheduleKindTimer() {}
     // The requested point clamped 20 points inside the screen.
     static eng::Vec2 clampIntoScreen(const eng::Vec2& p);
     // Onto the battle layer; false when no battle runs.
@@ -47,4 +65,12 @@ protected:
 private:
     b2World* liveWorld() const;
     b2World* bodyWorld_ = nullptr;
+};
+
+// A named pickup of family `Family` (PI_GUN_FLUSH, PI_BOMB, PI_SCORE_01) over row `Kind`: a class
+// of its own so the battle log can name it.
+template <typename Self, typename Family, const DropKind& Kind>
+class DropOf : public Family {
+public:
+    static Self* dropItemAtPosition(const eng::Vec2& position) { return DropItem::dropAs<Self>(Kind, position); }
 };

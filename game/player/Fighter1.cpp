@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "app/DataModel.h"
 #include "battle/GameScene.h"
@@ -12,6 +13,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/platform/AudioPlayer.h"
 #include "player/DronesExtension.h"
+#include "player/FireCadence.h"
 #include "player/LaserBeam.h"
 #include "player/OrbitersExtension.h"
 #include "player/Projectile.h"
@@ -25,19 +27,21 @@ constexpr float kSalvoInterval = 0.075f;
 #define HIT_OUTLINE(name, pictures, ...) const b2Vec2 k##name##HitOutline[] = {__VA_ARGS__};
 #include "player/FighterHitOutline.def"
 #undef HIT_OUTLINE
-}  // namespace
-
-Fighter1* Fighter1::create() { return eng::createAutoreleased<Fighter1>(); }
-
-Fighter1::Fighter1() = default;
-
-Fighter1::~Fighter1() {
+// Bodies first, while the battle's world still knows them.
+void dropAddOns(std::vector<eng::RefPtr<FighterExtension>>& extensions) {
     for (auto& extension : extensions) {
         extension->removeBody();
         if (extension->getParent()) extension->removeFromParent(true);
     }
     extensions.clear();
 }
+}  // namespace
+
+Fighter1* Fighter1::create() { return eng::createAutoreleased<Fighter1>(); }
+
+Fighter1::Fighter1() = default;
+
+Fighter1::~Fighter1() { dropAddOns(extensions); }
 
 bool Fighter1::init() {
     if (!initWithFile(kImage)) return false;
@@ -63,28 +67,15 @@ void Fighter1::defineShape() {
 }
 
 void Fighter1::fighterLogic(float dt) {
+    paceFire(dt, boostTimer, fireInterval, kFireInterval, kBoostFireInterval);
+    if (!volleyDue(dt, firing && !gunReplaced(), fireTimer, fireInterval)) return;
     if (boostTimer > 0) {
-        boostTimer -= dt;
-        fireInterval = kBoostFireInterval;
+        // A burst still running from before the boost would double the boosted stream.
+        unschedule(kFireKey);
+        fire(0);
+        salvoCount = 0;
     } else {
-        boostTimer = 0;
-        fireInterval = kFireInterval;
-    }
-    if (!firing || gunReplaced()) {
-        fireTimer = fireInterval + 10;  // fires on the first frame it is allowed again
-        return;
-    }
-    fireTimer += dt;
-    if (fireTimer > fireInterval) {
-        fireTimer = 0;
-        if (boostTimer > 0) {
-            // A burst still running from before the boost would double the boosted stream.
-            unschedule(kFireKey);
-            fire(0);
-            salvoCount = 0;
-        } else {
-            schedule([this](float step) { fire(step); }, kFireKey, kSalvoInterval);
-        }
+        schedule([this](float step) { fire(step); }, kFireKey, kSalvoInterval);
     }
 }
 
@@ -138,11 +129,7 @@ bool Fighter1::laserBeamWeapon() { return changeWeapon(2); }
 bool Fighter1::homingWeapon() { return changeWeapon(3); }
 
 void Fighter1::newAttachment() {
-    for (auto& extension : extensions) {
-        extension->removeBody();
-        if (extension->getParent()) extension->removeFromParent(true);
-    }
-    extensions.clear();
+    dropAddOns(extensions);
     // Level by level up to the current one; setUpgrade moves `upgrade` as it goes.
     const int target = upgrade;
     for (int i = 0; i <= target; ++i) setUpgrade(i);

@@ -21,6 +21,12 @@ void FighterExtension::defineShape() {
 
 void FighterExtension::addNewBody() {}
 
+void FighterExtension::joinBattle() {
+    if (GameScene* layer = BattleRoster::current().layer()) layer->addChild(this);
+    scheduleUpdate();
+    defineShape();
+}
+
 b2World* FighterExtension::liveWorld() const {
     GameScene* layer = BattleRoster::current().layer();
     if (!layer || !layer->world() || layer->world() != bodyWorld_) return nullptr;

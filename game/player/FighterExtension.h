@@ -32,6 +32,8 @@ public:
     b2CircleShape* hitShape = nullptr;  // owned; null until defineShape
 
 protected:
+    // Onto the battle layer when one runs, updated every frame, with its hit shape.
+    void joinBattle();
     // The battle's world while it is the one the body was made in, else null.
     b2World* liveWorld() const;
     b2World* bodyWorld_ = nullptr;

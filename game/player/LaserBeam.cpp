@@ -68,15 +68,7 @@ bool touchesBeam(const b2PolygonShape& beam, const b2Transform& beamAt, const b2
 
 }  // namespace
 
-LaserExtension* LaserExtension::create() {
-    auto* beam = new LaserExtension();
-    if (beam->init()) {
-        beam->autorelease();
-        return beam;
-    }
-    delete beam;
-    return nullptr;
-}
+LaserExtension* LaserExtension::create() { return eng::createAutoreleased<LaserExtension>(); }
 
 LaserExtension::LaserExtension() = default;
 

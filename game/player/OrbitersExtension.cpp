@@ -4,27 +4,16 @@
 
 #include "app/DataModel.h"
 #include "battle/BattleRoster.h"
-#include "battle/GameScene.h"
 #include "player/Fighter.h"
 
-OrbitersExtension* OrbitersExtension::create() {
-    auto* orbiter = new OrbitersExtension();
-    if (orbiter->init()) {
-        orbiter->autorelease();
-        return orbiter;
-    }
-    delete orbiter;
-    return nullptr;
-}
+OrbitersExtension* OrbitersExtension::create() { return eng::createAutoreleased<OrbitersExtension>(); }
 
 bool OrbitersExtension::init() {
     if (!initWithFile(kImage)) return false;
     orbitRadius = 80;
     orbitPeriod = 2.0f;
     if (const Fighter* craft = BattleRoster::current().fighter()) setPosition(craft->getPosition());
-    if (GameScene* layer = BattleRoster::current().layer()) layer->addChild(this);
-    scheduleUpdate();
-    defineShape();
+    joinBattle();
     return true;
 }
 

@@ -5,15 +5,11 @@
 class PI_BOMB : public DropItem {
 public:
     static constexpr const char* kWarningKey = "warningBlinking";
-    static constexpr const char* kSound = "Sounds/weapon.wav";
 
-    static PI_BOMB* dropItemAtPosition(const eng::Vec2& position);
-    bool initDropItemAtPosition(const eng::Vec2& position);
+    static PI_BOMB* dropItemAtPosition(const eng::Vec2& position) { return dropAs<PI_BOMB>(kBombItem, position); }
 
     virtual void warningBlinking();
-    virtual void initDropItem();
-    void itemPickup() override;
 
 protected:
-    bool initTimedItem(const char* image, float scale, const eng::Vec2& position);
+    void scheduleKindTimer() override;
 };

@@ -7,43 +7,22 @@
 #include "engine/render/TextureCache.h"
 #include "player/Fighter1.h"
 
-PI_GUN_FLUSH* PI_GUN_FLUSH::dropItemAtPosition(const eng::Vec2& p) {
-    auto* item = new PI_GUN_FLUSH();
-    if (item->initDropItemAtPosition(p)) {
-        item->autorelease();
-        return item;
-    }
-    delete item;
-    return nullptr;
+const char* PI_GUN_FLUSH::iconFor(int family) { return kWeaponIcons[((family % 3) + 3) % 3]; }
+
+bool PI_GUN_FLUSH::initKind(const DropKind& dropKind, const eng::Vec2& p) {
+    itemKind = dropKind.amount;
+    return DropItem::initKind(dropKind, p);
 }
 
-bool PI_GUN_FLUSH::initDropItemAtPosition(const eng::Vec2& p) { return initWeaponItem(p, 0); }
-
-const char* PI_GUN_FLUSH::iconFor(int kind) {
-    static const char* const kIcons[3] = {"Images/wingman.png", "Images/orbiter.png", "Images/drone.png"};
-    return kIcons[((kind % 3) + 3) % 3];
-}
-
-bool PI_GUN_FLUSH::initWeaponItem(const eng::Vec2& p, int kind) {
-    if (!initWithFile(iconFor(kind))) return false;
-    setPosition(clampIntoScreen(p));
-    itemKind = kind;
-    if (!enterBattle()) return false;
-    initDropItem();
-    return true;
-}
-
-void PI_GUN_FLUSH::initDropItem() {
-    addNewBodyWithForce(eng::Vec2(30 * randomSign(), -30));
-    schedule([this](float dt) { changeItem(dt); }, kChangeKey, 5.0f);
-    scheduleOnce([this](float dt) { removeBodyItem(dt); }, kRemoveKey, 30.0f);
-    scheduleUpdate();
-    changesLeft = 6;
+void PI_GUN_FLUSH::scheduleKindTimer() {
+    changesMade = 0;
+    schedule([this](float dt) { changeItem(dt); }, kChangeKey, kChangeEvery);
 }
 
 void PI_GUN_FLUSH::changeItem(float) {
-    // The fifth change comes 25 s after the drop: the last 5 s blink.
-    if (changesLeft-- == 2) runAction(eng::RepeatForever::create(eng::Blink::create(0.5f, 1)));
+    // Counted in changes, not timed apart, so the blink starts on the change itself.
+    if (kind && ++changesMade == static_cast<int>(kind->blinkFrom / kChangeEvery))
+        runAction(eng::RepeatForever::create(eng::Blink::create(0.5f, 1)));
     itemKind = (itemKind + 1) % 3;
     if (eng::Texture* icon = eng::TextureCache::instance().addImage(iconFor(itemKind))) setTexture(icon);
 }
@@ -60,5 +39,6 @@ void PI_GUN_FLUSH::itemPickup() {
         }
         if (craft->upgrade == 0 || !changed) craft->setUpgrade(craft->upgrade + 1);
     }
-    eng::AudioPlayer::instance().playEffect(kSound);
+    // After the weapon change, whose own sounds (the laser's) come first.
+    if (kind) eng::AudioPlayer::instance().playEffect(kind->sound);
 }

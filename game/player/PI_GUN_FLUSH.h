@@ -6,22 +6,23 @@
 class PI_GUN_FLUSH : public DropItem {
 public:
     static constexpr const char* kChangeKey = "changeItem";
-    static constexpr const char* kSound = "Sounds/weapon.wav";
+    static constexpr float kChangeEvery = 5.0f;  // seconds per icon
 
-    static PI_GUN_FLUSH* dropItemAtPosition(const eng::Vec2& position);
-    bool initDropItemAtPosition(const eng::Vec2& position);
+    static PI_GUN_FLUSH* dropItemAtPosition(const eng::Vec2& position) {
+        return dropAs<PI_GUN_FLUSH>(kSpreadItem, position);
+    }
+    bool initKind(const DropKind& dropKind, const eng::Vec2& position);
 
-    // Next icon; from the fifth change on the item blinks.
+    // Next icon; from the kind's blink time on the item blinks.
     virtual void changeItem(float dt);
-    virtual void initDropItem();
     void itemPickup() override;
 
     // The picture of a family's icon: 0 spread, 1 laser, 2 homing.
-    static const char* iconFor(int kind);
+    static const char* iconFor(int family);
 
-    int changesLeft = 0;
+    int changesMade = 0;
     int itemKind = 0;  // 0 spread, 1 laser, 2 homing
 
 protected:
-    bool initWeaponItem(const eng::Vec2& position, int kind);
+    void scheduleKindTimer() override;
 };

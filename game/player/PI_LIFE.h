@@ -6,11 +6,7 @@
 class PI_LIFE : public PI_BOMB {
 public:
     static PI_LIFE* dropItemAtPosition(const eng::Vec2& position);
-    // The extra life.
-    bool initDropItemAtPosition(const eng::Vec2& position);
-    // The repair.
-    bool initHpItemAtPosition(const eng::Vec2& position);
-    void itemPickup() override;
+    bool initKind(const DropKind& dropKind, const eng::Vec2& position);
 
     bool isLife = false;
 };

@@ -4,18 +4,14 @@
 #include "battle/ActorBody.h"
 #include "battle/BattleRoster.h"
 #include "battle/GameScene.h"
+#include "player/FireCadence.h"
 #include "player/Fighter.h"
 #include "player/Projectile2.h"
 #include "player/Projectile2Upgrade.h"
 
 WingmanExtension* WingmanExtension::createWithOffset(const eng::Vec2& offset, float angle) {
     auto* wingman = new WingmanExtension();
-    if (wingman->initWithOffset(offset, angle)) {
-        wingman->autorelease();
-        return wingman;
-    }
-    delete wingman;
-    return nullptr;
+    return eng::autoreleaseIfInit(wingman, wingman->initWithOffset(offset, angle));
 }
 
 bool WingmanExtension::initWithOffset(const eng::Vec2& place, float bulletAngle) {
@@ -27,9 +23,7 @@ bool WingmanExtension::initWithOffset(const eng::Vec2& place, float bulletAngle)
     offset = place;
     angle = bulletAngle;
     addNewBody();
-    if (GameScene* layer = BattleRoster::current().layer()) layer->addChild(this);
-    scheduleUpdate();
-    defineShape();
+    joinBattle();
     return true;
 }
 
@@ -59,21 +53,8 @@ void WingmanExtension::update(float dt) {
             mouseJoint->SetTarget(b2Vec2(place.x * kMetresPerPoint, place.y * kMetresPerPoint));
         }
     }
-    if (boostTimer > 0) {
-        boostTimer -= dt;
-        fireInterval = kBoostFireInterval;
-    } else {
-        boostTimer = 0;
-        fireInterval = kFireInterval;
-    }
-    if (!firing) {
-        fireTimer = fireInterval + 10;  // first volley on the first frame fire is back
-        return;
-    }
-    fireTimer += dt;
-    if (fireTimer > fireInterval) {
-        fireTimer = 0;
-        if (upgraded == 1) Projectile2Upgrade::createProjectileAtPostion(getPosition(), angle);
-        else Projectile2::createProjectileAtPostion(getPosition(), angle);
-    }
+    paceFire(dt, boostTimer, fireInterval, kFireInterval, kBoostFireInterval);
+    if (!volleyDue(dt, firing, fireTimer, fireInterval)) return;
+    if (upgraded == 1) Projectile2Upgrade::createProjectileAtPostion(getPosition(), angle);
+    else Projectile2::createProjectileAtPostion(getPosition(), angle);
 }

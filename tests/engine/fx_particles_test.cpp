@@ -1,6 +1,7 @@
 // Emitter behaviour of the quad particle system and its batch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -250,6 +251,96 @@ TEST(ParticleSystemVariance, SeededRunsRepeat) {
     };
     EXPECT_EQ(burst(99), burst(99));
     EXPECT_NE(burst(99), burst(100));
+}
+
+// Births take lrand48's own numbers and leave its stream where that many calls would leave it,
+// so a seeded game (and its replays) cannot tell the difference.
+TEST(ParticleSystemVariance, BirthsDrawTheLibraryStreamAndLeaveItWhereItsCallsWould) {
+    srand48(5);
+    auto s = makeSystem(3, kInf, 2);
+    s->setLifeVar(1.5f);
+    s->update(0);
+    const long next = lrand48();
+
+    // Gravity mode: life, origin x and y, two colours, two sizes, two spins, angle, speed,
+    // radial and tangential acceleration.
+    constexpr unsigned kPerBirth = 19;
+    srand48(5);
+    std::vector<long> numbers;
+    for (unsigned i = 0; i < 3 * kPerBirth; ++i) numbers.push_back(lrand48());
+    EXPECT_EQ(lrand48(), next);
+    for (unsigned i = 0; i < 3; ++i) {
+        const float r = static_cast<float>(static_cast<double>(numbers[size_t{i} * kPerBirth]) / 1073741824.0 - 1.0);
+        EXPECT_EQ(s->getParticle(i).timeToLive, std::max(0.0f, 2.0f + 1.5f * r)) << i;
+    }
+}
+
+// The pool is advanced in whole groups of slots: a pool of any size must behave exactly like a
+// larger one limited to the same count (spare slots never leak into live ones, deaths refill
+// the same slots), in both emitter modes.
+TEST(ParticleSystemPool, PoolsOfAnySizeMatchALargerPoolLimitedToThem) {
+    NullRenderDevice device;
+    Renderer renderer(&device);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    RefPtr<Texture> tex(Texture::createWithData(white, 1, 1, true));
+    auto configure = [&](ParticleSystem* s, bool radius) {
+        s->setTexture(tex.get());
+        s->setLifeVar(0.08f);
+        s->setAngleVar(180);
+        s->setStartColorVar(Color4F(0.5f, 0.5f, 0.5f, 0.5f));
+        s->setEndColor(Color4F(0, 0.2f, 1, 0));
+        s->setEndSizeVar(3);
+        s->setStartSpinVar(90);
+        if (radius) {
+            s->setEmitterMode(ParticleSystem::EmitterMode::Radius);
+            s->setStartRadius(40);
+            s->setEndRadius(5);
+            s->setRotatePerSecond(200);
+        } else {
+            s->setSpeed(80);
+            s->setTangentialAccel(300);
+            s->setGravity(Vec2(0, -50));
+        }
+    };
+    auto snapshots = [&](unsigned allocated, unsigned pool, bool radius) {
+        srand48(21);
+        RefPtr<ParticleSystem> s(ParticleSystem::createWithTotalParticles(allocated));
+        s->setEmissionRate(60);
+        s->setLife(0.1f);
+        s->setDuration(-1);
+        s->setStartSize(4);
+        s->setEndSize(4);
+        s->setTotalParticles(pool);
+        configure(s.get(), radius);
+        std::vector<float> seen;
+        std::vector<Quad> quads(pool);
+        for (int frame = 0; frame < 40; ++frame) {
+            s->update(kFrame);
+            const size_t n = s->fillQuads(quads.data(), quads.size(), AffineTransform::identity());
+            seen.push_back(static_cast<float>(n));
+            for (size_t i = 0; i < n; ++i) {
+                const auto p = s->getParticle(static_cast<unsigned>(i));
+                // Each particle still heads for the end values it was born with, whichever
+                // slot it has been moved to.
+                EXPECT_NEAR(p.color.a + p.deltaColor.a * p.timeToLive, 0.0f, 1e-3f);
+                EXPECT_NEAR(p.color.b + p.deltaColor.b * p.timeToLive, 1.0f, 1e-3f);
+                if (radius) {
+                    EXPECT_NEAR(p.radius + p.deltaRadius * p.timeToLive, 5.0f, 1e-2f);
+                }
+                const Quad& q = quads[i];
+                seen.insert(seen.end(), {p.pos.x, p.pos.y, p.timeToLive, p.color.r, p.color.a, p.size, p.rotation,
+                                         q.bl.x, q.tr.y, static_cast<float>(q.tl.color.g)});
+            }
+        }
+        return seen;
+    };
+    for (bool radius : {false, true}) {
+        for (unsigned pool : {1u, 2u, 3u, 5u, 6u, 7u, 9u}) {
+            const std::vector<float> own = snapshots(pool, pool, radius);
+            EXPECT_GT(own.size(), 40u * 2);
+            EXPECT_EQ(own, snapshots(64, pool, radius)) << "pool " << pool << (radius ? " radius" : " gravity");
+        }
+    }
 }
 
 TEST(ParticleSystemDrawing, BlendFollowsModeAndTextureAndMissingTextureDrawsNothing) {

@@ -111,6 +111,39 @@ TEST_F(NullRendering, HugeBatchesSplitAtTheIndexLimit) {
     EXPECT_EQ(device.records()[1].vertexCount, 40u);
 }
 
+// Quads written in place join the pending batch like copied ones: room is cut at the index
+// limit, a state change draws what is pending first, and only the quads committed are drawn.
+TEST_F(NullRendering, QuadsWrittenInPlaceJoinTheBatchAndSplitLikeCopiedOnes) {
+    RefPtr<Texture> a = texture();
+    RefPtr<Texture> b = texture();
+    const size_t limit = RenderDevice::kMaxQuadsPerCall;
+    renderer.beginFrame();
+    renderer.drawQuads(a, nullptr, blend::premultiplied(), std::vector<Quad>(3, quadAt(0, 0)).data(), 3);
+    size_t room = 0;
+    Quad* out = renderer.reserveQuads(a, nullptr, blend::premultiplied(), limit, room);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(room, limit - 3);  // what is left of the call already holding three
+    out[0] = quadAt(5, 5);
+    renderer.commitQuads(2);  // fewer than reserved
+    out = renderer.reserveQuads(b, nullptr, blend::premultiplied(), 4, room);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(room, 4u);
+    renderer.commitQuads(4);
+    out = renderer.reserveQuads(b, nullptr, blend::additive(), 1, room);
+    EXPECT_EQ(room, 1u);
+    renderer.commitQuads(1);
+    EXPECT_EQ(renderer.reserveQuads(nullptr, nullptr, blend::premultiplied(), 0, room), nullptr);
+    EXPECT_EQ(room, 0u);
+    renderer.endFrame();
+    ASSERT_EQ(device.records().size(), 3u);
+    EXPECT_EQ(device.records()[0].vertexCount, 5u * 4);
+    EXPECT_EQ(device.records()[0].texture, a->getName());
+    EXPECT_EQ(device.records()[1].vertexCount, 4u * 4);
+    EXPECT_EQ(device.records()[1].texture, b->getName());
+    EXPECT_EQ(device.records()[2].vertexCount, 1u * 4);
+    EXPECT_EQ(device.records()[2].blend, blend::additive());
+}
+
 TEST_F(NullRendering, ScissorInDesignPointsFollowsTheViewport) {
     // clang-format off
     struct Case { Size design; IntRect viewport; Rect clip; IntRect expected; };

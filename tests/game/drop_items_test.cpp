@@ -9,6 +9,7 @@
 #include "player/PI_LIFE.h"
 #include "player/PI_SCORE_01.h"
 #include "engine/render/TextureCache.h"
+#include "events/BattleLog.h"
 
 using eng::Vec2;
 using player_test::PlayerTest;
@@ -35,18 +36,29 @@ protected:
 };
 
 TEST_F(DropItemTest, NamesMakeTheirKindAndNothingElse) {
+    // No craft, so PI_LIFE is the repair.
     // clang-format off
-    struct Case { const char* name; bool made; };
-    const Case cases[] = {{"PI_GUN_FLUSH", true}, {"PI_GUN_STRAIGHT", true}, {"PI_ASSIST", true},
-                          {"PI_SCORE_01", true},  {"PI_SCORE_02", true},     {"PI_SCORE_03", true},
-                          {"PI_BOMB", true},      {"PI_LIFE", true},         {"pi_bomb", false},
-                          {"PI_BOMB ", false},    {"", false},               {"PI_SCORE_04", false}};
+    struct Case { const char* name; const char* image; float scale; eng::Color3B tint; };
+    const Case cases[] = {
+        {"PI_GUN_FLUSH", "Images/wingman.png", 1, {}},   {"PI_GUN_STRAIGHT", "Images/orbiter.png", 1, {}},
+        {"PI_ASSIST", "Images/drone.png", 1, {}},        {"PI_SCORE_01", "Images/dropitem1.png", 1, {255, 0, 0}},
+        {"PI_SCORE_02", "Images/dropitem1.png", 1, {255, 255, 128}},
+        {"PI_SCORE_03", "Images/dropitem1.png", 1, {128, 128, 255}},
+        {"PI_BOMB", "Images/buttons/bomb.png", 0.5f, {}}, {"PI_LIFE", "Images/hp.png", 1, {}},
+        {"pi_bomb", nullptr, 0, {}}, {"PI_BOMB ", nullptr, 0, {}}, {"", nullptr, 0, {}}, {"PI_SCORE_04", nullptr, 0, {}}};
     // clang-format on
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         const int bodies = bodyCount();
         DropItem* item = DropItem::create(c.name, Vec2(300, 500));
-        EXPECT_EQ(item != nullptr, c.made) << c.name;
-        EXPECT_EQ(bodyCount() - bodies, c.made ? 1 : 0) << c.name;
+        EXPECT_EQ(item != nullptr, c.image != nullptr);
+        EXPECT_EQ(bodyCount() - bodies, c.image ? 1 : 0);
+        if (!item || !c.image) continue;
+        // The battle log names a pickup by its class: each name needs one of its own.
+        EXPECT_STREQ(BattleLog::kindOf(*item), c.name);
+        EXPECT_TRUE(showing(item, c.image));
+        EXPECT_FLOAT_EQ(item->getScale(), c.scale);
+        EXPECT_EQ(item->getColor(), c.tint);
     }
     EXPECT_EQ(DropItem::create(nullptr, Vec2(300, 500)), nullptr);
     auto medals = itemsOnLayer<PI_SCORE_01>();

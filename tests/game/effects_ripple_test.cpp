@@ -245,3 +245,42 @@ TEST(RippleGrid, RippleAddedAfterTheFrameSimulationDrawsTheFloorAtRest) {
     ASSERT_EQ(g.drawCoordinates(), g.rippleCoordinate.data());
     for (int i = 0; i < g.buffSize; ++i) ASSERT_EQ(g.rippleCoordinate[i], g.textureCoordinate[i]) << i;
 }
+
+// Looking only at the columns within a ripple's reach must move exactly the vertices a walk of
+// the whole strip moves: the same grid with each strip reversed (so no strip runs left to right
+// and every vertex is visited) gives the same coordinates and shades, vertex for vertex.
+TEST(RippleGrid, ColumnsWithinReachMoveExactlyWhatAWholeStripWalkMoves) {
+    RippleGrid sorted = tallWindowGrid();
+    RippleGrid reversed = tallWindowGrid();
+    const int perStrip = reversed.verticesPrStrip;
+    auto mirror = [perStrip](int i) { return i - i % perStrip + (perStrip - 1 - i % perStrip); };
+    for (int i = 0; i < reversed.buffSize; ++i) {
+        const auto k = static_cast<size_t>(mirror(i));
+        reversed.vertice[k] = sorted.vertice[static_cast<size_t>(i)];
+        reversed.textureCoordinate[k] = sorted.textureCoordinate[static_cast<size_t>(i)];
+        reversed.edgeVertice[k] = sorted.edgeVertice[static_cast<size_t>(i)];
+    }
+    reversed.rippleCoordinate = reversed.textureCoordinate;
+    reversed.refreshStripBounds();
+
+    // Near an edge, in the middle, and two at once overlapping.
+    const eng::Vec2 centres[] = {{10, 300}, {512, 1024}, {300, 1500}};
+    for (const eng::Vec2& at : centres) {
+        sorted.addRipple(at, RIPPLE_TYPE_DEFAULT, 1.0f);
+        reversed.addRipple(at, RIPPLE_TYPE_DEFAULT, 1.0f);
+    }
+    int moved = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        sorted.simulate(1.0f / 60, true);
+        reversed.simulate(1.0f / 60, true);
+        for (int i = 0; i < sorted.buffSize; ++i) {
+            const auto k = static_cast<size_t>(mirror(i));
+            const eng::Vec2 a = sorted.rippleCoordinate[static_cast<size_t>(i)];
+            const eng::Vec2 b = reversed.rippleCoordinate[k];
+            ASSERT_TRUE(a.x == b.x && a.y == b.y) << "vertex " << i << " frame " << frame;
+            ASSERT_EQ(shadeOf(sorted, i), reversed.vertexColor[4 * k]) << "vertex " << i << " frame " << frame;
+            if (frame == 30 && displacement(sorted, i) > 0) ++moved;
+        }
+    }
+    EXPECT_GT(moved, 1000);  // the ripples did reach most of the grid
+}

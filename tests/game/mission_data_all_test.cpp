@@ -228,7 +228,9 @@ TEST_F(MissionDataAllTest, EachCampaignBringsItsJetsInAFewAtATimeWithEveryBossAn
         const std::vector<MissionFacts>& c = campaigns[difficulty];
         for (size_t i = 1; i < c.size(); ++i) {
             SCOPED_TRACE(std::string(difficulty) + " mission " + std::to_string(i + 1));
-            for (size_t k = 0; k < 3; ++k) EXPECT_GE(speeds(c[i])[k], speeds(c[i - 1])[k]);
+            // The floor and the jets speed up; the bullets slow down, so a later mission's screen fills.
+            for (size_t k = 0; k < 2; ++k) EXPECT_GE(speeds(c[i])[k], speeds(c[i - 1])[k]);
+            EXPECT_LT(speeds(c[i])[2], speeds(c[i - 1])[2]);
         }
         EXPECT_GT(c.back().jetHitPoints, c.front().jetHitPoints) << difficulty;
     }

@@ -1,10 +1,10 @@
 #!/bin/bash
 # Allocations in battle once it is warm (from 3 s of game time on), counted by the headless
 # host: the golden replays and whole missions on normal by the autopilot, bosses included.
-# Enemies, their paths, hit shapes and timers, medals and bullets (the last boss's rings
-# included) allocate nothing once warm; what is left (the drones' lasers, a picture or a
-# batch first used in battle, particle vertex growth, list growth at a new high) is held
-# under the bounds measured when it was last brought down.
+# Enemies, their paths, hit shapes and timers, medals and bullets (kept ready for the
+# mission's bullet speed and the last boss's rings) allocate nothing once warm; what is left
+# (the drones' lasers, a picture or a batch first used in battle, particle vertex growth, the
+# end-of-mission panel) is held under the bounds measured when it was last brought down.
 # Usage: frame_allocations.sh BUILD_DIR SOURCE_DIR
 set -u
 build="$1"
@@ -18,13 +18,13 @@ export ZORVANTH_DATA_DIR="$work/data"
 
 # name, bound on allocations after 3 s, then the host's arguments
 runs=(
-    "easy-1|215|--replay $source/tests/replays/easy-1.replay"
-    "normal-3|195|--replay $source/tests/replays/normal-3.replay"
-    "hard-5|255|--replay $source/tests/replays/hard-5.replay"
-    "infinity-0|380|--replay $source/tests/replays/infinity-0.replay"
-    "mission-1|430|--difficulty normal --mission 1 --autopilot --seed 1 --until-end --frames 216000"
-    "mission-5|465|--difficulty normal --mission 5 --autopilot --seed 1 --until-end --frames 216000"
-    "mission-6|355|--difficulty normal --mission 6 --autopilot --seed 1 --until-end --frames 216000"
+    "easy-1|200|--replay $source/tests/replays/easy-1.replay"
+    "normal-3|165|--replay $source/tests/replays/normal-3.replay"
+    "hard-5|145|--replay $source/tests/replays/hard-5.replay"
+    "infinity-0|280|--replay $source/tests/replays/infinity-0.replay"
+    "mission-1|285|--difficulty normal --mission 1 --autopilot --seed 1 --until-end --frames 216000"
+    "mission-5|385|--difficulty normal --mission 5 --autopilot --seed 1 --until-end --frames 216000"
+    "mission-6|360|--difficulty normal --mission 6 --autopilot --seed 1 --until-end --frames 216000"
 )
 for run in "${runs[@]}"; do
     IFS='|' read -r name bound args <<<"$run"
