@@ -12,6 +12,7 @@
 #include "enemies/EnemyAircraft.h"
 #include "enemies/EnemyPath.h"
 #include "engine/actions/ActionManager.h"
+#include "engine/base/FindFromBothEnds.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/ParticleBatch.h"
@@ -65,8 +66,40 @@ BattleRoster::BattleRoster() {
     leavingShots_.reserve(kEnemyShotsAtOnce);
 }
 
+BattleRoster::ShotWalk::ShotWalk(BattleRoster& roster) : roster_(roster) { ++roster_.shotWalks_; }
+
+BattleRoster::ShotWalk::~ShotWalk() {
+    assert(roster_.shotWalks_ > 0);
+    if (--roster_.shotWalks_ == 0) roster_.flushShotRemovals();
+}
+
+void BattleRoster::takeShotOff(ProjectileArray& list, ProjectileBase* shot) {
+    if (shotWalks_ > 0 && (&list == &shots_ || &list == &enemyShots_)) {
+        shot->leavingList_ = true;
+        shotsMarked_ = true;
+        return;
+    }
+    // Shots end oldest first (the end of their flight) or all at once from the back.
+    const size_t at = eng::findFromBothEnds(list, shot);
+    if (at < list.size()) list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+void BattleRoster::flushShotRemovals() {
+    if (!shotsMarked_) return;
+    shotsMarked_ = false;
+    for (ProjectileArray* list : {&shots_, &enemyShots_}) {
+        auto leaves = [](const eng::RefPtr<ProjectileBase>& shot) {
+            if (!shot->leavingList_) return false;
+            shot->leavingList_ = false;
+            return true;
+        };
+        list->erase(std::remove_if(list->begin(), list->end(), leaves), list->end());
+    }
+}
+
 void BattleRoster::removeEveryEnemyShot() {
     if (enemyShots_.empty()) return;
+    assert(shotWalks_ == 0 && "the bomb's sweep runs outside the collision pass");
     leavingShots_.clear();
     for (size_t i = enemyShots_.size(); i-- > 0;) leavingShots_.push_back(enemyShots_[i].get());
     {

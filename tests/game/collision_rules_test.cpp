@@ -137,6 +137,40 @@ TEST_F(CollisionTest, EnemiesTakenOffDuringAWalkLeaveWhenTheOutermostWalkEnds) {
     EXPECT_TRUE(enemies().empty());
 }
 
+// Shots and bullets spent in the pass stay listed, marked, until it ends: a spent shot meets
+// no second enemy, the next enemy gets the next shot down the list, and afterwards the lists
+// keep the others in their order.
+TEST_F(CollisionTest, ShotsSpentInThePassLeaveWhenItEndsKeepingTheOthersOrder) {
+    eng::RefPtr<EnemyAircraft> first(enemyAt(Vec2(300, 600), 5));    // walked second
+    eng::RefPtr<EnemyAircraft> second(enemyAt(Vec2(300, 600), 15));  // walked first
+    Projectile* farLow = shotAt(Vec2(50, 100), 1);
+    Projectile* low = shotAt(Vec2(300, 600), 10);
+    Projectile* farHigh = shotAt(Vec2(600, 100), 1);
+    shotAt(Vec2(300, 600), 10);
+    shotAt(Vec2(300, 600), 10);
+    EnemyProjectile* missing = bulletAt(Vec2(100, 700));
+    EnemyProjectile* hitting = bulletAt(Vec2(320, 200));
+    EnemyProjectile* lastMissing = bulletAt(Vec2(500, 700));
+    {
+        BattleRoster::ShotWalk walk(BattleRoster::current());
+        layer()->collisionDetection();
+        EXPECT_EQ(model()->getProjectileArray().size(), 5u) << "held still until the outer walk ends";
+        EXPECT_TRUE(low->isLeavingList());
+        EXPECT_TRUE(hitting->isLeavingList());
+    }
+    EXPECT_FALSE(listed(second.get())) << "the two highest shots";
+    EXPECT_FALSE(listed(first.get())) << "the next one down";
+    EXPECT_FALSE(low->isLeavingList());
+    const auto& shots = model()->getProjectileArray();
+    ASSERT_EQ(shots.size(), 2u);
+    EXPECT_EQ(shots[0].get(), farLow);
+    EXPECT_EQ(shots[1].get(), farHigh);
+    const auto& bullets = model()->getEnemyProjectileArray();
+    ASSERT_EQ(bullets.size(), 2u);
+    EXPECT_EQ(bullets[0].get(), missing);
+    EXPECT_EQ(bullets[1].get(), lastMissing);
+}
+
 TEST_F(CollisionTest, AnEnemyShotDownInThePassIsNotRammedLaterInIt) {
     eng::RefPtr<EnemyAircraft> enemy(enemyAt(Vec2(320, 200), 10, 1000));  // on the craft
     shotAt(Vec2(320, 200), 20);
