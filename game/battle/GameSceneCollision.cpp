@@ -184,7 +184,7 @@ void GameScene::ramEnemiesWithCraft(Fighter& craft) {
     const b2Transform craftAt = fighterTransform(*fighter);
     for (size_t e = enemies.size(); e-- > 0;) {
         EnemyAircraft* enemy = enemies[e].get();
-        if (enemy->noContact || !enemy->hitShape || roster.isLeaving(enemy)) continue;
+        if (enemy->hasNoContact() || !enemy->hitShape || roster.isLeaving(enemy)) continue;
         if (!bodiesTouch(*fighter->hitShape, craftAt, *enemy->hitShape, enemyTransform(*enemy))) continue;
         fighter->setHp(fighter->hp - enemy->fullHitPoint * 0.5f);
         enemy->hitPoint -= kContactDamageToEnemy;

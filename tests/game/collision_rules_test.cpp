@@ -251,7 +251,7 @@ TEST_F(CollisionTest, ContactCostsHalfTheFullHitPointsPerFrameExceptForGroundUni
         SCOPED_TRACE(c.name);
         craft_->setHp(200);
         EnemyAircraft* enemy = enemyAt(Vec2(330, 230), 1000, 100);
-        enemy->noContact = c.ground;
+        enemy->setNoContact(c.ground);
         layer()->collisionDetection();
         layer()->collisionDetection();
         EXPECT_FLOAT_EQ(craft_->hp, 200 - 2 * c.lossPerFrame);
