@@ -6,22 +6,16 @@
 # (the drones' lasers, a picture or a batch first used in battle, particle vertex growth, the
 # end-of-mission panel) is held under the bounds measured when it was last brought down.
 # Usage: frame_allocations.sh BUILD_DIR SOURCE_DIR
-set -u
-build="$1"
-source="$2"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 bin="$build/bin/zorvanth-headless"
-fail() { echo "FAIL: $*"; exit 1; }
-[ -x "$bin" ] || fail "$bin not built"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export ZORVANTH_DATA_DIR="$work/data"
+need "$bin"
 
 # name, bound on allocations after 3 s, then the host's arguments
 runs=(
-    "easy-1|200|--replay $source/tests/replays/easy-1.replay"
-    "normal-3|165|--replay $source/tests/replays/normal-3.replay"
-    "hard-5|145|--replay $source/tests/replays/hard-5.replay"
-    "infinity-0|280|--replay $source/tests/replays/infinity-0.replay"
+    "easy-1|200|--replay $src/tests/replays/easy-1.replay"
+    "normal-3|165|--replay $src/tests/replays/normal-3.replay"
+    "hard-5|145|--replay $src/tests/replays/hard-5.replay"
+    "infinity-0|280|--replay $src/tests/replays/infinity-0.replay"
     "mission-1|285|--difficulty normal --mission 1 --autopilot --seed 1 --until-end --frames 216000"
     "mission-5|385|--difficulty normal --mission 5 --autopilot --seed 1 --until-end --frames 216000"
     "mission-6|360|--difficulty normal --mission 6 --autopilot --seed 1 --until-end --frames 216000"
