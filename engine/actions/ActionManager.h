@@ -40,6 +40,27 @@ public:
     // so that a busy battle reaching its crowd allocates nothing (at load time).
     void reserveTargets(size_t targets);
 
+    // Within its scope, the records of targets whose actions all end leave the list together
+    // when it closes (one pass keeping the order) instead of one at a time: a bomb stops a
+    // screen of bullets at once. Nested in an update, the update's own pass does it.
+    class BulkRemoval {
+    public:
+        explicit BulkRemoval(ActionManager& manager) : manager_(manager), owns_(!manager.updating_) {
+            if (owns_) manager_.updating_ = true;
+        }
+        ~BulkRemoval() {
+            if (!owns_) return;
+            manager_.updating_ = false;
+            if (manager_.needsCompaction_) manager_.compact();
+        }
+        BulkRemoval(const BulkRemoval&) = delete;
+        BulkRemoval& operator=(const BulkRemoval&) = delete;
+
+    private:
+        ActionManager& manager_;
+        bool owns_;
+    };
+
 private:
     struct Slot {
         Action* action;  // retained; null once removed during an update

@@ -1,5 +1,7 @@
 #include "engine/scene/Node.h"
 
+#include <algorithm>
+
 #include <cassert>
 #include <cmath>
 
@@ -143,6 +145,48 @@ void Node::removeAllChildren(bool cleanup) {
     for (size_t i = 0; i < n; ++i)
         if (Node* child = children_[i]) removeChild(child, cleanup);
     endTraversal();
+}
+
+void Node::removeFromParents(Node* const* nodes, size_t count, bool cleanup) {
+    // A handful at most: the bullet batches and the battle layer.
+    static std::vector<Node*> parents;
+    parents.clear();
+    for (size_t i = 0; i < count; ++i) {
+        Node* node = nodes[i];
+        if (!node || !node->parent_ || node->leaving_) continue;
+        node->leaving_ = true;
+        if (std::find(parents.begin(), parents.end(), node->parent_) == parents.end()) parents.push_back(node->parent_);
+    }
+    for (Node* parent : parents) parent->detachLeavingChildren();
+    for (size_t i = 0; i < count; ++i) {
+        Node* child = nodes[i];
+        if (!child || !child->leaving_) continue;
+        child->leaving_ = false;
+        if (child->running_) {
+            child->onExitTransitionDidStart();
+            child->onExit();
+        }
+        if (cleanup) child->cleanup();
+        child->release();
+    }
+}
+
+void Node::detachLeavingChildren() {
+    size_t kept = 0;
+    for (size_t i = 0; i < children_.size(); ++i) {
+        Node* child = children_[i];
+        if (child && child->leaving_) {
+            child->parent_ = nullptr;
+            // During a traversal the slot stays, empty, until the walk ends.
+            if (traversalDepth_ > 0) {
+                children_[i] = nullptr;
+                hasNullSlots_ = true;
+            }
+            continue;
+        }
+        if (traversalDepth_ == 0) children_[kept++] = child;
+    }
+    if (traversalDepth_ == 0) children_.resize(kept);
 }
 
 void Node::removeFromParent(bool cleanup) {

@@ -86,6 +86,13 @@ public:
     virtual void removeChild(Node* child, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
     virtual void removeAllChildren(bool cleanup = true);
+    // Takes every node of `nodes` off its parent, each parent's children compacted in one pass
+    // that keeps the others' order (a bomb clears a screen of bullets at once); then each
+    // leaves (exit, cleanup, release) as removeFromParent would have it, in the order given.
+    // Nodes without a parent are skipped.
+    static void removeFromParents(Node* const* nodes, size_t count, bool cleanup = true);
+    // Marked by removeFromParents and not gone yet.
+    bool isLeaving() const { return leaving_; }
     void removeFromParent(bool cleanup = true);
     Node* getChildByTag(int tag) const;
     // Live children in drawing order (sorted by z then arrival). Null slots are skipped.
@@ -173,6 +180,8 @@ protected:
     void endTraversal();
     void sortChildrenIfNeeded() const;
     void compactChildren();
+    // Takes the children marked by removeFromParents out of the list in one pass.
+    virtual void detachLeavingChildren();
 
     Vec2 position_;
     Vec2 anchorPoint_;
@@ -193,6 +202,7 @@ protected:
     mutable bool childrenDirty_ = false;
     int traversalDepth_ = 0;
     bool hasNullSlots_ = false;
+    bool leaving_ = false;  // marked by removeFromParents until it has left
     mutable bool transformDirty_ = true;
     mutable AffineTransform transform_;
 

@@ -37,6 +37,9 @@ public:
     bool initWithTexture(Texture* texture);
     bool initWithTexture(Texture* texture, const Rect& rect, bool rotated = false);
     bool initWithFile(const std::string& file);
+    // The same for a picture named in the code: the name is kept once for the program, so a
+    // bullet or turret made in battle copies no string (false for a null name).
+    bool initWithFile(const char* file);
     bool initWithFile(const std::string& file, const Rect& rect);
     bool initWithSpriteFrame(SpriteFrame* frame);
     bool initWithSpriteFrameName(const std::string& name);

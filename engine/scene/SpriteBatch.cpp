@@ -67,6 +67,13 @@ void SpriteBatch::removeChild(Node* child, bool cleanup) {
     Node::removeChild(child, cleanup);
 }
 
+void SpriteBatch::detachLeavingChildren() {
+    for (Node* child : getChildren())
+        if (auto* s = child && child->isLeaving() ? spriteOf(child) : nullptr)
+            if (s->getBatch() == this) s->setBatch(nullptr);
+    Node::detachLeavingChildren();
+}
+
 void SpriteBatch::removeAllChildren(bool cleanup) {
     for (Node* child : getChildren())
         if (auto* s = spriteOf(child)) s->setBatch(nullptr);

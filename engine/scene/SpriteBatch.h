@@ -41,6 +41,7 @@ public:
     using Node::addChild;
     void addChild(Node* child, int z, int tag) override;
     void removeChild(Node* child, bool cleanup = true) override;
+    void detachLeavingChildren() override;
     void removeAllChildren(bool cleanup = true) override;
 
     // Gathers the visible sprites' world quads in drawing order and draws them in one call.

@@ -140,7 +140,7 @@ void BattleView::capture(float dt) {
         Enemy seen;
         seen.position = onScreen(*e);
         seen.halfSize = halfSizeOf(*e);
-        seen.ground = e->noContact;
+        seen.ground = e->hasNoContact();
         if (visibleIn(screen, seen.position, seen.halfSize)) enemies.push_back(seen);
     }
     inferEnemyVelocities(dt);

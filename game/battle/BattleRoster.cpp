@@ -11,6 +11,8 @@
 #include "effects/ParticlePreset.h"
 #include "enemies/EnemyAircraft.h"
 #include "enemies/EnemyPath.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/base/FindFromBothEnds.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/ParticleBatch.h"
@@ -23,6 +25,10 @@ namespace {
 constexpr size_t kSharedSpriteBatchCapacity = 29;
 // More than a pass ever removes at once (a bomb over a full sky); kept, so passes never allocate.
 constexpr size_t kPendingRemovalCapacity = 256;
+// Shots in flight at once at the busiest (the last boss's rings and a full laser), so the
+// lists never grow in battle.
+constexpr size_t kCraftShotsAtOnce = 512;
+constexpr size_t kEnemyShotsAtOnce = 1024;
 
 // Emptied through a local so that an object removing itself while it goes finds an empty list.
 template <typename Container>
@@ -53,7 +59,61 @@ BattleRoster::Activation::~Activation() {
 
 bool BattleRoster::isActive() const { return &current() == this; }
 
-BattleRoster::BattleRoster() { pendingEnemyRemovals_.reserve(kPendingRemovalCapacity); }
+BattleRoster::BattleRoster() {
+    pendingEnemyRemovals_.reserve(kPendingRemovalCapacity);
+    shots_.reserve(kCraftShotsAtOnce);
+    enemyShots_.reserve(kEnemyShotsAtOnce);
+    leavingShots_.reserve(kEnemyShotsAtOnce);
+}
+
+BattleRoster::ShotWalk::ShotWalk(BattleRoster& roster) : roster_(roster) { ++roster_.shotWalks_; }
+
+BattleRoster::ShotWalk::~ShotWalk() {
+    assert(roster_.shotWalks_ > 0);
+    if (--roster_.shotWalks_ == 0) roster_.flushShotRemovals();
+}
+
+void BattleRoster::takeShotOff(ProjectileArray& list, ProjectileBase* shot) {
+    if (shotWalks_ > 0 && (&list == &shots_ || &list == &enemyShots_)) {
+        shot->leavingList_ = true;
+        shotsMarked_ = true;
+        return;
+    }
+    // Shots end oldest first (the end of their flight) or all at once from the back.
+    const size_t at = eng::findFromBothEnds(list, shot);
+    if (at < list.size()) list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+void BattleRoster::flushShotRemovals() {
+    if (!shotsMarked_) return;
+    shotsMarked_ = false;
+    for (ProjectileArray* list : {&shots_, &enemyShots_}) {
+        auto leaves = [](const eng::RefPtr<ProjectileBase>& shot) {
+            if (!shot->leavingList_) return false;
+            shot->leavingList_ = false;
+            return true;
+        };
+        list->erase(std::remove_if(list->begin(), list->end(), leaves), list->end());
+    }
+}
+
+void BattleRoster::removeEveryEnemyShot() {
+    if (enemyShots_.empty()) return;
+    assert(shotWalks_ == 0 && "the bomb's sweep runs outside the collision pass");
+    leavingShots_.clear();
+    for (size_t i = enemyShots_.size(); i-- > 0;) leavingShots_.push_back(enemyShots_[i].get());
+    {
+        eng::ActionManager::BulkRemoval records(leavingShots_.front()->getActionManager());
+        eng::Node::removeFromParents(leavingShots_.data(), leavingShots_.size(), true);
+    }
+    for (eng::Node* node : leavingShots_) {
+        auto* shot = static_cast<ProjectileBase*>(node);
+        if (!shot->getParent()) ShotPool::giveBack(shot);
+    }
+    // Newest first, as the list always let go of them.
+    while (!enemyShots_.empty()) enemyShots_.pop_back();
+    leavingShots_.clear();
+}
 
 BattleRoster::~BattleRoster() {
     // The process's pools are the active battle's: a roster ending after a newer battle began

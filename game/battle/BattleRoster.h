@@ -86,6 +86,26 @@ public:
     ProjectileArray& shots() { return shots_; }
     ProjectileArray& enemyShots() { return enemyShots_; }
 
+    // Held while a pass walks the shot lists by index (the collision pass): a shot taken off
+    // stays listed, marked, until the last walk ends, then each list lets go of its marked
+    // shots in one pass keeping the others' order.
+    class ShotWalk {
+    public:
+        explicit ShotWalk(BattleRoster& roster);
+        ShotWalk(const ShotWalk&) = delete;
+        ShotWalk& operator=(const ShotWalk&) = delete;
+        ~ShotWalk();
+
+    private:
+        BattleRoster& roster_;
+    };
+    // Takes `shot` off `list` (one of the two shot lists), or marks it during a shot walk.
+    void takeShotOff(ProjectileArray& list, ProjectileBase* shot);
+
+    // Every enemy bullet leaves at once (a bomb): newest first as each would have left alone,
+    // but the batches, the list and the action records each let go of them in one pass.
+    void removeEveryEnemyShot();
+
     eng::ParticleBatch* lineBatch() const { return lineBatch_.get(); }
     void setLineBatch(eng::ParticleBatch* batch);
     eng::ParticleBatch* fireBatch() const { return fireBatch_.get(); }
@@ -124,4 +144,8 @@ private:
     PathCache paths_;
     int enemyWalks_ = 0;
     std::vector<EnemyAircraft*> pendingEnemyRemovals_;  // still held by enemies_ until flushed
+    std::vector<eng::Node*> leavingShots_;              // a bomb's bullets, newest first
+    int shotWalks_ = 0;
+    bool shotsMarked_ = false;  // some listed shot waits for the walk to end
+    void flushShotRemovals();
 };

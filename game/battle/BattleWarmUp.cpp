@@ -107,13 +107,6 @@ const char* const kPicturesShownLater[] = {
 
 void warmUpBattlePools() {
     eng::SceneManager::instance().getActionManager().reserveTargets(kTargetsWithActions);
-    for (size_t bytes : {sizeof(eng::MoveTo), sizeof(eng::EaseInOut), sizeof(eng::CallFunc)})
-        eng::recycled_blocks::reserve(bytes, kPathStepsOfAKind);
-    reserveActions<eng::MoveTo, eng::MoveBy, eng::EaseInOut, eng::EaseIn, eng::CallFunc, eng::DelayTime, eng::Sequence,
-                   eng::RepeatForever, eng::Repeat, eng::RotateTo, eng::RotateBy, eng::ScaleTo, eng::Blink,
-                   eng::Animate, ActionLagrangeTo>();
-    for (size_t bytes = 16; bytes <= kStepListBytes; bytes += 16)
-        eng::recycled_blocks::reserve(bytes, kStepListsOfASize);
     eng::recycled_blocks::reserve(sizeof(HitCircle), kActionsOfAKind);
     eng::recycled_blocks::reserve(sizeof(HitPolygon), 16);
     warmUpTimers();
@@ -133,6 +126,15 @@ void warmUpBattlePools() {
     ShotPool::reserve<EnemyProjectile2>(kEnemyBullets);
     ShotPool::reserve<EnemyProjectile3>(kEnemyBullets);
     ShotPool::reserve<EnemyProjectile4>(kEnemyBullets);
+    // Each kept shot holds its own flight (a move, a call-back, their sequence and its step
+    // lists) for good, so the enemies' path steps are kept ready only after the shots took theirs.
+    for (size_t bytes : {sizeof(eng::MoveTo), sizeof(eng::EaseInOut), sizeof(eng::CallFunc)})
+        eng::recycled_blocks::reserve(bytes, kPathStepsOfAKind);
+    reserveActions<eng::MoveTo, eng::MoveBy, eng::EaseInOut, eng::EaseIn, eng::CallFunc, eng::DelayTime, eng::Sequence,
+                   eng::RepeatForever, eng::Repeat, eng::RotateTo, eng::RotateBy, eng::ScaleTo, eng::Blink,
+                   eng::Animate, ActionLagrangeTo>();
+    for (size_t bytes = 16; bytes <= kStepListBytes; bytes += 16)
+        eng::recycled_blocks::reserve(bytes, kStepListsOfASize);
     effects::reservePreset<ParticleExploding>(kExplosions);
     effects::reservePreset<ParticleEffect>(kExplosions);
     effects::reservePreset<ParticleEffect2>(kExplosions);

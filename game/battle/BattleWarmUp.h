@@ -6,5 +6,6 @@
 // load a picture during play.
 void warmUpBattlePools();
 // Keeps memory ready for every enemy the mission's script sends out, bosses, mid-bosses and
-// their parts included, so neither a new kind's first wave nor a boss's arrival allocates.
-void prepareEnemiesOfScript(const LevelPaths& paths);
+// their parts included, so neither a new kind's first wave nor a boss's arrival allocates;
+// and bullets for the mission's bullet speed (slower bullets stay out longer).
+void prepareEnemiesOfScript(const LevelPaths& paths, int enemyBulletSpeed);

@@ -119,7 +119,7 @@ bool GameScene::initGameSceneWithMission(int mission) {
     createFloor(tileImage);
     createBattleNodes();
     warmUpBattlePools();
-    prepareEnemiesOfScript(script_.levelPaths());
+    prepareEnemiesOfScript(script_.levelPaths(), enemyBulletSpeed_);
     createPhysics();
     startMissionSound();
     if (isEndlessMode()) script_.keepForEndless();

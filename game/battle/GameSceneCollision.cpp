@@ -79,17 +79,15 @@ bool bodiesTouch(const b2PolygonShape& craft, const b2Transform& craftAt, const 
     return manifold.pointCount > 0;
 }
 
-void removeEveryEnemyBullet() {
-    auto& bullets = BattleRoster::current().enemyShots();
-    for (size_t i = bullets.size(); i-- > 0;)
-        if (i < bullets.size()) bullets[i]->removeProjectileAnimated(false);
-}
+void removeEveryEnemyBullet() { BattleRoster::current().removeEveryEnemyShot(); }
 
 }  // namespace
 
 void GameScene::collisionDetection() {
     // Enemies shot down here stay listed until the pass ends, so no phase's indices move.
     BattleRoster::EnemyWalk walk(BattleRoster::current());
+    // Shots that hit stay listed, marked, until the pass ends: indices hold still.
+    BattleRoster::ShotWalk shotWalk(BattleRoster::current());
     hitEnemiesWithShots();
     Fighter* fighter = BattleRoster::current().fighter();
     if (!fighter) return;
@@ -104,9 +102,9 @@ void GameScene::hitEnemiesWithShots() {
     auto& shots = roster.shots();
 
     // Player shots against enemies. Each enemy looks at the shots of the cells its box
-    // covers, highest index first as a walk down the whole list would meet them; should the
-    // list change other than by this pass's own hits, or the box not be a range, the enemy
-    // walks the whole list.
+    // covers, highest index first as a walk down the whole list would meet them; should shots
+    // join the list during the pass, or the box not be a range, the enemy walks the whole list.
+    // Spent shots stay listed until the pass ends and are stepped over.
     const eng::Size screen = eng::SceneManager::instance().getWinSize();
     shotGrid.build(shots, screen.width, screen.height);
     for (size_t e = enemies.size(); e-- > 0;) {
@@ -135,19 +133,18 @@ void GameScene::hitEnemiesWithShots() {
             enemy->projectileHit(hit);
             return false;
         };
-        if (shots.size() + shotGrid.spentCount() != shotGrid.builtCount() || !(lowX <= highX) || !(lowY <= highY)) {
+        if (shots.size() != shotGrid.builtCount() || !(lowX <= highX) || !(lowY <= highY)) {
             for (size_t s = shots.size(); s-- > 0;) {
-                if (s >= shots.size()) continue;
-                if (tryShot(shots[s].get())) break;
+                ProjectileBase* shot = shots[s].get();
+                if (shot->isLeavingList()) continue;
+                if (tryShot(shot)) break;
             }
             continue;
         }
         for (uint32_t i : shotGrid.candidates(lowX, highX, lowY, highY)) {
-            if (shotGrid.spent(i)) continue;
-            const size_t before = shots.size();
-            const bool ended = tryShot(shotGrid.shot(i));
-            if (shots.size() != before) shotGrid.markSpent(i);
-            if (ended) break;
+            ProjectileBase* shot = shotGrid.shot(i);
+            if (shot->isLeavingList()) continue;
+            if (tryShot(shot)) break;
         }
     }
 }
@@ -158,8 +155,8 @@ bool GameScene::hitCraftWithBullets(Fighter& craft) {
     // Enemy shots against the add-ons, then the craft.
     auto& bullets = BattleRoster::current().enemyShots();
     for (size_t b = bullets.size(); b-- > 0;) {
-        if (b >= bullets.size()) continue;
         eng::RefPtr<ProjectileBase> bullet = bullets[b];
+        if (bullet->isLeavingList()) continue;
         const eng::Vec2 p = bullet->getPosition();
         if (fighter->projectileHitExtension(p)) {
             bullet->removeProjectileAnimated(false);
@@ -187,7 +184,7 @@ void GameScene::ramEnemiesWithCraft(Fighter& craft) {
     const b2Transform craftAt = fighterTransform(*fighter);
     for (size_t e = enemies.size(); e-- > 0;) {
         EnemyAircraft* enemy = enemies[e].get();
-        if (enemy->noContact || !enemy->hitShape || roster.isLeaving(enemy)) continue;
+        if (enemy->hasNoContact() || !enemy->hitShape || roster.isLeaving(enemy)) continue;
         if (!bodiesTouch(*fighter->hitShape, craftAt, *enemy->hitShape, enemyTransform(*enemy))) continue;
         fighter->setHp(fighter->hp - enemy->fullHitPoint * 0.5f);
         enemy->hitPoint -= kContactDamageToEnemy;

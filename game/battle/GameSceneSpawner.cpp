@@ -27,9 +27,14 @@
 #include "enemies/ground/ET_TURRET.h"
 #include "enemies/EnemyAircraft.h"
 #include "enemies/jets/ET_JET.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/base/RecycledBlocks.h"
 #include "battle/BattleWarmUp.h"
+#include "player/EnemyProjectile2.h"
+#include "player/EnemyProjectile3.h"
 #include "player/ProjectileBase.h"
+#include "player/ShotPool.h"
 
 namespace {
 
@@ -63,7 +68,12 @@ struct SpawnRule {
         size_t size = 0;
         int count = 0;
     } parts[2];
+    // Spinning bullets the kind has out at once at its busiest, beyond what every battle keeps.
+    size_t spinningBullets = 0;
 };
+
+// The last boss's rings of eight: about 400 in flight at once.
+constexpr size_t kLastBossRings = 448;
 
 const SpawnRule kSpawnRules[] = {
     {"jet_att", nullptr, 0, spawnSquadron, sizeof(ET_JET), {}},
@@ -109,7 +119,8 @@ const SpawnRule kSpawnRules[] = {
      0,
      ET_BOSS6_CORE::spawnFromScript,
      sizeof(ET_BOSS6_CORE),
-     {{sizeof(ET_BOSS6_SIDE), 4}, {}}},
+     {{sizeof(ET_BOSS6_SIDE), 4}, {}},
+     kLastBossRings},
 };
 
 // The first row for the entry's name and type; null for an entry of no known name.
@@ -142,9 +153,29 @@ constexpr int kMostOfOneKind = 24;
 
 }  // namespace
 
-void prepareEnemiesOfScript(const LevelPaths& paths) {
+namespace {
+// The common bullet flies until it leaves the screen: the slower a mission's bullets, the more
+// are out at once (up to 380 at the slowest normal mission's speed of 126).
+constexpr double kCommonBulletsTimesSpeed = 52000;
+
+// At least `wanted` bullets of kind T kept ready.
+template <class Bullet>
+void keepBulletsReady(size_t wanted) {
+    const size_t kept = ShotPool::kept<Bullet>();
+    if (wanted <= kept) return;
+    const size_t more = wanted - kept;
+    ShotPool::reserve<Bullet>(more);
+    // Their flights took blocks the enemies' paths were to use.
+    for (size_t bytes : {sizeof(eng::MoveTo), sizeof(eng::CallFunc), sizeof(eng::Sequence)})
+        eng::recycled_blocks::reserve(bytes, more);
+    eng::recycled_blocks::reserve(2 * sizeof(eng::RefPtr<eng::FiniteTimeAction>), 2 * more);  // its two step lists
+}
+}  // namespace
+
+void prepareEnemiesOfScript(const LevelPaths& paths, int enemyBulletSpeed) {
     constexpr size_t kSquadronsAtOnce = 12;
     const ScriptAttributes* largestSquadron = nullptr;
+    size_t spinningBullets = 0;
     std::map<size_t, int> wanted;  // bytes of one enemy -> how many to keep ready
     auto want = [&wanted](size_t size, int count) {
         if (size == 0 || count <= 0) return;
@@ -156,6 +187,7 @@ void prepareEnemiesOfScript(const LevelPaths& paths) {
             const SpawnRule* rule = findSpawnRule(*entry);
             if (!rule || !rule->make) continue;
             want(rule->size, 1);
+            spinningBullets = std::max(spinningBullets, rule->spinningBullets);
             for (const SpawnRule::Part& part : rule->parts) want(part.size, part.count);
             if (rule->make == spawnSquadron && (!largestSquadron || entry->attribute.size() > largestSquadron->size()))
                 largestSquadron = &entry->attribute;
@@ -164,6 +196,9 @@ void prepareEnemiesOfScript(const LevelPaths& paths) {
         }
     }
     for (const auto& [size, count] : wanted) eng::recycled_blocks::reserve(size, static_cast<size_t>(count));
+    keepBulletsReady<EnemyProjectile3>(spinningBullets);
+    if (enemyBulletSpeed > 0)
+        keepBulletsReady<EnemyProjectile2>(static_cast<size_t>(kCommonBulletsTimesSpeed / enemyBulletSpeed));
     if (largestSquadron) ET_JET::prepareEntryCopies(*largestSquadron, kSquadronsAtOnce);
 }
 

@@ -39,11 +39,11 @@ EnemyAircraft::EnemyAircraft() = default;
 EnemyAircraft::~EnemyAircraft() = default;
 
 void EnemyAircraft::setPathName(const std::string& name) {
-    if (name != pathName) pathName = name;
+    if (name != pathName_) pathName_ = name;
 }
 
 void EnemyAircraft::setDropItem(const std::string& name) {
-    if (name != dropItem) dropItem = name;
+    if (name != dropItem_) dropItem_ = name;
 }
 
 void EnemyAircraft::defineShape() {
@@ -153,7 +153,7 @@ void EnemyAircraft::runPathSequence(const eng::Vec2& start, std::vector<eng::Fin
 }
 
 void EnemyAircraft::methodForParsingPath() {
-    EnemyPath* path = BattleRoster::current().enemyPath(pathName.c_str());
+    EnemyPath* path = BattleRoster::current().enemyPath(pathName_.c_str());
     const size_t n = path ? path->count() : 0;
     if (n <= 1) {
         fallStraightDown();
@@ -161,7 +161,7 @@ void EnemyAircraft::methodForParsingPath() {
     }
     if (!(moveSpeed > 0)) {
         // A path flown at no speed would never end: the enemy leaves at once.
-        setPosition(path->at(0) + eng::Vec2(shiftPath || n == 2 ? startPosition.x : 0, 0));
+        setPosition(path->at(0) + eng::Vec2(shiftPath_ || n == 2 ? startPosition.x : 0, 0));
         moveDone();
         return;
     }
@@ -169,7 +169,7 @@ void EnemyAircraft::methodForParsingPath() {
     static std::vector<eng::FiniteTimeAction*> actions;
     actions.clear();
     if (n == 2) {
-        shiftPath = true;
+        shiftPath_ = true;
         const eng::Vec2 shift(startPosition.x, 0);
         const eng::Vec2 a = path->at(0) + shift, b = path->at(1) + shift;
         actions.push_back(eng::MoveTo::create(a.distance(b) / moveSpeed, b));
@@ -177,7 +177,7 @@ void EnemyAircraft::methodForParsingPath() {
         return;
     }
 
-    const float shiftX = shiftPath ? startPosition.x : 0;
+    const float shiftX = shiftPath_ ? startPosition.x : 0;
     static std::vector<PathSegment> segments;
     buildCurveSegments(path->getPoints(), shiftX, segments);
     for (const PathSegment& s : segments) {

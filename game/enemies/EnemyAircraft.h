@@ -48,9 +48,9 @@ public:
     virtual void enemyAircraftFire(float dt);
     // Builds and runs the flight along the enemy's path.
     virtual void methodForParsingPath();
-    virtual const std::string& getPathName() const { return pathName; }
+    virtual const std::string& getPathName() const { return pathName_; }
     virtual void setPathName(const std::string& name);
-    virtual const std::string& getDropItem() const { return dropItem; }
+    virtual const std::string& getDropItem() const { return dropItem_; }
     virtual void setDropItem(const std::string& name);
 
     // --- for the kinds ---
@@ -68,9 +68,9 @@ public:
     void explodeAndScore();
     // Leaves the carried pickup where the enemy is; at most once.
     void dropCarriedItem() {
-        if (dropItem.empty()) return;
-        const std::string name = dropItem;
-        dropItem.clear();
+        if (dropItem_.empty()) return;
+        const std::string name = dropItem_;
+        dropItem_.clear();
         DropItem::create(name.c_str(), getBattlePosition());
     }
 
@@ -80,17 +80,27 @@ public:
     float moveSpeed = 0;
     float fireInterval = 0;
     bool isRemoved = false;
-    bool noContact = false;
     float fireTimer = 0;
     eng::Vec2 lastPosition;
-    int spawnCount = 0;
-    std::string pathName;
-    std::string dropItem;  // empty: carries nothing
     eng::Vec2 startPosition;
-    bool shiftPath = false;
     std::unique_ptr<b2Shape> hitShape;  // belongs to no body
 
+    // Ground units and turrets: the craft flies over them without a collision.
+    bool hasNoContact() const { return noContact_; }
+    void setNoContact(bool on) { noContact_ = on; }
+    // The path is moved sideways to the start position (else only its own points count).
+    bool shiftsPath() const { return shiftPath_; }
+    void setShiftPath(bool on) { shiftPath_ = on; }
+
+private:
+    bool noContact_ = false;
+    bool shiftPath_ = false;
+    std::string pathName_;
+    std::string dropItem_;  // empty: carries nothing
+
 protected:
+    int spawnCount = 0;  // a squadron's jets still to send, or a snake's segments sent
+
     // Runs `actions` then moveDone, from `start`.
     void runPathSequence(const eng::Vec2& start, std::vector<eng::FiniteTimeAction*>& actions);
     void fallStraightDown();

@@ -52,7 +52,7 @@ inline void enlistWithStartAndPath(EnemyAircraft* enemy, const ScriptAttributes&
     enemy->startPosition.x = 2 * scriptFloat(attributeText(info, "pos_x"));
     enemy->startPosition.y = 2 * scriptFloat(attributeText(info, "pos_y"));
     enemy->setPathName(std::string(attributeText(info, "path")));
-    enemy->shiftPath = scriptBool(attributeText(info, "path_align"));
+    enemy->setShiftPath(scriptBool(attributeText(info, "path_align")));
 }
 
 // The mid-bosses' five-sided hull (owned by the caller).

@@ -26,9 +26,7 @@ void ProjectileBase::removeProjectileAnimated(bool) { leaveBattle(BattleRoster::
 
 void ProjectileBase::leaveBattle(std::vector<eng::RefPtr<ProjectileBase>>& shots) {
     eng::RefPtr<ProjectileBase> keepAlive(this);
-    // Shots end oldest first (the end of their flight) or all at once from the back (a bomb).
-    const size_t at = eng::findFromBothEnds(shots, this);
-    if (at < shots.size()) shots.erase(shots.begin() + static_cast<std::ptrdiff_t>(at));
+    BattleRoster::current().takeShotOff(shots, this);
     removeFromParent(true);
     if (!getParent()) ShotPool::giveBack(this);
 }

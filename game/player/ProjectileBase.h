@@ -40,8 +40,13 @@ protected:
     // Out of the scene and the list once, then back to its pool.
     void leaveBattle(std::vector<eng::RefPtr<ProjectileBase>>& list);
 
+public:
+    // Taken off during the battle's shot walk, still listed until it ends (walks step over it).
+    bool isLeavingList() const { return leavingList_; }
+
 private:
     friend class ShotPool;
+    friend class BattleRoster;
     // The flight, kept for the next time the shot is fired.
     eng::RefPtr<eng::MoveTo> move_;
     eng::RefPtr<eng::CallFunc> done_;
@@ -49,4 +54,5 @@ private:
     ShotKind* poolKind_ = nullptr;  // null: not pooled
     const char* pictureName_ = nullptr;
     bool waitingInPool_ = false;
+    bool leavingList_ = false;  // taken off during a shot walk, still listed until it ends
 };

@@ -58,6 +58,11 @@ public:
     static void clear();
     // Shots kept, waiting or flying (tests).
     static size_t keptCount();
+    // Shots of kind T kept, waiting or flying.
+    template <typename T>
+    static size_t kept() {
+        return kindOf<T>().all.size();
+    }
 
 private:
     template <typename T>

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/ActionManager.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/SceneManager.h"
 #include "engine/scene/Node.h"
@@ -40,7 +41,10 @@ struct Probe : Node {
     void onExit() override {
         Node::onExit();
         log += "exit;";
+        exitOrder = ++exits;
     }
+    static inline int exits = 0;
+    int exitOrder = 0;
     std::string name;
     std::string log;
     int ticks = 0;
@@ -219,4 +223,55 @@ TEST_F(SceneGraphTest, HooksPauseAndCleanup) {
     scene->addChild(p);
     frames(12);
     EXPECT_EQ(p->ticks, 4);
+}
+
+// A bomb's removal: many nodes leave two parents in one pass each, the others keep their order
+// and go on, and the leaving ones exit in the order given with their actions and timers gone,
+// whether it runs between frames or from an action's call-back (inside the action update).
+TEST_F(SceneGraphTest, ManyLeaveTogether) {
+    for (bool fromAction : {false, true}) {
+        SCOPED_TRACE(fromAction ? "from an action" : "between frames");
+        RefPtr<Probe> parent(Probe::create("P")), other(Probe::create("O"));
+        scene->addChild(parent);
+        scene->addChild(other);
+        std::vector<RefPtr<Probe>> kids;
+        for (const char* name : {"a", "b", "c", "d", "e", "x", "y"}) {
+            kids.emplace_back(Probe::create(name));
+            (*name < 'x' ? parent : other)->addChild(kids.back());
+            kids.back()->startTicking();
+            kids.back()->runAction(MoveBy::create(10, Vec2(100, 0)));
+        }
+        Probe *a = kids[0].get(), *b = kids[1].get(), *d = kids[3].get(), *x = kids[5].get();
+        Node* const leaving[] = {d, x, nullptr, b, d};  // a null and a repeat are skipped
+        auto removeThem = [&] {
+            ActionManager::BulkRemoval records(scene->getActionManager());
+            Node::removeFromParents(leaving, 5);
+        };
+        Probe::exits = 0;
+        if (fromAction) {
+            a->runAction(Sequence::create(DelayTime::create(0.05f), CallFunc::create(removeThem)));
+            frames(6);
+        } else {
+            frames(3);
+            removeThem();
+        }
+        EXPECT_EQ(names(parent.get()), "ace");
+        EXPECT_EQ(names(other.get()), "y");
+        EXPECT_EQ(d->exitOrder, 1);
+        EXPECT_EQ(x->exitOrder, 2);
+        EXPECT_EQ(b->exitOrder, 3);
+        for (Probe* gone : {b, d, x}) {
+            SCOPED_TRACE(gone->name);
+            EXPECT_EQ(gone->getParent(), nullptr);
+            EXPECT_FALSE(gone->isLeaving());
+            EXPECT_FALSE(gone->isScheduled("tick"));
+            EXPECT_EQ(scene->getActionManager().numberOfRunningActionsInTarget(gone), 0u);
+            EXPECT_EQ(gone->getReferenceCount(), 1u);  // only the test holds it
+        }
+        const float ax = a->getPosition().x, bx = b->getPosition().x;
+        frames(30);
+        EXPECT_GT(a->getPosition().x, ax);
+        EXPECT_EQ(b->getPosition().x, bx);
+        scene->removeAllChildren();
+    }
 }

@@ -246,7 +246,7 @@ TEST_F(FlyingBossTest, TurretRidesOnTheBackAimsAndFiresFiveShotBurstsOnlyOnScree
     ET_BOSS5_TURRET* turret = turretOf(b);
     ASSERT_NE(turret, nullptr);
     EXPECT_EQ(turret->getWorldPosition(), Vec2(320, kHeight + 400 + 96));
-    EXPECT_TRUE(turret->noContact);
+    EXPECT_TRUE(turret->hasNoContact());
     EXPECT_EQ(enemies().size(), 1u);  // only the boss can be hit
     EXPECT_EQ(turret->fireInterval, 3.0f);
 

@@ -9,10 +9,12 @@
 #include "effects/ParticleHit.h"
 #include "enemies/jets/ET_JET.h"
 #include "enemies/jets/ET_JET_01.h"
+#include "engine/actions/ActionManager.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/MotionStreak.h"
 #include "player/EnemyProjectile.h"
+#include "player/EnemyProjectile4.h"
 #include "player/Fighter1.h"
 #include "player/Projectile.h"
 #include "squadron_fixture.h"
@@ -135,6 +137,40 @@ TEST_F(CollisionTest, EnemiesTakenOffDuringAWalkLeaveWhenTheOutermostWalkEnds) {
     EXPECT_TRUE(enemies().empty());
 }
 
+// Shots and bullets spent in the pass stay listed, marked, until it ends: a spent shot meets
+// no second enemy, the next enemy gets the next shot down the list, and afterwards the lists
+// keep the others in their order.
+TEST_F(CollisionTest, ShotsSpentInThePassLeaveWhenItEndsKeepingTheOthersOrder) {
+    eng::RefPtr<EnemyAircraft> first(enemyAt(Vec2(300, 600), 5));    // walked second
+    eng::RefPtr<EnemyAircraft> second(enemyAt(Vec2(300, 600), 15));  // walked first
+    Projectile* farLow = shotAt(Vec2(50, 100), 1);
+    Projectile* low = shotAt(Vec2(300, 600), 10);
+    Projectile* farHigh = shotAt(Vec2(600, 100), 1);
+    shotAt(Vec2(300, 600), 10);
+    shotAt(Vec2(300, 600), 10);
+    EnemyProjectile* missing = bulletAt(Vec2(100, 700));
+    EnemyProjectile* hitting = bulletAt(Vec2(320, 200));
+    EnemyProjectile* lastMissing = bulletAt(Vec2(500, 700));
+    {
+        BattleRoster::ShotWalk walk(BattleRoster::current());
+        layer()->collisionDetection();
+        EXPECT_EQ(model()->getProjectileArray().size(), 5u) << "held still until the outer walk ends";
+        EXPECT_TRUE(low->isLeavingList());
+        EXPECT_TRUE(hitting->isLeavingList());
+    }
+    EXPECT_FALSE(listed(second.get())) << "the two highest shots";
+    EXPECT_FALSE(listed(first.get())) << "the next one down";
+    EXPECT_FALSE(low->isLeavingList());
+    const auto& shots = model()->getProjectileArray();
+    ASSERT_EQ(shots.size(), 2u);
+    EXPECT_EQ(shots[0].get(), farLow);
+    EXPECT_EQ(shots[1].get(), farHigh);
+    const auto& bullets = model()->getEnemyProjectileArray();
+    ASSERT_EQ(bullets.size(), 2u);
+    EXPECT_EQ(bullets[0].get(), missing);
+    EXPECT_EQ(bullets[1].get(), lastMissing);
+}
+
 TEST_F(CollisionTest, AnEnemyShotDownInThePassIsNotRammedLaterInIt) {
     eng::RefPtr<EnemyAircraft> enemy(enemyAt(Vec2(320, 200), 10, 1000));  // on the craft
     shotAt(Vec2(320, 200), 20);
@@ -215,7 +251,7 @@ TEST_F(CollisionTest, ContactCostsHalfTheFullHitPointsPerFrameExceptForGroundUni
         SCOPED_TRACE(c.name);
         craft_->setHp(200);
         EnemyAircraft* enemy = enemyAt(Vec2(330, 230), 1000, 100);
-        enemy->noContact = c.ground;
+        enemy->setNoContact(c.ground);
         layer()->collisionDetection();
         layer()->collisionDetection();
         EXPECT_FLOAT_EQ(craft_->hp, 200 - 2 * c.lossPerFrame);
@@ -273,6 +309,38 @@ TEST_F(CollisionTest, BombHitsEveryEnemyTwelveThousandAndHoldsTheScript) {
     const float left = tough->hitPoint;
     runFrames(30);
     EXPECT_FLOAT_EQ(tough->hitPoint, left) << "the bomb is over";
+}
+
+// The sweep takes every bullet out of its batch, its flight and the list at once, and hands
+// them to the pool newest first, as bullets leaving one by one did: the next bullet of a
+// kind is the oldest one swept.
+TEST_F(CollisionTest, BombSweepsBulletsOutOfEveryBatchIntoThePool) {
+    runBattle();
+    std::vector<ProjectileBase*> plain, fast;
+    for (int i = 0; i < 5; ++i) {
+        plain.push_back(bulletAt(Vec2(100 + 40.0f * i, 700)));
+        fast.push_back(EnemyProjectile4::createProjectileAtPostion(Vec2(100 + 40.0f * i, 600), Vec2(320, 0)));
+    }
+    Projectile* own = shotAt(Vec2(320, 100), 1);
+    runFrames(1);
+    eng::Node* plainBatch = plain[0]->getParent();
+    eng::Node* fastBatch = fast[0]->getParent();
+    ASSERT_NE(plainBatch, nullptr);
+    ASSERT_NE(fastBatch, plainBatch);
+    layer()->bombTrigger();
+    runFrames(1);
+    EXPECT_TRUE(model()->getEnemyProjectileArray().empty());
+    EXPECT_TRUE(plainBatch->getChildren().empty());
+    EXPECT_TRUE(fastBatch->getChildren().empty());
+    for (ProjectileBase* bullet : plain) {
+        EXPECT_EQ(bullet->getParent(), nullptr);
+        EXPECT_EQ(bullet->getBatch(), nullptr);
+        EXPECT_EQ(bullet->getActionManager().numberOfRunningActionsInTarget(bullet), 0u);
+    }
+    EXPECT_NE(own->getParent(), nullptr) << "the craft's shots fly on";
+    runFrames(1);  // the frame's auto-releases let go
+    EXPECT_EQ(bulletAt(Vec2(320, 700)), plain.front());
+    EXPECT_EQ(EnemyProjectile4::createProjectileAtPostion(Vec2(320, 600), Vec2(320, 0)), fast.front());
 }
 
 TEST_F(CollisionTest, ASecondBombRestartsTheHoldWithoutDoublingTheDamage) {

@@ -35,7 +35,7 @@ protected:
         enemy->setPathName(path);
         enemy->moveSpeed = speed;
         enemy->startPosition = Vec2(startX, 0);
-        enemy->shiftPath = shift;
+        enemy->setShiftPath(shift);
         enemy->methodForParsingPath();
         enemy->defineShape();
         return eng::RefPtr<EnemyAircraft>(enemy);
@@ -135,7 +135,7 @@ TEST_F(PathMotionTest, PathsOfTwoToFivePoints) {
         auto enemy = flyer(c.path, c.speed, c.startX, c.shift);
         EXPECT_EQ(enemy->getPosition(), c.start);
         if (std::string(c.path) == "two.xml") {
-            EXPECT_TRUE(enemy->shiftPath);
+            EXPECT_TRUE(enemy->shiftsPath());
         }
         float elapsed = 0;
         if (c.knotTime > 0) {

@@ -52,7 +52,7 @@ TEST_F(GroundUnitTest, UnitsReadTheirEntryAndRideTheFloorDownAndOff) {
     EXPECT_FLOAT_EQ(object->fullHitPoint, 90);
     EXPECT_EQ(object->score, 300);
     EXPECT_EQ(object->getDropItem(), "PI_BOMB");
-    EXPECT_TRUE(object->noContact);
+    EXPECT_TRUE(object->hasNoContact());
     EXPECT_EQ(object->getColor(), eng::Color3B(205, 205, 145));
     ASSERT_TRUE(object->getBatch());
     EXPECT_EQ(object->getBatch(), model()->sharedSpriteBatch(ET_OBJECT::kImage, nullptr, 0));

@@ -1,10 +1,10 @@
 #!/bin/bash
 # Allocations in battle once it is warm (from 3 s of game time on), counted by the headless
 # host: the golden replays and whole missions on normal by the autopilot, bosses included.
-# Enemies, their paths, hit shapes and timers allocate nothing once warm; what is left
-# (bullets beyond the kept ones, score medals' turning pictures, particle vertex growth) is
-# held under the bounds measured when it was last brought down. The campaign's later missions fill
-# the screen with slow bullets and fight their bosses for a minute, so they allocate more.
+# Enemies, their paths, hit shapes and timers, medals and bullets (kept ready for the
+# mission's bullet speed and the last boss's rings) allocate nothing once warm; what is left
+# (the drones' lasers, a picture or a batch first used in battle, particle vertex growth, the
+# end-of-mission panel) is held under the bounds measured when it was last brought down.
 # Usage: frame_allocations.sh BUILD_DIR SOURCE_DIR
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 bin="$build/bin/zorvanth-headless"
@@ -12,13 +12,13 @@ need "$bin"
 
 # name, bound on allocations after 3 s, then the host's arguments
 runs=(
-    "easy-1|270|--replay $src/tests/replays/easy-1.replay"
-    "normal-3|290|--replay $src/tests/replays/normal-3.replay"
-    "hard-5|430|--replay $src/tests/replays/hard-5.replay"
-    "infinity-0|580|--replay $src/tests/replays/infinity-0.replay"
-    "mission-1|800|--difficulty normal --mission 1 --autopilot --seed 1 --until-end --frames 216000"
-    "mission-5|3400|--difficulty normal --mission 5 --autopilot --seed 1 --until-end --frames 216000"
-    "mission-6|2400|--difficulty normal --mission 6 --autopilot --seed 1 --until-end --frames 216000"
+    "easy-1|200|--replay $src/tests/replays/easy-1.replay"
+    "normal-3|165|--replay $src/tests/replays/normal-3.replay"
+    "hard-5|145|--replay $src/tests/replays/hard-5.replay"
+    "infinity-0|280|--replay $src/tests/replays/infinity-0.replay"
+    "mission-1|285|--difficulty normal --mission 1 --autopilot --seed 1 --until-end --frames 216000"
+    "mission-5|385|--difficulty normal --mission 5 --autopilot --seed 1 --until-end --frames 216000"
+    "mission-6|360|--difficulty normal --mission 6 --autopilot --seed 1 --until-end --frames 216000"
 )
 for run in "${runs[@]}"; do
     IFS='|' read -r name bound args <<<"$run"

@@ -25,7 +25,7 @@ void readBossInfo(EnemyAircraft& b, const ScriptAttributes& info, float speed, c
     b.startPosition.y = 2 * scriptFloat(text("pos_y"));
     b.setPathName(std::string(text("path")));
     b.hitPoint = b.fullHitPoint = scriptFloat(text("hit_point"));
-    b.shiftPath = scriptBool(text("path_align"));
+    b.setShiftPath(scriptBool(text("path_align")));
     b.score = scriptInt(text("score"));
     b.setDropItem(std::string(text("item")));
     b.moveSpeed = speed;

@@ -27,7 +27,7 @@ ET_BOSS5_TURRET* ET_BOSS5_TURRET::enemyAircraftWithInfo(int type) {
     turret->setColor(eng::Color3B(185, 185, 245));
     turret->initFireType(type);
     turret->defineShape();
-    turret->noContact = true;
+    turret->setNoContact(true);
     return turret;
 }
 

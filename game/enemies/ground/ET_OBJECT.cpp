@@ -18,7 +18,7 @@ bool ET_OBJECT::initEnemyAircraftWithInfo(const ScriptAttributes& info) {
     setColor(eng::Color3B(205, 205, 145));
     initInfo(info);
     defineShape();
-    noContact = true;
+    setNoContact(true);
     return true;
 }
 

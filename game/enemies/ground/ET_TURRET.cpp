@@ -48,7 +48,7 @@ bool ET_TURRET::initTurret(const eng::Color3B& tint, const ScriptAttributes& inf
     setColor(tint);
     initInfo(info, type);
     defineShape();
-    noContact = true;
+    setNoContact(true);
     return true;
 }
 

@@ -16,7 +16,7 @@ void readEntry(EnemyAircraft& unit, const ScriptAttributes& info) {
     unit.startPosition.y = 2 * scriptFloat(attributeText(info, "pos_y"));
     unit.setPathName(std::string(attributeText(info, "path")));
     unit.hitPoint = unit.fullHitPoint = scriptFloat(attributeText(info, "hit_point"));
-    unit.shiftPath = scriptBool(attributeText(info, "path_align"));
+    unit.setShiftPath(scriptBool(attributeText(info, "path_align")));
     unit.score = scriptInt(attributeText(info, "score"));
     unit.setDropItem(std::string(attributeText(info, "item")));
     GameScene* layer = BattleRoster::current().layer();

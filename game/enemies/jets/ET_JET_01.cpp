@@ -36,7 +36,7 @@ bool ET_JET_01::initJet(const char* frame, const eng::Color3B& tint, const Scrip
         else layer->addChild(this, kEnemyBatchZ);
     }
     setColor(tint);
-    if (shifted) shiftPath = true;
+    if (shifted) setShiftPath(true);
     initInfo(info, parent);
     defineShape();
     return true;
