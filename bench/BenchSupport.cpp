@@ -8,15 +8,27 @@
 #include <cstring>
 #include <new>
 
+#include "app/DataModel.h"
+#include "battle/GameScene.h"
+#include "enemies/ActionLagrangeTo.h"
+#include "enemies/EnemyAircraft.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/base/Ref.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/AudioBackend.h"
+#include "engine/platform/AudioPlayer.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/render/GLES2RenderDevice.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/ParticleBatch.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "player/Fighter1.h"
+#include "player/LaserBeam.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define ZV_BENCH_SANITIZED 1
@@ -224,6 +236,105 @@ void benchmarkFrames(benchmark::State& state, RenderSetup* setup, size_t warmUpF
     state.SetLabel(setup ? backendName(setup->backend()) : "logic_only");
     reportAllocationsPerFrame(state, allocations, frames, libraryAllocations);
     state.counters["draws/frame"] = eng::SceneManager::instance().getDrawCalls();
+}
+
+void useScratchSettings() {
+    static char folder[] = "/tmp/zv-bench-XXXXXX";
+    static bool made = mkdtemp(folder) != nullptr;
+    if (made) eng::KeyValueStore::instance().setDirectory(folder);
+}
+
+GameScene* bareBattle() {
+    useScratchSettings();
+    DataModel* model = DataModel::sharedDataModel();
+    model->clearData();
+    model->setGameDifficulty("easy");
+    eng::Scene* scene = eng::Scene::create();
+    eng::SceneManager::instance().runWithScene(scene);
+    auto* layer = new GameScene();
+    layer->initWithColor(eng::Color4B(0, 0, 0, 0));
+    layer->autorelease();
+    layer->setEnemyBulletSpeed(220);
+    layer->createPhysics();
+    scene->addChild(layer, 1);
+    model->setGameLayer(layer);
+    eng::ParticleBatch* sparks = eng::ParticleBatch::create("Images/fire.png", 600);
+    layer->addChild(sparks, 4);
+    model->setParticleBatchNode2(sparks);
+    eng::SpriteFrameCache::instance().addSpriteFramesWithFile("SpriteSheet/enemySprite.plist");
+    return layer;
+}
+
+void endBattle() {
+    eng::SceneManager::instance().end();
+    DataModel::sharedDataModel()->clearData();
+}
+
+void addWeavingJets(GameScene* layer, int count, float firstRowY, float rowStep) {
+    static const char* const kFrames[] = {"enemy1.png", "enemy2.png", "enemy3.png", "enemy5.png", "enemy7.png"};
+    for (int i = 0; i < count; ++i) {
+        auto* jet = new EnemyAircraft();
+        if (!jet->initWithSpriteFrameName(kFrames[i % 5])) {
+            delete jet;
+            continue;
+        }
+        jet->autorelease();
+        const float x = 50.0f + static_cast<float>(i % 10) * 60.0f;
+        const float y = firstRowY + static_cast<float>(i / 10) * rowStep;
+        jet->setPosition(x, y);
+        jet->hitPoint = jet->fullHitPoint = 1e12f;
+        jet->enterBattle(layer, 5);
+        jet->defineShape();
+        jet->scheduleLogic();
+        const float side = i % 2 ? -1.0f : 1.0f;
+        const CurveConfig out{eng::Vec2(x + side * 40, y - 30), eng::Vec2(x + side * 30, y + 40), {}};
+        const CurveConfig back{eng::Vec2(x, y), eng::Vec2(x - side * 30, y - 50), {}};
+        jet->runAction(eng::RepeatForever::create(eng::Sequence::create(
+            ActionLagrangeTo::create(1.5f, out, nullptr), ActionLagrangeTo::create(1.7f, back, nullptr))));
+    }
+}
+
+LaserBattle::LaserBattle() { eng::AudioPlayer::instance().setBackend(eng::createSilentAudioBackend()); }
+
+LaserBattle::~LaserBattle() {
+    endBattle();
+    eng::AudioPlayer::instance().setBackend(eng::createNullAudioBackend());
+}
+
+std::unique_ptr<LaserBattle> LaserBattle::start(benchmark::State& state, RenderSetup* setup,
+                                                const LaserBattleSpec& spec) {
+    useScratchSettings();
+    std::unique_ptr<LaserBattle> battle(new LaserBattle());
+    srand48(spec.seed);
+    DataModel* model = DataModel::sharedDataModel();
+    model->newGameData();
+    model->setGameDifficulty("easy");
+    model->fighterWeaponType = laserBeamWeapon;
+    model->fighterWeaponUpgrade = 4;
+    eng::Scene* scene = GameScene::sceneWithMission(1);
+    GameScene* layer = model->getGameLayer();
+    if (!scene || !layer) {
+        state.SkipWithError("the battle did not build");
+        return nullptr;
+    }
+    eng::SceneManager::instance().runWithScene(scene);
+    runFrame(setup);
+    if (layer->tileMapSpeed() <= 0) layer->setTileMapSpeed(60);
+    layer->setEnemyBulletSpeed(spec.bulletSpeed);
+    addWeavingJets(layer, spec.jets, spec.firstRowY, spec.rowStep);
+    layer->script().levelPaths().clear();  // no script: exactly these enemies, and the sky never clears
+
+    battle->finger_.start(0, eng::Vec2(320, 170), eng::Vec2(320, 170));
+    layer->touchesBegan({&battle->finger_});
+    runFrames(setup, 40);  // the weapon comes back at 0.5 s
+    auto* craft = dynamic_cast<Fighter1*>(model->getFighter());
+    if (!craft || craft->weaponType != laserBeamWeapon || craft->upgrade != 4) {
+        state.SkipWithError("the craft did not take its laser");
+        return nullptr;
+    }
+    battle->layer_ = layer;
+    battle->craft_ = craft;
+    return battle;
 }
 
 }  // namespace zvbench

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers for the benchmark files: a heap-allocation counter, a drawing set-up on the null
-// device or on a real GL ES 2 context under EGL (no display), and a frame loop through the
-// scene manager.
+// device or on a real GL ES 2 context under EGL (no display), a frame loop through the
+// scene manager, and the battles the benchmarks play.
 //
 // The counter sits under malloc, not operator new, so it sees every operator new and the
 // allocations libraries make themselves. It counts only the calling thread (the GL driver's
@@ -13,6 +13,11 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+
+#include "engine/core/Touch.h"
+
+class Fighter1;
+class GameScene;
 
 namespace eng {
 class GLES2RenderDevice;
@@ -101,5 +106,51 @@ size_t runFrames(RenderSetup* setup, size_t frames, float dt = kFrameTime);
 // state, and reports "allocs/frame", "driver_allocs/frame" and "draws/frame" (the scene
 // manager's last count).
 void benchmarkFrames(benchmark::State& state, RenderSetup* setup, size_t warmUpFrames = 120);
+
+// --- battles ---
+
+// The settings store in a scratch folder for the whole run, never the player's own.
+void useScratchSettings();
+
+// A bare battle layer on a running scene, with the shared spark batch and the enemy sheet;
+// enemy bullets at 220 points a second.
+GameScene* bareBattle();
+// Ends the scenes and empties the battle roster.
+void endBattle();
+
+// Jets weaving in rows of ten from `firstRowY` up, `rowStep` apart, out of the craft's way and
+// too tough to die.
+void addWeavingJets(GameScene* layer, int count, float firstRowY, float rowStep);
+
+struct LaserBattleSpec {
+    long seed;
+    float bulletSpeed;
+    int jets;
+    float firstRowY;
+    float rowStep;
+};
+
+// The first easy mission without its script: exactly the weaving jets, the craft at laser
+// level 4 held by a finger at the bottom middle, the weapon back after 40 frames. Sound is
+// silent (the null backend's request log would grow and count against the frame) while the
+// battle lives; it ends with it.
+class LaserBattle {
+public:
+    // Null, with the benchmark skipped and the reason, when the battle or the laser did not come.
+    static std::unique_ptr<LaserBattle> start(benchmark::State& state, RenderSetup* setup, const LaserBattleSpec& spec);
+    ~LaserBattle();
+    LaserBattle(const LaserBattle&) = delete;
+    LaserBattle& operator=(const LaserBattle&) = delete;
+
+    GameScene* layer() const { return layer_; }
+    Fighter1* craft() const { return craft_; }
+
+private:
+    LaserBattle();
+
+    GameScene* layer_ = nullptr;
+    Fighter1* craft_ = nullptr;
+    eng::Touch finger_;  // held down for the whole run
+};
 
 }  // namespace zvbench

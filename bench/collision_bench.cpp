@@ -2,8 +2,6 @@
 // frame of the first mission while its squadrons come in.
 #include <benchmark/benchmark.h>
 
-#include <box2d/box2d.h>
-
 #include <cstdlib>
 
 #include "BenchSupport.h"
@@ -11,10 +9,7 @@
 #include "battle/GameScene.h"
 #include "enemies/EnemyAircraft.h"
 #include "engine/core/SceneManager.h"
-#include "engine/platform/KeyValueStore.h"
-#include "engine/scene/ParticleBatch.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "player/EnemyProjectile.h"
 #include "player/Fighter1.h"
 #include "player/Projectile.h"
@@ -25,12 +20,9 @@ using zvbench::Backend;
 
 constexpr int kFrameWidth = 640, kFrameHeight = 960;
 
-// Settings of the runs stay out of the player's own folder.
-void useScratchSettings() {
-    static char folder[] = "/tmp/zv-bench-rules-XXXXXX";
-    static bool made = mkdtemp(folder) != nullptr;
-    if (made) eng::KeyValueStore::instance().setDirectory(folder);
-}
+using zvbench::bareBattle;
+using zvbench::endBattle;
+using zvbench::useScratchSettings;
 
 // A bare battle layer with the craft, 80 round enemies in ten rows, 300 of the craft's shots
 // below them and 400 enemy bullets clear of the craft: every test misses, so
@@ -38,23 +30,8 @@ void useScratchSettings() {
 void BM_CollisionPass(benchmark::State& state) {
     auto setup = zvbench::RenderSetup::createOrSkip(state, Backend::Null, kFrameWidth, kFrameHeight);
     if (!setup) return;
-    useScratchSettings();
+    GameScene* layer = bareBattle();
     DataModel* model = DataModel::sharedDataModel();
-    model->clearData();
-    model->setGameDifficulty("easy");
-    eng::Scene* scene = eng::Scene::create();
-    eng::SceneManager::instance().runWithScene(scene);
-    auto* layer = new GameScene();
-    layer->initWithColor(eng::Color4B(0, 0, 0, 0));
-    layer->autorelease();
-    layer->setEnemyBulletSpeed(220);
-    layer->createPhysics();
-    scene->addChild(layer, 1);
-    model->setGameLayer(layer);
-    eng::ParticleBatch* sparks = eng::ParticleBatch::create("Images/fire.png", 600);
-    layer->addChild(sparks, 4);
-    model->setParticleBatchNode2(sparks);
-    eng::SpriteFrameCache::instance().addSpriteFramesWithFile("SpriteSheet/enemySprite.plist");
 
     Fighter1* craft = Fighter1::create();
     if (!craft) {
@@ -96,8 +73,7 @@ void BM_CollisionPass(benchmark::State& state) {
     state.counters["enemies"] = static_cast<double>(model->getEnemyArray().size());
     state.counters["shots"] = static_cast<double>(model->getProjectileArray().size());
     state.counters["bullets"] = static_cast<double>(model->getEnemyProjectileArray().size());
-    eng::SceneManager::instance().end();
-    model->clearData();
+    endBattle();
 }
 BENCHMARK(BM_CollisionPass)->Unit(benchmark::kMicrosecond);
 
@@ -123,8 +99,7 @@ void BM_BattleFrameWithSquadrons(benchmark::State& state) {
     zvbench::benchmarkFrames(state, setup.get(), static_cast<size_t>(20) * 60);
     state.counters["enemies"] = static_cast<double>(model->getEnemyArray().size());
     state.counters["bullets"] = static_cast<double>(model->getEnemyProjectileArray().size());
-    eng::SceneManager::instance().end();
-    model->clearData();
+    endBattle();
 }
 BENCHMARK_TEMPLATE(BM_BattleFrameWithSquadrons, Backend::Null)
     ->Name("BM_BattleFrameWithSquadrons/null_device")

@@ -17,19 +17,10 @@
 #include "effects/ParticleEffect.h"
 #include "effects/ParticleEffect2.h"
 #include "effects/ParticleExploding.h"
-#include "enemies/ActionLagrangeTo.h"
-#include "enemies/EnemyAircraft.h"
-#include "engine/actions/ActionInterval.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Touch.h"
-#include "engine/platform/AudioBackend.h"
-#include "engine/platform/AudioPlayer.h"
-#include "engine/platform/KeyValueStore.h"
 #include "engine/scene/ParticleBatch.h"
-#include "engine/scene/Scene.h"
 #include "player/EnemyProjectile.h"
 #include "player/Fighter1.h"
-#include "player/LaserBeam.h"
 
 namespace {
 
@@ -40,12 +31,6 @@ constexpr int kBulletsPerFrame = 2;  // at 300 points a second they live about 4
 constexpr int kFramesPerExplosion = 6;
 constexpr int kFramesPerRipple = 30;
 constexpr size_t kWarmUpFrames = 600;  // the pools reach the crowd of steady play
-
-void useScratchSettings() {
-    static char folder[] = "/tmp/zv-bench-heavy-XXXXXX";
-    static bool made = mkdtemp(folder) != nullptr;
-    if (made) eng::KeyValueStore::instance().setDirectory(folder);
-}
 
 double threadMicros() {
     timespec t{};
@@ -62,30 +47,6 @@ void addPercentiles(benchmark::State& state, std::vector<double>& micros, const 
 }
 
 float randomIn(float low, float high) { return low + static_cast<float>(drand48()) * (high - low); }
-
-void addWeavingJets(GameScene* layer, int count) {
-    static const char* const kFrames[] = {"enemy1.png", "enemy2.png", "enemy3.png", "enemy5.png", "enemy7.png"};
-    for (int i = 0; i < count; ++i) {
-        auto* jet = new EnemyAircraft();
-        if (!jet->initWithSpriteFrameName(kFrames[i % 5])) {
-            delete jet;
-            continue;
-        }
-        jet->autorelease();
-        const float x = 50.0f + static_cast<float>(i % 10) * 60.0f;
-        const float y = 520.0f + static_cast<float>(i / 10) * 80.0f;
-        jet->setPosition(x, y);
-        jet->hitPoint = jet->fullHitPoint = 1e12f;
-        jet->enterBattle(layer, 5);
-        jet->defineShape();
-        jet->scheduleLogic();
-        const float side = i % 2 ? -1.0f : 1.0f;
-        const CurveConfig out{eng::Vec2(x + side * 40, y - 30), eng::Vec2(x + side * 30, y + 40), {}};
-        const CurveConfig back{eng::Vec2(x, y), eng::Vec2(x - side * 30, y - 50), {}};
-        jet->runAction(eng::RepeatForever::create(eng::Sequence::create(
-            ActionLagrangeTo::create(1.5f, out, nullptr), ActionLagrangeTo::create(1.7f, back, nullptr))));
-    }
-}
 
 // Bullets from the enemies' rows toward the bottom edge, wide of the craft in the middle.
 void fireChurningBullets() {
@@ -124,36 +85,12 @@ template <Backend kBackend>
 void BM_HeavyFrameWithChurn(benchmark::State& state) {
     auto setup = zvbench::RenderSetup::createOrSkip(state, kBackend, kFrameWidth, kFrameHeight);
     if (!setup) return;
-    useScratchSettings();
-    eng::AudioPlayer::instance().setBackend(eng::createSilentAudioBackend());
-    srand48(16);
+    // Seed 16; bullets at 300 points a second; 40 jets from 520 up, 80 apart.
+    const auto battle = zvbench::LaserBattle::start(state, setup.get(), {16, 300, 40, 520, 80});
+    if (!battle) return;
+    GameScene* layer = battle->layer();
+    Fighter1* craft = battle->craft();
     DataModel* model = DataModel::sharedDataModel();
-    model->newGameData();
-    model->setGameDifficulty("easy");
-    model->fighterWeaponType = laserBeamWeapon;
-    model->fighterWeaponUpgrade = 4;
-    eng::Scene* battle = GameScene::sceneWithMission(1);
-    GameScene* layer = model->getGameLayer();
-    if (!battle || !layer) {
-        state.SkipWithError("the battle did not build");
-        return;
-    }
-    eng::SceneManager::instance().runWithScene(battle);
-    zvbench::runFrame(setup.get());
-    if (layer->tileMapSpeed() <= 0) layer->setTileMapSpeed(60);
-    layer->setEnemyBulletSpeed(300);
-    addWeavingJets(layer, 40);
-    layer->script().levelPaths().clear();  // no script: exactly these enemies
-
-    eng::Touch finger;
-    finger.start(0, eng::Vec2(320, 170), eng::Vec2(320, 170));
-    layer->touchesBegan({&finger});
-    zvbench::runFrames(setup.get(), 40);  // the weapon comes back at 0.5 s
-    auto* craft = dynamic_cast<Fighter1*>(model->getFighter());
-    if (!craft || craft->weaponType != laserBeamWeapon || craft->upgrade != 4) {
-        state.SkipWithError("the craft did not take its laser");
-        return;
-    }
     long frame = 0;
     auto churn = [&] {
         // A stray bullet would end the craft (and this pointer) mid-run: it takes no damage here.
@@ -202,9 +139,6 @@ void BM_HeavyFrameWithChurn(benchmark::State& state) {
     }
     state.counters["draws/frame"] = eng::SceneManager::instance().getDrawCalls();
     if (model->getFighter() != craft) state.SkipWithError("the craft was lost during the run");
-    eng::SceneManager::instance().end();
-    model->clearData();
-    eng::AudioPlayer::instance().setBackend(eng::createNullAudioBackend());
 }
 BENCHMARK_TEMPLATE(BM_HeavyFrameWithChurn, Backend::Null)
     ->Name("BM_HeavyFrameWithChurn/null_device")

@@ -3,8 +3,6 @@
 // grows linearly shows a flat figure.
 #include <benchmark/benchmark.h>
 
-#include <box2d/box2d.h>
-
 #include <cstdlib>
 
 #include "BenchSupport.h"
@@ -12,10 +10,7 @@
 #include "battle/GameScene.h"
 #include "enemies/EnemyAircraft.h"
 #include "engine/core/SceneManager.h"
-#include "engine/platform/KeyValueStore.h"
-#include "engine/scene/ParticleBatch.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/SpriteFrameCache.h"
 #include "player/EnemyProjectile.h"
 #include "player/Projectile.h"
 
@@ -25,38 +20,8 @@ using zvbench::Backend;
 
 constexpr int kFrameWidth = 640, kFrameHeight = 960;
 
-void useScratchSettings() {
-    static char folder[] = "/tmp/zv-bench-scaling-XXXXXX";
-    static bool made = mkdtemp(folder) != nullptr;
-    if (made) eng::KeyValueStore::instance().setDirectory(folder);
-}
-
-// A bare battle layer on a running scene, with the shared spark batch.
-GameScene* bareBattle() {
-    useScratchSettings();
-    DataModel* model = DataModel::sharedDataModel();
-    model->clearData();
-    model->setGameDifficulty("easy");
-    eng::Scene* scene = eng::Scene::create();
-    eng::SceneManager::instance().runWithScene(scene);
-    auto* layer = new GameScene();
-    layer->initWithColor(eng::Color4B(0, 0, 0, 0));
-    layer->autorelease();
-    layer->setEnemyBulletSpeed(220);
-    layer->createPhysics();
-    scene->addChild(layer, 1);
-    model->setGameLayer(layer);
-    eng::ParticleBatch* sparks = eng::ParticleBatch::create("Images/fire.png", 600);
-    layer->addChild(sparks, 4);
-    model->setParticleBatchNode2(sparks);
-    eng::SpriteFrameCache::instance().addSpriteFramesWithFile("SpriteSheet/enemySprite.plist");
-    return layer;
-}
-
-void endBattle() {
-    eng::SceneManager::instance().end();
-    DataModel::sharedDataModel()->clearData();
-}
+using zvbench::bareBattle;
+using zvbench::endBattle;
 
 void perItem(benchmark::State& state, double items) {
     state.counters["s_per_item"] =

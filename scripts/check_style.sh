@@ -1,12 +1,13 @@
 #!/bin/bash
 # Style and lint checks of the tree: clang-format differences (.clang-format), clang-tidy
-# findings (.clang-tidy) and flake8 findings on the Python tools (.flake8). Prints the count of
+# findings (.clang-tidy), flake8 findings on the Python tools (.flake8) and includes that climb
+# out of their folder ("../"), which the layers' include roots cannot stop. Prints the count of
 # each per folder and exits 1 when anything is found.
 #
-#   scripts/check_style.sh [--format] [--tidy] [--flake8] [--build DIR] [PATH...]
+#   scripts/check_style.sh [--format] [--tidy] [--flake8] [--includes] [--build DIR] [PATH...]
 #   scripts/check_style.sh --fix-format [PATH...]
 #
-# No check named: all three. No PATH: the whole tree (C++ under engine, game, hosts, tests,
+# No check named: all four. No PATH: the whole tree (C++ under engine, game, hosts, tests,
 # bench; Python under tools). --tidy needs a built build (compile_commands.json and ninja's
 # record of the headers each source includes), by default build/; it checks again only the
 # sources whose text, headers or flags changed (scripts/run_tidy.py, cache in BUILD/tidy-cache).
@@ -19,21 +20,24 @@ BUILD="$ROOT/build"
 PY=/usr/bin/python3
 [ -x "$PY" ] || PY=python3
 JOBS="${ZV_JOBS:-$(nproc 2>/dev/null || echo 2)}"
-do_format=0 do_tidy=0 do_flake8=0 do_fix=0
+do_format=0 do_tidy=0 do_flake8=0 do_includes=0 do_fix=0
 paths=()
 while [ $# -gt 0 ]; do
     case "$1" in
         --format) do_format=1 ;;
         --tidy) do_tidy=1 ;;
         --flake8) do_flake8=1 ;;
+        --includes) do_includes=1 ;;
         --fix-format) do_fix=1 ;;
         --build) BUILD="$(cd "$2" && pwd)"; shift ;;
-        -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
+        -h|--help) sed -n '2,15p' "$0"; exit 0 ;;
         *) paths+=("$1") ;;
     esac
     shift
 done
-if [ $((do_format + do_tidy + do_flake8 + do_fix)) -eq 0 ]; then do_format=1 do_tidy=1 do_flake8=1; fi
+if [ $((do_format + do_tidy + do_flake8 + do_includes + do_fix)) -eq 0 ]; then
+    do_format=1 do_tidy=1 do_flake8=1 do_includes=1
+fi
 cd "$ROOT" || exit 2
 # The folders asked for, as given (a whole-tree tidy run also clears its stale cache entries).
 asked=("${paths[@]}")
@@ -106,6 +110,15 @@ if [ $do_flake8 -eq 1 ]; then
         cut -d: -f1 "$work/flake8.found" > "$work/flake8"
     fi
     count_by_folder "$work/flake8" "flake8" || { failed=1; sed 's/^/    /' "$work/flake8.found"; }
+fi
+
+if [ $do_includes -eq 1 ]; then
+    # A quoted include with "../" reaches past the include roots (engine code into game/ or
+    # hosts/, say): every include names its file from a root.
+    : > "$work/includes"
+    cpp_files | xargs -r grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^">]*\.\./' > "$work/includes.found"
+    cut -d: -f1 "$work/includes.found" > "$work/includes"
+    count_by_folder "$work/includes" "includes" || { failed=1; sed 's/^/    /' "$work/includes.found"; }
 fi
 
 exit $failed

@@ -5,6 +5,7 @@
 #   scripts/make-assets.sh            everything
 #   scripts/make-assets.sh images     pictures and sprite sheets only (also: sounds, music, fonts,
 #                                     missions)
+#   scripts/make-assets.sh GROUP --out DIR   into DIR instead of assets/ (scripts/check_assets.sh)
 #   scripts/make-assets.sh --help
 #
 # Afterwards:
@@ -16,11 +17,15 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 py=/usr/bin/python3
 if [[ "${1:-}" == "--help" || "${1:-}" == "-h" ]]; then
-    sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'
     exit 0
 fi
 what="${1:-all}"
 assets="$root/assets"
+if [[ "${2:-}" == "--out" ]]; then
+    assets="${3:?--out needs a folder}"
+    mkdir -p "$assets/Sounds"
+fi
 frames="$(mktemp -d)"
 trap 'rm -rf "$frames"' EXIT
 if [[ "$what" == all || "$what" == fonts ]]; then

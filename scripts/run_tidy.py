@@ -22,6 +22,13 @@ from concurrent.futures import ThreadPoolExecutor
 FINDING = re.compile(r'^(/.*):[0-9]+:[0-9]+: (warning|error):')
 
 
+def in_tree(finding):
+    """The finding with its file named by its place in the tree: headers reached through the
+    build's include roots (links) count under their own folder."""
+    m = FINDING.match(finding)
+    return os.path.realpath(m.group(1)) + finding[m.end(1):]
+
+
 def object_of(command):
     """The object file a compile command writes (its -o argument)."""
     args = shlex.split(command)
@@ -110,7 +117,7 @@ def main():
                 return f.read(), True
         run = subprocess.run(['clang-tidy', '-p', build, '--quiet', '--extra-arg=-Wno-error', src],
                              capture_output=True, text=True)
-        found = '\n'.join(line for line in run.stdout.splitlines() if FINDING.match(line))
+        found = '\n'.join(in_tree(line) for line in run.stdout.splitlines() if FINDING.match(line))
         with open(cached + '.tmp', 'w') as f:
             f.write(found)
         os.replace(cached + '.tmp', cached)

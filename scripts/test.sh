@@ -4,7 +4,9 @@
 # and, where clang is installed, fuzzes the data loaders for ZV_FUZZ_SECONDS each (default 20;
 # skip with ZV_SKIP_FUZZ=1), and plays the browser build in chromium (skip with ZV_SKIP_WEB=1).
 # Before those, the style checks (scripts/check_style.sh): a clang-format difference (skip with
-# ZV_SKIP_FORMAT=1), a clang-tidy finding or a flake8 finding in tools/ fails the run.
+# ZV_SKIP_FORMAT=1), a clang-tidy finding, a flake8 finding in tools/ or an include that climbs
+# out of its folder with "../" fails the run, and so do committed assets that the tools no
+# longer make byte for byte (scripts/check_assets.sh; the music is left out for its time).
 # The output ends with the ctest totals of every pass.
 set -uo pipefail
 set -e
@@ -68,6 +70,21 @@ else
 fi
 style_check tidy --tidy
 style_check flake8 --flake8
+style_check includes --includes
+
+# The committed assets against what the tools make of the cheap groups (the music's encoding is
+# left out: scripts/check_assets.sh --all runs it too).
+start=$(date +%s)
+echo "test: assets (scripts/check_assets.sh)"
+if bash "$ZV_ROOT/scripts/check_assets.sh"; then
+    summary+=("assets: passed (images, sounds, fonts, missions regenerated the same, $(($(date +%s) - start))s)")
+else
+    summary+=("assets: FAILED (the files named above differ from what the tools make)")
+    status=1
+    total_failed=$((total_failed + 1))
+fi
+total_tests=$((total_tests + 1))
+total_time="$(awk -v a="$total_time" -v b="$(($(date +%s) - start))" 'BEGIN { printf "%.2f", a + b }')"
 
 if [ "${ZV_SKIP_SANITIZE:-0}" != "1" ]; then
     asan="$ZV_ROOT/build-sanitize"
@@ -78,8 +95,10 @@ if [ "${ZV_SKIP_SANITIZE:-0}" != "1" ]; then
     # The golden replays must also play the same under the sanitizers.
     if zv_build "$asan" -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_BENCH=OFF -- "${targets[@]}" "${extra[@]}" \
             zorvanth-headless zorvanth-store-trials; then
-        names=("${targets[@]}" "${extra[@]}" host_golden_replays host_headless_run host_store_trials)
-        regex="^($(IFS='|'; echo "${names[*]}"))\$"
+        # Every case of those executables (named EXECUTABLE.Suite.Case) and three host scripts.
+        names=("${targets[@]}" "${extra[@]}")
+        scripts=(host_golden_replays host_headless_run host_store_trials)
+        regex="^(($(IFS='|'; echo "${names[*]}"))\.|($(IFS='|'; echo "${scripts[*]}"))\$)"
         ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1" \
         UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
             run_ctest "sanitizer build" "$asan" -R "$regex"

@@ -124,7 +124,7 @@ bool OffscreenContext::makeCurrent() {
 }
 
 void OffscreenContext::endFrame() {
-    if (context_) glFlush();
+    if (context_) glFinish();
 }
 
 std::vector<uint8_t> OffscreenContext::readPixels() const {

@@ -18,8 +18,9 @@ public:
     OffscreenContext& operator=(const OffscreenContext&) = delete;
 
     bool makeCurrent();
-    // Hands the frame's drawing to the driver, as a swap does on a window: without it a
-    // software driver keeps queueing frames and its memory grows through a long run.
+    // Waits until the driver has drawn the frame, as a window's swap does: without it a
+    // software driver keeps queueing frames, and each frame in the queue holds its own
+    // copy of the frame's work (a flush alone still let a battle peak 40 MB higher).
     void endFrame();
     int width() const { return width_; }
     int height() const { return height_; }

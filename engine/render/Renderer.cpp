@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -37,6 +38,7 @@ int floorToInt(float v) { return int(std::floor(v)); }
 
 Renderer::Renderer(RenderDevice* device) : device_(device) {
     quadStore_.resize(512);
+    seenStates_.reserve(kMaxDrawStates);
     if (device_) {
         designSize_ = Size(float(device_->defaultTargetWidth()), float(device_->defaultTargetHeight()));
         viewport_ = IntRect{0, 0, device_->defaultTargetWidth(), device_->defaultTargetHeight()};
@@ -181,6 +183,7 @@ void Renderer::submitQuadBatch() {
         quadCount_ = 0;
         return;
     }
+    noteDrawState(batchProgram_, Primitive::Triangles, batchBlend_, batchTexture_);
     DrawCommand c;
     c.primitive = Primitive::Triangles;
     c.program = batchProgram_->getName();
@@ -207,6 +210,7 @@ void Renderer::drawGeometry(Primitive primitive, Texture* texture, ShaderProgram
     flush();
     resolveProgram(program, texture);
     if (!program) return;
+    noteDrawState(program, primitive, blend, texture);
     Mat4 mvp = projection_ * modelView_.top();
     DrawCommand c;
     c.primitive = primitive;
@@ -301,6 +305,144 @@ void Renderer::popRenderTarget() {
     device_->setViewport(currentViewport_);
     device_->setScissor(scissorOn_, scissorBox_);
     modelView_.pop();
+}
+
+namespace {
+
+bool isPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+
+DrawState stateOf(Primitive primitive, const BlendFunc& blend, const Texture* texture, bool intoPicture) {
+    DrawState d;
+    d.primitive = primitive;
+    d.blend = blend;
+    d.intoPicture = intoPicture;
+    d.textured = texture != nullptr;
+    if (texture) {
+        d.sampler = texture->getTexParameters();
+        d.powerOfTwoWide = isPowerOfTwo(texture->getPixelsWide());
+        d.powerOfTwoHigh = isPowerOfTwo(texture->getPixelsHigh());
+    }
+    return d;
+}
+
+// The key without the program's name, which the caller compares as a number.
+bool sameKey(const DrawState& a, const DrawState& b) {
+    if (a.primitive != b.primitive || a.blend != b.blend || a.intoPicture != b.intoPicture || a.textured != b.textured)
+        return false;
+    return !a.textured ||
+           (a.sampler == b.sampler && a.powerOfTwoWide == b.powerOfTwoWide && a.powerOfTwoHigh == b.powerOfTwoHigh);
+}
+
+}  // namespace
+
+bool Renderer::noteState(const ShaderProgram* program, const DrawState& key) {
+    const unsigned name = program->getName();
+    auto matches = [&](const SeenState& s) { return s.programName == name && sameKey(s.state, key); };
+    if (lastSeen_ < seenStates_.size() && matches(seenStates_[lastSeen_])) return false;
+    for (size_t i = 0; i < seenStates_.size(); ++i) {
+        if (matches(seenStates_[i])) {
+            lastSeen_ = i;
+            return false;
+        }
+    }
+    if (!warming_) ++coldStates_;
+    if (seenStates_.size() >= kMaxDrawStates) return true;
+    seenStates_.emplace_back();
+    SeenState& s = seenStates_.back();
+    s.state = key;
+    s.programName = name;
+    std::snprintf(s.program, sizeof s.program, "%s", program->getKey().c_str());
+    s.warmed = warming_;
+    lastSeen_ = seenStates_.size() - 1;
+    return true;
+}
+
+void Renderer::noteDrawState(const ShaderProgram* program, Primitive primitive, const BlendFunc& blend,
+                             const Texture* texture) {
+    noteState(program, stateOf(primitive, blend, texture, targetDepth_ > 0));
+}
+
+DrawState Renderer::drawStateSeen(size_t i) const {
+    if (i >= seenStates_.size()) return DrawState();
+    DrawState d = seenStates_[i].state;
+    d.program = seenStates_[i].program;
+    return d;
+}
+
+void Renderer::warmDrawStates(const DrawState* states, size_t count) {
+    if (!device_ || !states) return;
+    flush();
+    warming_ = true;
+    ShaderCache& shaders = ShaderCache::instance();
+    for (size_t i = 0; i < count; ++i) {
+        ShaderProgram* program = shaders.getProgram(states[i].program ? states[i].program : "");
+        if (program && noteState(program, states[i])) warmOne(states[i], *program);
+    }
+    warming_ = false;
+    // Back to where drawing was.
+    device_->bindFramebuffer(currentFramebuffer_);
+    device_->setViewport(currentViewport_);
+    device_->setScissor(scissorOn_, scissorBox_);
+}
+
+void Renderer::warmOne(const DrawState& state, const ShaderProgram& program) {
+    unsigned texture = 0;
+    if (state.textured) {
+        // White, 2 or 3 texels a side as the state's texture has powers of two or not.
+        const std::vector<uint8_t> white(size_t{36}, 255);  // 3 x 3 texels
+        texture = device_->createTexture(state.powerOfTwoWide ? 2 : 3, state.powerOfTwoHigh ? 2 : 3, white.data());
+        if (!texture) return;
+        device_->setTextureParams(texture, state.sampler);
+    }
+    // The driver builds one code path for tiles a triangle covers wholly and one for its
+    // edges, each on first need: a small quad and one over the whole target reach both.
+    constexpr int kSide = 128;
+    unsigned picture = 0, framebuffer = 0;
+    if (state.intoPicture) {
+        picture = device_->createTexture(kSide, kSide, nullptr);
+        framebuffer = picture ? device_->createFramebuffer(picture) : 0;
+    }
+    if (!state.intoPicture || framebuffer) {
+        device_->bindFramebuffer(framebuffer);
+        device_->setScissor(false, scissorBox_);
+        device_->setViewport(IntRect{0, 0, kSide, kSide});
+        const Mat4 mvp = Mat4::ortho(0, float(kSide), 0, float(kSide));
+        const uint16_t order[4] = {0, 1, 2, 3};
+        for (float size : {3.0f, float(kSide * 4)}) {
+            // Corners bl, br, tl, tr as the quad indices expect.
+            Vertex v[4];
+            const float corner[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+            for (int k = 0; k < 4; ++k) {
+                v[k].x = corner[k][0] * size;
+                v[k].y = corner[k][1] * size;
+                v[k].u = corner[k][0];
+                v[k].v = corner[k][1];
+                v[k].color = Color4B(255, 255, 255, 255);
+            }
+            DrawCommand c;
+            c.primitive = state.primitive;
+            c.program = program.getName();
+            c.programKey = program.getKey().c_str();
+            c.uniforms = program.getUniforms();
+            c.texture = texture;
+            c.blend = state.blend;
+            c.mvp = mvp.m;
+            c.vertices = v;
+            c.vertexCount = 4;
+            if (state.primitive == Primitive::Triangles) {
+                c.quadIndices = true;
+            } else {
+                c.indices = order;
+                c.indexCount = 4;
+            }
+            c.hasUniformColor = true;
+            c.uniformColor = Color4F(1, 1, 1, 1);
+            device_->draw(c);
+        }
+    }
+    if (framebuffer) device_->deleteFramebuffer(framebuffer);
+    if (picture) device_->deleteTexture(picture);
+    if (texture) device_->deleteTexture(texture);
 }
 
 void Renderer::clearTarget(const Color4F& color) {

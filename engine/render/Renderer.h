@@ -10,6 +10,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/render/DrawState.h"
 #include "engine/render/Matrix.h"
 #include "engine/render/MatrixStack.h"
 #include "engine/render/RenderDevice.h"
@@ -106,7 +107,29 @@ public:
 
     RenderDevice* getDevice() const { return device_; }
 
+    // Draw states met so far (in the order first met), warmed ones included. Up to
+    // kMaxDrawStates are noted; the `program` of a state given out lives as long as the renderer.
+    static constexpr size_t kMaxDrawStates = 128;
+    size_t drawStatesSeen() const { return seenStates_.size(); }
+    DrawState drawStateSeen(size_t i) const;
+    // True when state i was first met by warmDrawStates rather than by a frame's drawing.
+    bool drawStateWarmed(size_t i) const { return i < seenStates_.size() && seenStates_[i].warmed; }
+    // States first met by ordinary drawing rather than by warmDrawStates.
+    unsigned coldDrawStates() const { return coldStates_; }
+    // Draws each given state not met yet once, so that the driver compiles it now: a quad of
+    // one pixel in the frame's corner (the next frame's clear wipes it) or into a small
+    // picture. Call between frames; the pending batch is flushed and the target restored.
+    // Unknown program keys are skipped.
+    void warmDrawStates(const DrawState* states, size_t count);
+
 private:
+    struct SeenState {
+        DrawState state;
+        unsigned programName = 0;
+        char program[40] = {};
+        bool warmed = false;
+    };
+
     struct TargetState {
         unsigned framebuffer;
         IntRect viewport;
@@ -118,6 +141,12 @@ private:
     void applyDefaultTarget();
     void submitQuadBatch();
     unsigned resolveProgram(ShaderProgram*& program, Texture* texture) const;
+    // Notes the state of a draw about to be issued (first use counted as cold unless warming).
+    void noteDrawState(const ShaderProgram* program, Primitive primitive, const BlendFunc& blend,
+                       const Texture* texture);
+    // True when the state had not been met (and is noted now).
+    bool noteState(const ShaderProgram* program, const DrawState& key);
+    void warmOne(const DrawState& state, const ShaderProgram& program);
 
     RenderDevice* device_;
     Size designSize_;
@@ -147,6 +176,11 @@ private:
     size_t targetDepth_ = 0;
     unsigned currentFramebuffer_ = 0;
     IntRect currentViewport_;
+
+    std::vector<SeenState> seenStates_;
+    size_t lastSeen_ = 0;  // most draws repeat the state of the one before
+    unsigned coldStates_ = 0;
+    bool warming_ = false;
 };
 
 }  // namespace eng

@@ -3,14 +3,24 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#if ZV_TEXT_SHAPING
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <hb-ft.h>
+#include <hb.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/platform/AssetReport.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/GlyphLabel.h"
 
 namespace eng {
 
@@ -136,6 +146,72 @@ SDL_Surface* renderLine(TTF_Font* font, const std::string& line) {
     return rgba;
 }
 
+// The font library shapes its lines: pairs kern by fractions of a pixel that add up along a
+// line. Shaping each pair the same way gives the steps in 1/64 pixels; false when no shaper.
+bool shapePairs(const std::string& path, int points, GlyphFont& glyphs) {
+#if ZV_TEXT_SHAPING
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return false;
+    FT_Face face = nullptr;
+    bool ok = FT_New_Face(library, path.c_str(), 0, &face) == 0 &&
+              FT_Set_Char_Size(face, 0, FT_F26Dot6{points} * 64, 0, 0) == 0;
+    hb_font_t* shaper = ok ? hb_ft_font_create(face, nullptr) : nullptr;
+    if (shaper) {
+        hb_ft_font_set_load_flags(shaper, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL);
+        hb_buffer_t* buffer = hb_buffer_create();
+        // The first glyph's advance in a shaped pair: its own step plus the pair's kerning.
+        auto firstAdvance = [&](const char* text) {
+            hb_buffer_reset(buffer);
+            hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
+            hb_buffer_add_utf8(buffer, text, -1, 0, -1);
+            hb_buffer_guess_segment_properties(buffer);
+            hb_shape(shaper, buffer, nullptr, 0);
+            unsigned count = 0;
+            const hb_glyph_position_t* at = hb_buffer_get_glyph_positions(buffer, &count);
+            return count ? int(at[0].x_advance) : 0;
+        };
+        const size_t n = glyphs.glyphs.size();
+        for (size_t a = 0; a < n; ++a) {
+            const char single[2] = {glyphs.glyphs[a].ch, 0};
+            glyphs.glyphs[a].advance = firstAdvance(single);
+            for (size_t b = 0; b < n; ++b) {
+                const char pair[3] = {glyphs.glyphs[a].ch, glyphs.glyphs[b].ch, 0};
+                glyphs.kerning[a * n + b] = firstAdvance(pair) - glyphs.glyphs[a].advance;
+            }
+        }
+        hb_buffer_destroy(buffer);
+        hb_font_destroy(shaper);
+    }
+    if (face) FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return shaper != nullptr;
+#else
+    (void)path;
+    (void)points;
+    (void)glyphs;
+    return false;
+#endif
+}
+
+// A text rendered ahead: the picture and its rectangle.
+struct PreparedText {
+    RefPtr<Texture> texture;
+    Rect rect;
+};
+
+std::map<std::string, PreparedText>& preparedTexts() {
+    static std::map<std::string, PreparedText> texts;
+    return texts;
+}
+
+std::string preparedKey(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions,
+                        TextHAlignment h, TextVAlignment v) {
+    char tail[96];
+    std::snprintf(tail, sizeof tail, "|%g|%gx%g|%d|%d", double(fontSize), double(dimensions.width),
+                  double(dimensions.height), int(h), int(v));
+    return text + '|' + fontName + tail;
+}
+
 }  // namespace
 
 Label* Label::create(const std::string& text, const std::string& fontName, float fontSize) {
@@ -165,9 +241,34 @@ bool Label::initWithString(const std::string& text, const std::string& fontName,
     dimensions_ = Size(std::max(0.0f, dimensions.width), std::max(0.0f, dimensions.height));
     hAlign_ = hAlignment;
     vAlign_ = vAlignment;
+    auto& prepared = preparedTexts();
+    if (!prepared.empty()) {
+        auto it = prepared.find(preparedKey(text_, fontName_, fontSize_, dimensions_, hAlign_, vAlign_));
+        if (it != prepared.end()) {
+            // Shared with later labels of the same text: a change of text makes a picture of its own.
+            setTexture(it->second.texture.get());
+            setTextureRect(it->second.rect);
+            fontFound_ = true;
+            return true;
+        }
+    }
     render();
     return true;
 }
+
+void Label::prepare(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions,
+                    TextHAlignment hAlignment, TextVAlignment vAlignment) {
+    RefPtr<Label> label(create(text, fontName, fontSize, dimensions, hAlignment, vAlignment));
+    if (!label || !label->hasFont() || !label->getTexture()) return;
+    Texture* texture = label->getTexture();
+    if (texture->getKey().empty()) texture->setKey("label:prepared");
+    preparedTexts()[preparedKey(label->text_, label->fontName_, label->fontSize_, label->dimensions_, label->hAlign_,
+                                label->vAlign_)] = PreparedText{RefPtr<Texture>(texture), label->getTextureRect()};
+}
+
+void Label::dropPrepared() { preparedTexts().clear(); }
+
+size_t Label::preparedCount() { return preparedTexts().size(); }
 
 void Label::setString(const std::string& text) {
     if (text == text_) return;
@@ -254,5 +355,65 @@ void Label::render() {
 }
 
 void Label::purgeFonts() { fontCache().closeAll(); }
+
+bool GlyphFont::rasterize(const std::string& fontName, float fontSize, const std::string& characters) {
+    glyphs.clear();
+    kerning.clear();
+    if (!fontCache().holdLibrary()) return false;
+    std::string path = FileUtils::instance().fullPathForFilename(fontName);
+    if (path.empty()) path = FileUtils::instance().fullPathForFilename("fonts/" + fontName);
+    if (path.empty()) {
+        AssetReport::problem(fontName, "missing (its glyphs stay empty)");
+        return false;
+    }
+    const int points = std::max(1, std::min(512, int(std::lround(fontSize))));
+    // Opened for this alone and closed at once: the glyphs are all that is kept.
+    TTF_Font* font = TTF_OpenFont(path.c_str(), points);
+    if (!font) {
+        AssetReport::problem(fontName, std::string("not a readable font (") + TTF_GetError() + ")");
+        return false;
+    }
+    for (char c : characters) {
+        if (find(c) >= 0) continue;
+        Glyph g;
+        g.ch = c;
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+        if (TTF_GlyphMetrics32(font, Uint32(static_cast<unsigned char>(c)), &minx, &maxx, &miny, &maxy, &advance) != 0)
+            continue;
+        g.advance = advance * 64;
+        // Rendered exactly as a label renders a line of this one character.
+        if (SDL_Surface* s = renderLine(font, std::string(1, c))) {
+            g.width = s->w;
+            g.height = s->h;
+            g.rgba.resize(size_t(s->w) * size_t(s->h) * 4);
+            SDL_LockSurface(s);
+            for (int y = 0; y < s->h; ++y) {
+                const uint8_t* src = static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch);
+                uint8_t* d = &g.rgba[size_t(y) * size_t(s->w) * 4];
+                for (int x = 0; x < s->w; ++x, src += 4, d += 4) {
+                    const unsigned a = src[3];
+                    d[0] = uint8_t((src[0] * a + 127) / 255);
+                    d[1] = uint8_t((src[1] * a + 127) / 255);
+                    d[2] = uint8_t((src[2] * a + 127) / 255);
+                    d[3] = uint8_t(a);
+                }
+            }
+            SDL_UnlockSurface(s);
+            SDL_FreeSurface(s);
+        }
+        glyphs.push_back(std::move(g));
+    }
+    const size_t n = glyphs.size();
+    kerning.assign(n * n, 0);
+    if (TTF_GetFontKerning(font) && !shapePairs(path, points, *this)) {
+        for (size_t a = 0; a < n; ++a)
+            for (size_t b = 0; b < n; ++b)
+                kerning[a * n + b] =
+                    64 * TTF_GetFontKerningSizeGlyphs32(font, Uint32(static_cast<unsigned char>(glyphs[a].ch)),
+                                                        Uint32(static_cast<unsigned char>(glyphs[b].ch)));
+    }
+    TTF_CloseFont(font);
+    return !glyphs.empty();
+}
 
 }  // namespace eng

@@ -40,6 +40,14 @@ public:
     // Drops the opened fonts (at exit or between tests).
     static void purgeFonts();
 
+    // Renders a text now so that a label made later with exactly these arguments shows it
+    // without rendering (an overlay that opens in play costs no font work then). Kept until
+    // dropPrepared.
+    static void prepare(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions,
+                        TextHAlignment hAlignment, TextVAlignment vAlignment = TextVAlignment::Top);
+    static void dropPrepared();
+    static size_t preparedCount();
+
 private:
     void render();
 

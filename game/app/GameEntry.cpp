@@ -1,5 +1,5 @@
 // The hosts start the game here.
 #include "app/GameApp.h"
-#include "hosts/common/GameEntry.h"
+#include "app/GameEntry.h"
 
 eng::Application* createGameApplication() { return new GameApp(); }

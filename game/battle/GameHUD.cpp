@@ -4,13 +4,15 @@
 
 #include "app/DataModel.h"
 #include "app/GameApp.h"
+#include "battle/BattleScreens.h"
 #include "battle/GameScene.h"
 #include "battle/PauseLayer.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/AudioPlayer.h"
 #include "engine/scene/GradientLayer.h"
-#include "engine/scene/Label.h"
+#include "engine/render/PictureAtlas.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Sprite.h"
@@ -21,16 +23,26 @@ namespace {
 const eng::Color3B kTint(200, 200, 200);
 const eng::Vec2 kOrigin(0, 0);
 
-eng::Label* makeLabel(const char* text, float fontSize, float boxWidth, eng::TextHAlignment align) {
-    eng::Label* label = eng::Label::create(text, gameFonts[2], fontSize, eng::Size(boxWidth, 40), align);
+// What the counters show: "SCORE : n", "n x" and "x n".
+const char* const kCountCharacters = "SCORE :0123456789x-";
+// The longest count: "SCORE : -2147483648".
+constexpr size_t kMaxCountChars = 20;
+
+eng::GlyphLabel* makeLabel(const eng::GlyphFont& font, const char* text, float boxWidth, eng::TextHAlignment align) {
+    eng::GlyphLabel* label = eng::GlyphLabel::create(font, eng::Size(boxWidth, 40), align, kMaxCountChars);
     if (label) {
         label->setAnchorPoint(kOrigin);
         label->setColor(kTint);
+        label->setString(text);
     }
     return label;
 }
 
-void setNumber(eng::Label* label, const char* format, int n) {
+eng::Sprite* atlasSprite(eng::Texture* atlas, const eng::Rect& rect) {
+    return atlas ? eng::Sprite::createWithTexture(atlas, rect) : nullptr;
+}
+
+void setNumber(eng::GlyphLabel* label, const char* format, int n) {
     if (!label) return;
     char text[48];
     std::snprintf(text, sizeof text, format, n);
@@ -63,21 +75,51 @@ bool GameHUD::init() {
     updateBomb(model->getFighterBomb());
     updateScore(model->getTotalScore());
     PlayerNote::showIfSaveFailed(this);
+    // Built behind the loading screen: what the battle shows later is made ready now.
+    prepareBattleScreens();
     return true;
+}
+
+void GameHUD::buildAtlas() {
+    eng::PictureAtlas packer;
+    const int pause = packer.addImageFile("Images/buttons/pause.png");
+    const int bomb = packer.addImageFile("Images/buttons/bomb.png");
+    const int bombOff = packer.addImageFile("Images/buttons/bombDisable.png");
+    pictures_ = pause >= 0 && bomb >= 0 && bombOff >= 0;
+    countFont_.rasterize(gameFonts[2], 26, kCountCharacters);
+    bombFont_.rasterize(gameFonts[2], 30, kCountCharacters);
+    countFont_.addTo(packer);
+    bombFont_.addTo(packer);
+    atlas_ = packer.build();
+    countFont_.place(packer, atlas_.get());
+    bombFont_.place(packer, atlas_.get());
+    pauseRect_ = packer.rectOf(pause);
+    bombRect_ = packer.rectOf(bomb);
+    bombOffRect_ = packer.rectOf(bombOff);
 }
 
 void GameHUD::buildLayout() {
     const eng::Size win = eng::SceneManager::instance().getWinSize();
     const float w = win.width, h = win.height;
+    buildAtlas();
+    eng::Texture* atlas = atlas_.get();
 
-    pauseItem_ = eng::MenuItemImage::create("Images/buttons/pause.png", "Images/buttons/pause.png",
-                                            [this](eng::Ref* sender) { pauseButtonTapped(sender); });
+    auto onPause = [this](eng::Ref* sender) { pauseButtonTapped(sender); };
+    auto onBomb = [this](eng::Ref* sender) { bombButtonTapped(sender); };
+    if (pictures_ && atlas) {
+        pauseItem_ = eng::MenuItemImage::createWithSprites(atlasSprite(atlas, pauseRect_),
+                                                           atlasSprite(atlas, pauseRect_), nullptr, onPause);
+        bombItem_ = eng::MenuItemImage::createWithSprites(
+            atlasSprite(atlas, bombRect_), atlasSprite(atlas, bombOffRect_), atlasSprite(atlas, bombOffRect_), onBomb);
+    } else {
+        // A picture missing from the assets: each button as its own file does it.
+        pauseItem_ = eng::MenuItemImage::create("Images/buttons/pause.png", "Images/buttons/pause.png", onPause);
+        bombItem_ = eng::MenuItemImage::create("Images/buttons/bomb.png", "Images/buttons/bombDisable.png",
+                                               "Images/buttons/bombDisable.png", onBomb);
+    }
     pauseItem_->setAnchorPoint(kOrigin);
     anchors_.place(pauseItem_, RelativeTopLeft, eng::Vec2(0, h - pauseItem_->getContentSize().height));
 
-    bombItem_ = eng::MenuItemImage::create("Images/buttons/bomb.png", "Images/buttons/bombDisable.png",
-                                           "Images/buttons/bombDisable.png",
-                                           [this](eng::Ref* sender) { bombButtonTapped(sender); });
     bombItem_->setAnchorPoint(kOrigin);
     anchors_.place(bombItem_, RelativeBottomLeft, eng::Vec2(0, 100));
 
@@ -86,22 +128,24 @@ void GameHUD::buildLayout() {
     hudMenu_->setPosition(kOrigin);
     addChild(hudMenu_);
 
-    bombLabel_ = makeLabel("x 1", 30, 300, eng::TextHAlignment::Left);
+    bombLabel_ = makeLabel(bombFont_, "x 1", 300, eng::TextHAlignment::Left);
     if (bombLabel_) {
         anchors_.place(bombLabel_, RelativeBottomLeft, eng::Vec2(30, 77));
         addChild(bombLabel_);
     }
-    scoreLabel_ = makeLabel("SCORE : 0", 26, 300, eng::TextHAlignment::Left);
+    scoreLabel_ = makeLabel(countFont_, "SCORE : 0", 300, eng::TextHAlignment::Left);
     if (scoreLabel_) {
         anchors_.place(scoreLabel_, RelativeTopLeft, eng::Vec2(16, h - 50));
         addChild(scoreLabel_);
     }
-    lifeLabel_ = makeLabel("1 x", 26, 60, eng::TextHAlignment::Right);
+    lifeLabel_ = makeLabel(countFont_, "1 x", 60, eng::TextHAlignment::Right);
     if (lifeLabel_) {
         anchors_.place(lifeLabel_, RelativeTopRight, eng::Vec2(w - 300, h - 50));
         addChild(lifeLabel_);
     }
 
+    // The icon is drawn scaled: sampled from an atlas it would differ from its own picture by
+    // a shade at a few pixels, so it keeps its texture (one call of its own).
     if (eng::Sprite* icon = eng::Sprite::create("Images/fighter.png")) {
         icon->setScale(0.45f);
         icon->setAnchorPoint(kOrigin);

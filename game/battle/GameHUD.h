@@ -3,11 +3,11 @@
 // bomb buttons.
 #include "app/EdgeAnchors.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/GlyphLabel.h"
 #include "engine/scene/Layer.h"
 
 namespace eng {
 class GradientLayer;
-class Label;
 class Menu;
 class MenuItemImage;
 }  // namespace eng
@@ -52,21 +52,29 @@ public:
     // The display's parts, null until it is built.
     eng::MenuItemImage* pauseItem() const { return pauseItem_; }
     eng::MenuItemImage* bombItem() const { return bombItem_; }
-    eng::Label* lifeLabel() const { return lifeLabel_; }
-    eng::Label* scoreLabel() const { return scoreLabel_; }
-    eng::Label* bombLabel() const { return bombLabel_; }
+    // Drawn from the display's atlas: a change of count renders and allocates nothing.
+    eng::GlyphLabel* lifeLabel() const { return lifeLabel_; }
+    eng::GlyphLabel* scoreLabel() const { return scoreLabel_; }
+    eng::GlyphLabel* bombLabel() const { return bombLabel_; }
     eng::GradientLayer* healthBar() const { return healthBar_; }
     eng::Menu* menu() const { return hudMenu_; }
 
 private:
     void buildLayout();
+    // One texture for the buttons and the counters' glyphs, so they draw in one call.
+    void buildAtlas();
     EdgeAnchors anchors_;
+    eng::GlyphFont countFont_;  // score and lives
+    eng::GlyphFont bombFont_;   // the bomb count
+    eng::RefPtr<eng::Texture> atlas_;
+    eng::Rect pauseRect_, bombRect_, bombOffRect_;
+    bool pictures_ = false;
 
     eng::MenuItemImage* pauseItem_ = nullptr;
     eng::MenuItemImage* bombItem_ = nullptr;
-    eng::Label* lifeLabel_ = nullptr;
-    eng::Label* scoreLabel_ = nullptr;
-    eng::Label* bombLabel_ = nullptr;
+    eng::GlyphLabel* lifeLabel_ = nullptr;
+    eng::GlyphLabel* scoreLabel_ = nullptr;
+    eng::GlyphLabel* bombLabel_ = nullptr;
     eng::GradientLayer* healthBar_ = nullptr;
     eng::Menu* hudMenu_ = nullptr;
     int healthBarWidth_ = 0;   // 200 once built

@@ -11,7 +11,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "hosts/common/GameEntry.h"
+#include "app/GameEntry.h"
 #include "hosts/common/HostFacts.h"
 #include "hosts/common/ReplayRecorder.h"
 #include "engine/core/TouchDispatcher.h"

@@ -1,4 +1,4 @@
-#include "FrameAllocations.h"
+#include "hosts/headless/FrameAllocations.h"
 
 #include <cstdlib>
 #include <new>
@@ -32,7 +32,11 @@ void* allocate(size_t size) {
 }  // namespace
 
 namespace frame_allocations {
-void setCounting(bool on) { tCounting = on; }
+bool setCounting(bool on) {
+    const bool was = tCounting;
+    tCounting = on;
+    return was;
+}
 size_t counted() { return tCount; }
 }  // namespace frame_allocations
 

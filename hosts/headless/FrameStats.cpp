@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/render/Renderer.h"
 #include "hosts/headless/FrameAllocations.h"
 
 FrameStats::FrameStats(double fromSeconds, long frames) : from_(fromSeconds) {
@@ -10,7 +11,12 @@ FrameStats::FrameStats(double fromSeconds, long frames) : from_(fromSeconds) {
 }
 
 void FrameStats::beginFrame(double now) {
+    if (!framesBegun_) {
+        framesBegun_ = true;
+        statesAtFirstFrame_ = eng::Renderer::current().drawStatesSeen();
+    }
     counting_ = on() && now >= from_;
+    now_ = now;
     if (!counting_) return;
     countedBefore_ = frame_allocations::counted();
     frame_allocations::setCounting(true);
@@ -22,23 +28,46 @@ void FrameStats::endFrame(bool steady) {
     const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - started_;
     frame_allocations::setCounting(false);
     counting_ = false;
-    if (!steady) return;
+    if (!steady) {
+        if (endMicros_ < 0 && !micros_.empty()) endMicros_ = took.count();
+        return;
+    }
     micros_.push_back(took.count());
     const size_t made = frame_allocations::counted() - countedBefore_;
     allocations_ += made;
     if (made) ++allocatingFrames_;
-    worstAllocations_ = std::max(worstAllocations_, made);
+    if (made > worstAllocations_) {
+        worstAllocations_ = made;
+        worstAllocationsAt_ = now_;
+    }
+}
+
+size_t FrameStats::coldStates() const {
+    const eng::Renderer& renderer = eng::Renderer::current();
+    size_t cold = 0;
+    for (size_t i = statesAtFirstFrame_; i < renderer.drawStatesSeen(); ++i)
+        if (!renderer.drawStateWarmed(i)) ++cold;
+    return cold;
 }
 
 void FrameStats::print() {
+    if (!on()) return;
+    const eng::Renderer& renderer = eng::Renderer::current();
+    for (size_t i = statesAtFirstFrame_; i < renderer.drawStatesSeen(); ++i)
+        if (!renderer.drawStateWarmed(i))
+            std::fprintf(stderr, "cold_state: %s\n", renderer.drawStateSeen(i).describe().c_str());
     if (micros_.empty()) return;
     std::sort(micros_.begin(), micros_.end());
     const size_t p99 = std::min(micros_.size() - 1, micros_.size() * 99 / 100);
-    std::fprintf(stderr, "frame_stats: frames=%zu worst_us=%.0f p99_us=%.0f median_us=%.0f worst_allocs=%zu\n",
-                 micros_.size(), micros_.back(), micros_[p99], micros_[micros_.size() / 2], worstAllocations_);
+    std::fprintf(
+        stderr,
+        "frame_stats: frames=%zu worst_us=%.0f p99_us=%.0f median_us=%.0f worst_allocs=%zu (at %.2f s) end_us=%.0f\n",
+        micros_.size(), micros_.back(), micros_[p99], micros_[micros_.size() / 2], worstAllocations_,
+        worstAllocationsAt_, endMicros_);
 }
 
 std::string FrameStats::facts() const {
     if (!on()) return std::string();
-    return " allocs_after=" + std::to_string(allocations_) + " alloc_frames=" + std::to_string(allocatingFrames_);
+    return " allocs_after=" + std::to_string(allocations_) + " alloc_frames=" + std::to_string(allocatingFrames_) +
+           " cold_states=" + std::to_string(coldStates());
 }

@@ -1,9 +1,15 @@
 // The battle display: layout, labels, the health bar, the bomb button and pausing.
 #include <climits>
+#include <cstdlib>
+#include <string>
 
 #include <gtest/gtest.h>
 
+#include "app/GameApp.h"
 #include "battle/GameHUD.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Scene.h"
+#include "support/AllocationCounter.h"
 #include "engine/scene/GradientLayer.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
@@ -183,4 +189,44 @@ TEST_F(HudTest, DisablingTheDisplayOnlyTurnsTheButtonsOff) {
     EXPECT_FLOAT_EQ(hud_->healthBar()->getContentSize().width, 100);
     hud_->disableButtons(false);
     EXPECT_TRUE(hud_->pauseItem()->isEnabled());
+}
+
+// With the game's counter font: the buttons and counters share one texture, so the display
+// is three calls (that texture, the craft's icon, the health bar), and a new score neither
+// renders nor allocates.
+TEST_F(HudTest, ButtonsAndCountersDrawInOneCallAndAScoreChangeAllocatesNothing) {
+    const char* assets = std::getenv("ZORVANTH_ASSETS");
+    if (!assets) GTEST_SKIP() << "no asset folder given";
+    const std::string font = std::string(assets) + "/fonts/Comfortaa-Bold.ttf";
+    if (std::system(("mkdir -p " + root_ + "/fonts && cp " + font + " " + root_ + "/fonts/").c_str()) != 0)
+        GTEST_SKIP() << "game font not in the assets";
+    eng::FileUtils::instance().addAlias(gameFonts[2], "fonts/Comfortaa-Bold.ttf");
+    scene_->removeChild(hud_.get());
+    hud_ = GameHUD::create();
+    ASSERT_TRUE(hud_ && hud_->scoreLabel()->hasFont());
+    eng::RefPtr<eng::Scene> alone = eng::Scene::create();
+    alone->addChild(hud_.get());
+    auto drawHud = [&] {
+        renderer_.beginFrame();
+        alone->visit(renderer_, eng::AffineTransform::identity());
+        renderer_.endFrame();
+    };
+    drawHud();
+    EXPECT_EQ(renderer_.drawCallsLastFrame(), 3u);
+
+    hud_->updateScore(1);
+    drawHud();
+    {
+        zvtest::AllocationScope scope;
+        for (int score : {10, 12345, 987654321, INT_MAX, 0}) {
+            hud_->updateScore(score);
+            hud_->updateLife(score % 10);
+            hud_->updateBomb(score % 7);
+            drawHud();
+        }
+        EXPECT_EQ(scope.count(), 0u);
+    }
+    EXPECT_EQ(hud_->scoreLabel()->getString(), "SCORE : 0");
+    EXPECT_EQ(renderer_.drawCallsLastFrame(), 3u);
+    eng::FileUtils::instance().removeAlias(gameFonts[2]);
 }

@@ -5,15 +5,9 @@
 # every texture, program and framebuffer alive is rebuilt and the turned surface is drawn at
 # its new size.
 # Usage: android_context_loss.sh BUILD_DIR SOURCE_DIR
-set -u
-build="$1"
-src="$2"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 lib="$build/lib/libzorvanth.so"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
-[ -f "$lib" ] || fail "$lib not built"
+need "$lib"
 javac -d "$work/classes" "$src"/hosts/android/java/org/zorvanth/*.java \
     "$src"/tests/hosts/android/ContextLossCheck.java || fail "javac failed"
 

@@ -2,16 +2,9 @@
 # The Android host library in a real JVM: the first surface creation starts the game (its
 # main menu) once, the second does nothing; frames, touches, pause and resume run.
 # Usage: android_jvm.sh BUILD_DIR SOURCE_DIR
-set -u
-build="$1"
-src="$2"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 lib="$build/lib/libzorvanth.so"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export ZORVANTH_DATA_DIR="$work/data"
-fail() { echo "FAIL: $*"; exit 1; }
-
-[ -f "$lib" ] || fail "$lib not built"
+need "$lib"
 for sym in JNI_OnLoad Java_org_zorvanth_ZorvanthRenderer_nativeInit; do
     nm -D --defined-only "$lib" | grep -qw "$sym" || fail "$sym not exported"
 done

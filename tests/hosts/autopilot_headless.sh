@@ -2,14 +2,9 @@
 # The autopilot plays the first easy mission headless through the touch path to its end,
 # twice with the same seed: both runs must clear it the same way. Bad skills are refused.
 # Usage: autopilot_headless.sh BUILD_DIR SOURCE_DIR
-set -u
-build="$1"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 bin="$build/bin/zorvanth-headless"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
-[ -x "$bin" ] || fail "$bin not built"
+need "$bin"
 
 run() {
     # A fresh settings folder each time: nothing carries over between the runs.

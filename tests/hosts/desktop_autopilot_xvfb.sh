@@ -2,13 +2,10 @@
 # --autopilot in the desktop window under Xvfb: its finger plays the battle through the same
 # touch path as the mouse; a bad skill is refused; a replay being watched is left to itself.
 # Usage: desktop_autopilot_xvfb.sh BUILD_DIR SOURCE_DIR
-set -u
-build="$1"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/xvfb.sh"
 bin="$build/bin/zorvanth"
 headless="$build/bin/zorvanth-headless"
-source "$(dirname "${BASH_SOURCE[0]}")/lib/xvfb.sh"
-
-[ -x "$bin" ] && [ -x "$headless" ] || fail "the hosts are not built"
+need "$bin" "$headless"
 for bad in 2 -1 nan; do
     "$bin" --autopilot "$bad" >/dev/null 2>&1
     [ $? -eq 2 ] || fail "--autopilot $bad must exit 2"

@@ -2,13 +2,9 @@
 # The desktop host started straight into the first mission under Xvfb: a mouse drag from
 # xdotool steers the craft, and a screenshot shows the battle.
 # Usage: desktop_battle_xvfb.sh BUILD_DIR SOURCE_DIR [SHOTS_DIR]
-set -u
-build="$1"
-keep="${3:-}"
-bin="$build/bin/zorvanth"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/xvfb.sh"
-
-[ -x "$bin" ] || fail "$bin not built"
+bin="$build/bin/zorvanth"
+need "$bin"
 "$bin" --difficulty nowhere --mission 1 >/dev/null 2>&1
 [ $? -eq 2 ] || fail "an unknown difficulty must exit 2"
 

@@ -3,13 +3,9 @@
 # autopilot plays by touch; a click or a key goes back to the menu, and nothing of the demo is
 # saved.
 # Usage: desktop_demo_xvfb.sh BUILD_DIR SOURCE_DIR [SHOTS_DIR]
-set -u
-build="$1"
-keep="${3:-}"
-bin="$build/bin/zorvanth"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/xvfb.sh"
-
-[ -x "$bin" ] || fail "$bin not built"
+bin="$build/bin/zorvanth"
+need "$bin"
 xvfb_start 1280x1024x24
 game_start --window 480x720 --seed 2 --touch-log "$work/touches.log"
 

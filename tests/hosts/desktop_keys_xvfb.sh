@@ -6,12 +6,9 @@
 # restores the window, the wheel and the arrows scroll the help page, the arrows set the music
 # volume on the settings page, and Escape on the main menu asks before quitting.
 # Usage: desktop_keys_xvfb.sh BUILD_DIR SOURCE_DIR [SHOTS_DIR]
-set -u
-build="$1"
-keep="${3:-}"
-bin="$build/bin/zorvanth"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/xvfb.sh"
-[ -x "$bin" ] || fail "$bin not built"
+bin="$build/bin/zorvanth"
+need "$bin"
 
 # facts: the running game's facts line (SIGUSR1 asks for it).
 facts() {
@@ -34,9 +31,14 @@ wm_start
 game_start
 xdotool windowactivate --sync "$wid" 2>/dev/null
 wmctrl -i -r "$wid" -b add,maximized_vert,maximized_horz
-sleep 1
-size="$(geometry)"
+# A loaded machine takes its time to maximise: wait for it, up to five seconds.
+for _ in $(seq 50); do
+    size="$(geometry)"
+    [ "${size%x*}" -gt 1000 ] 2>/dev/null && break
+    sleep 0.1
+done
 [ "${size%x*}" -gt 1000 ] || fail "the window did not maximise ($size)"
+sleep 0.5
 
 # Main menu: NEW GAME; then the first difficulty (easy); then mission 1.
 press Down; press Return

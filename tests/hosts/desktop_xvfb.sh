@@ -5,12 +5,9 @@
 # second reached by resizing the running window), a screenshot shows the game, closing
 # saves and quits cleanly, and the next start opens the window at the size it was left at.
 # Usage: desktop_xvfb.sh BUILD_DIR SOURCE_DIR
-set -u
-build="$1"
-bin="$build/bin/zorvanth"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/xvfb.sh"
-
-[ -x "$bin" ] || fail "$bin not built"
+bin="$build/bin/zorvanth"
+need "$bin"
 "$bin" --help | grep -q -- --window || fail "--help does not mention --window"
 
 xvfb_start 1280x1024x24

@@ -6,22 +6,16 @@
 # held under the bounds measured when it was last brought down. The campaign's later missions fill
 # the screen with slow bullets and fight their bosses for a minute, so they allocate more.
 # Usage: frame_allocations.sh BUILD_DIR SOURCE_DIR
-set -u
-build="$1"
-source="$2"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 bin="$build/bin/zorvanth-headless"
-fail() { echo "FAIL: $*"; exit 1; }
-[ -x "$bin" ] || fail "$bin not built"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export ZORVANTH_DATA_DIR="$work/data"
+need "$bin"
 
 # name, bound on allocations after 3 s, then the host's arguments
 runs=(
-    "easy-1|270|--replay $source/tests/replays/easy-1.replay"
-    "normal-3|290|--replay $source/tests/replays/normal-3.replay"
-    "hard-5|430|--replay $source/tests/replays/hard-5.replay"
-    "infinity-0|580|--replay $source/tests/replays/infinity-0.replay"
+    "easy-1|270|--replay $src/tests/replays/easy-1.replay"
+    "normal-3|290|--replay $src/tests/replays/normal-3.replay"
+    "hard-5|430|--replay $src/tests/replays/hard-5.replay"
+    "infinity-0|580|--replay $src/tests/replays/infinity-0.replay"
     "mission-1|800|--difficulty normal --mission 1 --autopilot --seed 1 --until-end --frames 216000"
     "mission-5|3400|--difficulty normal --mission 5 --autopilot --seed 1 --until-end --frames 216000"
     "mission-6|2400|--difficulty normal --mission 6 --autopilot --seed 1 --until-end --frames 216000"

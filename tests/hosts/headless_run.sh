@@ -1,15 +1,9 @@
 #!/bin/bash
 # The headless host: options, the facts line, the screenshot, the null renderer.
 # Usage: headless_run.sh BUILD_DIR SOURCE_DIR
-set -u
-build="$1"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 bin="$build/bin/zorvanth-headless"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export ZORVANTH_DATA_DIR="$work/data"
-fail() { echo "FAIL: $*"; exit 1; }
-
-[ -x "$bin" ] || fail "$bin not built"
+need "$bin"
 
 "$bin" --help >"$work/help" || fail "--help did not exit 0"
 for opt in --size --dt --frames --seed --screenshot --null-renderer --touches --difficulty --mission --help; do

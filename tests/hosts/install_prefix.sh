@@ -4,8 +4,6 @@
 # find their assets beside themselves without ZORVANTH_ASSETS: the headless one draws the main
 # menu, the desktop one opens its window under Xvfb.
 # Usage: install_prefix.sh BUILD_DIR SOURCE_DIR
-set -u
-build="$1"
 bin=""
 source "$(dirname "${BASH_SOURCE[0]}")/lib/xvfb.sh"
 prefix="$work/prefix"

@@ -5,15 +5,12 @@
 # offers to continue the saved mission. A screenshot is taken of every screen, and the
 # settings file on disk must hold the new music volume.
 # Usage: menus_e2e_xvfb.sh BUILD_DIR SOURCE_DIR [SHOTS_DIR]
-set -u
-build="$1"
-src="$2"
-bin="$build/bin/zorvanth"
 source "$(dirname "${BASH_SOURCE[0]}")/lib/xvfb.sh"
-shots="${3:-$work/shots}"
+bin="$build/bin/zorvanth"
+shots="${keep:-$work/shots}"
 mkdir -p "$shots"
 settings="$ZORVANTH_DATA_DIR/settings.txt"
-[ -x "$bin" ] || fail "$bin not built"
+need "$bin"
 headless="$build/bin/zorvanth-headless"
 if [ -x "$headless" ]; then
     first="$("$headless" --null-renderer --frames 2 2>/dev/null | sed -E 's/.*scene=([^ ]+).*/\1/')"

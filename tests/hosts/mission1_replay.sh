@@ -3,15 +3,9 @@
 # the mission-complete screen, twice with the same seed: both runs must end the same way with
 # the same score.
 # Usage: mission1_replay.sh BUILD_DIR SOURCE_DIR
-set -u
-build="$1"
-source="$2"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 bin="$build/bin/zorvanth-headless"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
-[ -x "$bin" ] || fail "$bin not built"
+need "$bin"
 
 run() {
     # A fresh settings folder each time: nothing carries over between the runs.
@@ -31,7 +25,7 @@ second="$(run)" || fail "second run failed"
 
 # A lost battle run to its end: the facts keep the score the run ended with, the frame it ended
 # on agrees with the event log, and the log is the same on a second run.
-sweep="$source/tests/hosts/sweep_touches.txt"
+sweep="$src/tests/hosts/sweep_touches.txt"
 lost() {
     rm -rf "$work/data"
     ZORVANTH_DATA_DIR="$work/data" "$bin" --null-renderer --difficulty hard --mission 6 --seed 5 \

@@ -2,13 +2,10 @@
 # A battle played with the mouse in the desktop window and recorded, then verified frame by
 # frame on the headless host (with and without GL) and shown again in the window.
 # Usage: replay_desktop_xvfb.sh BUILD_DIR SOURCE_DIR
-set -u
-build="$1"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/xvfb.sh"
 bin="$build/bin/zorvanth"
 headless="$build/bin/zorvanth-headless"
-source "$(dirname "${BASH_SOURCE[0]}")/lib/xvfb.sh"
-
-[ -x "$bin" ] && [ -x "$headless" ] || fail "the hosts are not built"
+need "$bin" "$headless"
 "$bin" --record "$work/menu.txt" >/dev/null 2>&1
 [ $? -eq 2 ] || fail "--record without a battle must exit 2"
 

@@ -4,13 +4,10 @@
 # window watching it closes (desktop). The same battles played for real do save, which shows
 # the check would see it.
 # Usage: replay_saves_nothing_xvfb.sh BUILD_DIR SOURCE_DIR
-set -u
-build="$1"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/xvfb.sh"
 bin="$build/bin/zorvanth"
 headless="$build/bin/zorvanth-headless"
-source "$(dirname "${BASH_SOURCE[0]}")/lib/xvfb.sh"
-
-[ -x "$bin" ] && [ -x "$headless" ] || fail "the hosts are not built"
+need "$bin" "$headless"
 
 # settings FOLDER RELATIVE: a settings file as the game keeps one.
 settings() {

@@ -1,6 +1,6 @@
 #pragma once
-// Counts calls of the global operator new while a scope is open, to prove a frame loop
-// allocates nothing once warmed up. Linking this file replaces the global operator new.
+// Counts calls of the global operator new on the test's thread while a scope is open, to prove
+// a frame loop allocates nothing once warmed up. The counter is the headless host's.
 #include <cstddef>
 
 namespace zvtest {
@@ -18,8 +18,5 @@ private:
     size_t start_;
     bool wasCounting_;
 };
-
-// Allocations counted so far by every scope.
-size_t allocationsCounted();
 
 }  // namespace zvtest

@@ -1,9 +1,8 @@
-# Sourced by the desktop host tests under Xvfb: a scratch folder cleaned up on exit, a private
-# X server, the game's window, screenshots and a clean stop. Set $bin (the game) before use.
-# Gives: $work, fail, xvfb_start, wm_start, game_start, game_window, game_stop, screen_mean,
-# require_bright.
-work="$(mktemp -d)"
-export ZORVANTH_DATA_DIR="$work/data"
+# Sourced by the desktop host tests under Xvfb, over lib/common.sh: a private X server, the
+# game's window, screenshots and a clean stop. Set $bin (the game) before game_start.
+# Gives what common.sh gives, and xvfb_start, wm_start, game_start, game_window, game_stop,
+# screen_mean, require_bright.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 export SDL_AUDIODRIVER=dummy
 xvfb_pid=""
 game_pid=""
@@ -15,7 +14,6 @@ xvfb_cleanup() {
     rm -rf "$work"
 }
 trap xvfb_cleanup EXIT
-fail() { echo "FAIL: $*"; [ -f "$work/err" ] && tail -5 "$work/err"; exit 1; }
 
 # xvfb_start WxHxD: the server picks a free display itself, so runs started side by side never
 # share one. Sets and exports DISPLAY.
