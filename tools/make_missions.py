@@ -341,7 +341,9 @@ class Mission:
             piece = self.set_piece(section["set_piece"], section.get("set_kinds", kinds), rng)
             at = start + seconds * 0.4
             out += [(at + e[0],) + e[1:] for e in piece]
-        intensity = section.get("intensity", 0.0)
+        # A sheet's `intensity_scale` (campaign -> factor) thins its squadrons and floor units there.
+        thin = self.sheet.get("intensity_scale", {}).get(self.difficulty, 1.0)
+        intensity = section.get("intensity", 0.0) * thin
         count = int(round((start + seconds - body_start) * intensity / 10.0))
         gap = (start + seconds - body_start) / max(1, count)
         pair_chance = section.get("pairs", 0.2)
@@ -361,7 +363,7 @@ class Mission:
                     attrs = attrs + [("item", rng.choice(MEDALS))]
                 out.append((t + offset, "jet_att", attrs, []))
         ground = section.get("ground", [])
-        every = section.get("ground_every", 0)
+        every = section.get("ground_every", 0) / thin
         if ground and every:
             for i in range(int(seconds // every)):
                 t = start + every * (i + rng.uniform(0.2, 0.8))
