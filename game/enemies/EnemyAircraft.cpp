@@ -55,10 +55,10 @@ void EnemyAircraft::defineShape() {
 
 void EnemyAircraft::enemyAircraftLogic(float) {
     const eng::Vec2 p = getPosition();
-    if (p.x != lastPosition.x || p.y != lastPosition.y) {
-        setRotation(std::atan2(lastPosition.x - p.x, lastPosition.y - p.y) * kDegreesPerRadian);
+    if (p.x != lastPosition_.x || p.y != lastPosition_.y) {
+        setRotation(std::atan2(lastPosition_.x - p.x, lastPosition_.y - p.y) * kDegreesPerRadian);
     }
-    lastPosition = p;
+    lastPosition_ = p;
 }
 
 void EnemyAircraft::enemyAircraftFire(float) {
@@ -133,15 +133,15 @@ eng::Vec2 EnemyAircraft::getBattlePosition() const {
 void EnemyAircraft::fallStraightDown() {
     const eng::Size win = eng::SceneManager::instance().getWinSize();
     const float h = boundingBox().size.height;
-    setPosition(startPosition.x, win.height + h);
+    setPosition(startPosition_.x, win.height + h);
     GameScene* layer = BattleRoster::current().layer();
-    if (startPosition.x <= 0 || startPosition.x >= win.width || !layer || layer->tileMapSpeed() <= 0) {
+    if (startPosition_.x <= 0 || startPosition_.x >= win.width || !layer || layer->tileMapSpeed() <= 0) {
         // Off the screen's width, or no floor to fall with: nothing to fly.
         moveDone();
         return;
     }
     moveSpeed = static_cast<float>(2.0 * layer->tileMapSpeed());
-    auto* fall = eng::MoveTo::create((win.height + h) / moveSpeed, eng::Vec2(startPosition.x, -h));
+    auto* fall = eng::MoveTo::create((win.height + h) / moveSpeed, eng::Vec2(startPosition_.x, -h));
     auto* done = eng::CallFunc::create([this]() { moveDone(); });
     runAction(eng::Sequence::create(fall, done));
 }
@@ -161,7 +161,7 @@ void EnemyAircraft::methodForParsingPath() {
     }
     if (!(moveSpeed > 0)) {
         // A path flown at no speed would never end: the enemy leaves at once.
-        setPosition(path->at(0) + eng::Vec2(shiftPath_ || n == 2 ? startPosition.x : 0, 0));
+        setPosition(path->at(0) + eng::Vec2(shiftPath_ || n == 2 ? startPosition_.x : 0, 0));
         moveDone();
         return;
     }
@@ -170,14 +170,14 @@ void EnemyAircraft::methodForParsingPath() {
     actions.clear();
     if (n == 2) {
         shiftPath_ = true;
-        const eng::Vec2 shift(startPosition.x, 0);
+        const eng::Vec2 shift(startPosition_.x, 0);
         const eng::Vec2 a = path->at(0) + shift, b = path->at(1) + shift;
         actions.push_back(eng::MoveTo::create(a.distance(b) / moveSpeed, b));
         runPathSequence(a, actions);
         return;
     }
 
-    const float shiftX = shiftPath_ ? startPosition.x : 0;
+    const float shiftX = shiftPath_ ? startPosition_.x : 0;
     static std::vector<PathSegment> segments;
     buildCurveSegments(path->getPoints(), shiftX, segments);
     for (const PathSegment& s : segments) {

@@ -81,8 +81,6 @@ public:
     float fireInterval = 0;
     bool isRemoved = false;
     float fireTimer = 0;
-    eng::Vec2 lastPosition;
-    eng::Vec2 startPosition;
     std::unique_ptr<b2Shape> hitShape;  // belongs to no body
 
     // Ground units and turrets: the craft flies over them without a collision.
@@ -91,15 +89,24 @@ public:
     // The path is moved sideways to the start position (else only its own points count).
     bool shiftsPath() const { return shiftPath_; }
     void setShiftPath(bool on) { shiftPath_ = on; }
+    // Where the enemy was on the last step; the heading is reckoned from it.
+    const eng::Vec2& lastPosition() const { return lastPosition_; }
+    // Where the script puts the enemy (the path's sideways shift, a boss's entry column).
+    const eng::Vec2& startPosition() const { return startPosition_; }
+    void setStartPosition(const eng::Vec2& p) { startPosition_ = p; }
 
 private:
     bool noContact_ = false;
     bool shiftPath_ = false;
     std::string pathName_;
     std::string dropItem_;  // empty: carries nothing
+    eng::Vec2 lastPosition_;
+    eng::Vec2 startPosition_;
 
 protected:
     int spawnCount = 0;  // a squadron's jets still to send, or a snake's segments sent
+
+    void setLastPosition(const eng::Vec2& p) { lastPosition_ = p; }
 
     // Runs `actions` then moveDone, from `start`.
     void runPathSequence(const eng::Vec2& start, std::vector<eng::FiniteTimeAction*>& actions);

@@ -35,7 +35,7 @@ TEST_F(EnemyBaseTest, TurnsToFaceItsFlightAndKeepsItsHeadingWhenStill) {
         enemy->setPosition(enemy->getPosition() + c.step);
         enemy->enemyAircraftLogic(kFrame);
         EXPECT_NEAR(enemy->getRotation(), c.rotation, 1e-3);
-        EXPECT_EQ(enemy->lastPosition, enemy->getPosition());
+        EXPECT_EQ(enemy->lastPosition(), enemy->getPosition());
         enemy->removeEnemyAircraftAnimated(false);
     }
 }

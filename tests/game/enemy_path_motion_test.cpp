@@ -34,7 +34,7 @@ protected:
         enemy->enterBattle(layer(), 5);
         enemy->setPathName(path);
         enemy->moveSpeed = speed;
-        enemy->startPosition = Vec2(startX, 0);
+        enemy->setStartPosition(Vec2(startX, 0));
         enemy->setShiftPath(shift);
         enemy->methodForParsingPath();
         enemy->defineShape();

@@ -111,7 +111,7 @@ TEST_F(SquadronTest, EntryAttributesSetStartSpeedHitPointsScoreAndItem) {
         eng::RefPtr<ET_JET_01> j(ET_JET_01::enemyAircraftWithInfo(info, nullptr));
         ASSERT_TRUE(j);
         EXPECT_FLOAT_EQ(j->moveSpeed, c.moveSpeed);
-        EXPECT_EQ(j->startPosition, Vec2(120, 1400));
+        EXPECT_EQ(j->startPosition(), Vec2(120, 1400));
         EXPECT_EQ(j->score, 250);
         EXPECT_EQ(j->getDropItem(), "PI_LIFE");
         EXPECT_EQ(j->hitPoint, 0);  // no "hit_point": one hit destroys it
@@ -251,7 +251,7 @@ TEST_F(SquadronTest, RammerRushesAtTheCraftAgainAndAgain) {
     placeFighter(Vec2(320, 200));
     eng::RefPtr<ET_JET_DMR_S> rammer(
         ET_JET_DMR_S::enemyAircraftWithInfo(entry({{"pos_x", "210"}, {"speed", "100"}, {"hit_point", "40"}}), nullptr));
-    const Vec2 start(320, kHeight + 100);  // startPosition.x - 100
+    const Vec2 start(320, kHeight + 100);  // startPosition().x - 100
     EXPECT_EQ(rammer->getPosition(), start);
     runFrames(119);
     EXPECT_EQ(rammer->getPosition(), start) << "waits 2 s";

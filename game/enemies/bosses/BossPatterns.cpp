@@ -21,8 +21,7 @@ void readBossInfo(EnemyAircraft& b, const ScriptAttributes& info, float speed, c
         auto it = info.find(key);
         return it == info.end() ? std::string_view() : std::string_view(it->second);
     };
-    b.startPosition.x = 2 * scriptFloat(text("pos_x"));
-    b.startPosition.y = 2 * scriptFloat(text("pos_y"));
+    b.setStartPosition({2 * scriptFloat(text("pos_x")), 2 * scriptFloat(text("pos_y"))});
     b.setPathName(std::string(text("path")));
     b.hitPoint = b.fullHitPoint = scriptFloat(text("hit_point"));
     b.setShiftPath(scriptBool(text("path_align")));

@@ -72,7 +72,7 @@ void ET_BOSS2_HEAD::initInfo() {
     moveSpeed = kSpeed;
     setPosition(-50, eng::SceneManager::instance().getWinSize().height + 100);
     methodForParsingPath();
-    lastPosition = getPosition();  // no turn before the first move
+    setLastPosition(getPosition());  // no turn before the first move
     scheduleLogic();
 }
 

@@ -12,8 +12,7 @@ namespace ground_ride {
 
 void readEntry(EnemyAircraft& unit, const ScriptAttributes& info) {
     using enemy_volley::attributeText;
-    unit.startPosition.x = 2 * scriptFloat(attributeText(info, "pos_x"));
-    unit.startPosition.y = 2 * scriptFloat(attributeText(info, "pos_y"));
+    unit.setStartPosition({2 * scriptFloat(attributeText(info, "pos_x")), 2 * scriptFloat(attributeText(info, "pos_y"))});
     unit.setPathName(std::string(attributeText(info, "path")));
     unit.hitPoint = unit.fullHitPoint = scriptFloat(attributeText(info, "hit_point"));
     unit.setShiftPath(scriptBool(attributeText(info, "path_align")));
@@ -25,7 +24,7 @@ void readEntry(EnemyAircraft& unit, const ScriptAttributes& info) {
 
 void rideDown(EnemyAircraft& unit) {
     const eng::Size win = eng::SceneManager::instance().getWinSize();
-    const float x = unit.startPosition.x;
+    const float x = unit.startPosition().x;
     unit.setPosition(x, win.height + kMargin);
     if (!(x > 0 && x < win.width) || !(unit.moveSpeed > 0)) {
         unit.moveDone();

@@ -54,8 +54,7 @@ void ET_JET_01::initInfo(const ScriptAttributes& info, EnemyAircraft* parent) {
         auto it = info.find(key);
         return it == info.end() ? std::string_view() : std::string_view(it->second);
     };
-    startPosition.x = 2 * scriptFloat(text("pos_x"));
-    startPosition.y = 2 * scriptFloat(text("pos_y"));
+    setStartPosition({2 * scriptFloat(text("pos_x")), 2 * scriptFloat(text("pos_y"))});
     const int num = scriptInt(text("num"));
     setPathName(std::string(text("path")));
     hitPoint = fullHitPoint = scriptFloat(text("hit_point"));
@@ -120,7 +119,7 @@ eng::MoveTo* ET_JET_01::diveAtFighter(float reachHeights, double speedFactor) {
 void ET_JET_01::runZigzag(int legs, double speedFactor, float pause, const std::function<void()>& fire) {
     const eng::Size win = eng::SceneManager::instance().getWinSize();
     const eng::Size box = boundingBox().size;
-    eng::Vec2 q(startPosition.x - 100, win.height + 100);
+    eng::Vec2 q(startPosition().x - 100, win.height + 100);
     setPosition(q);
     if (!(moveSpeed > 0)) {
         moveDone();

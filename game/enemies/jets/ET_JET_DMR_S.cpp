@@ -22,7 +22,7 @@ bool ET_JET_DMR_S::initEnemyAircraftWithInfo(const ScriptAttributes& info, Enemy
 void ET_JET_DMR_S::methodForParsingPath() {
     spinDirection = randomSpin();
     const float h = eng::SceneManager::instance().getWinSize().height;
-    setPosition(startPosition.x - 100, h + 100);
+    setPosition(startPosition().x - 100, h + 100);
     movePath();
 }
 

@@ -43,7 +43,7 @@ void ET_BATTLESHIP::initInfo(const ScriptAttributes& info, int type) {
         GameScene* layer = BattleRoster::current().layer();
         moveSpeed = layer ? static_cast<float>(layer->enemyJetSpeed()) : 0;
     }
-    setPosition(startPosition.x, eng::SceneManager::instance().getWinSize().height + 100);
+    setPosition(startPosition().x, eng::SceneManager::instance().getWinSize().height + 100);
     bossType = type;
     schedule([this](float dt) { fire(dt); }, kRingsKey, type == 1 ? 3.0f : 1.0f);
     scheduleLogic();

@@ -50,7 +50,7 @@ void ET_MID_BOSS::initInfo(const ScriptAttributes& info, int type) {
     GameScene* layer = BattleRoster::current().layer();
     moveSpeed = layer ? static_cast<float>(2.0 * layer->tileMapSpeed()) : 0;
     scheduleLogic();
-    setPosition(startPosition.x, eng::SceneManager::instance().getWinSize().height + 100);
+    setPosition(startPosition().x, eng::SceneManager::instance().getWinSize().height + 100);
     bossType = type;
     methodForParsingPath();
 }

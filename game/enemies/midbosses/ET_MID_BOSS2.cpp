@@ -42,7 +42,7 @@ void ET_MID_BOSS2::initInfo(const ScriptAttributes& info, int type) {
     enemy_volley::enlistWithStartAndPath(this, info);
     GameScene* layer = BattleRoster::current().layer();
     moveSpeed = layer ? static_cast<float>(2.0 * layer->tileMapSpeed()) : 0;
-    setPosition(startPosition.x, eng::SceneManager::instance().getWinSize().height + 100);
+    setPosition(startPosition().x, eng::SceneManager::instance().getWinSize().height + 100);
     bossType = type;
     methodForParsingPath();
 }
@@ -79,7 +79,7 @@ void ET_MID_BOSS2::movePath() {
     // It keeps to the half of the screen it came in on.
     const double w = win.width, x = p.x;
     double targetX;
-    if (startPosition.x < w / 2) targetX = x < w / 4 ? w / 2 - kInnerOffset : 0;
+    if (startPosition().x < w / 2) targetX = x < w / 4 ? w / 2 - kInnerOffset : 0;
     else targetX = x < 0.75 * w ? w : w / 2 + kInnerOffset;
     const eng::Vec2 target(static_cast<float>(targetX), static_cast<float>(p.y - step));
     runAction(eng::Sequence::create(
