@@ -282,7 +282,7 @@ void addWeavingJets(GameScene* layer, int count, float firstRowY, float rowStep)
         const float x = 50.0f + static_cast<float>(i % 10) * 60.0f;
         const float y = firstRowY + static_cast<float>(i / 10) * rowStep;
         jet->setPosition(x, y);
-        jet->hitPoint = jet->fullHitPoint = 1e12f;
+        jet->startWithHitPoints(1e12f);
         jet->enterBattle(layer, 5);
         jet->defineShape();
         jet->scheduleLogic();

@@ -48,7 +48,7 @@ void BM_CollisionPass(benchmark::State& state) {
         enemy->autorelease();
         enemy->setPosition(40 + (i % 8) * 80, 420 + (i / 8) * 52);
         enemy->setRotation(static_cast<float>(i * 7));
-        enemy->hitPoint = enemy->fullHitPoint = 1e9f;
+        enemy->startWithHitPoints(1e9f);
         enemy->enterBattle(layer, 5);
         enemy->defineShape();
     }

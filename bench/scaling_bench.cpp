@@ -69,7 +69,7 @@ void BM_ShotsAgainstEnemies(benchmark::State& state) {
         enemy->autorelease();
         enemy->setPosition(20 + (i % 16) * 40.0f, 420 + (i / 16) * 50.0f);
         enemy->setRotation(static_cast<float>(i * 7));
-        enemy->hitPoint = enemy->fullHitPoint = 1e9f;
+        enemy->startWithHitPoints(1e9f);
         enemy->enterBattle(layer, 5);
         enemy->defineShape();
     }

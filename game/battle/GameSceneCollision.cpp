@@ -186,7 +186,7 @@ void GameScene::ramEnemiesWithCraft(Fighter& craft) {
         EnemyAircraft* enemy = enemies[e].get();
         if (enemy->hasNoContact() || !enemy->hitShape || roster.isLeaving(enemy)) continue;
         if (!bodiesTouch(*fighter->hitShape, craftAt, *enemy->hitShape, enemyTransform(*enemy))) continue;
-        fighter->setHp(fighter->hp - enemy->fullHitPoint * 0.5f);
+        fighter->setHp(fighter->hp - enemy->fullHitPoints() * 0.5f);
         enemy->hitPoint -= kContactDamageToEnemy;
         if (enemy->hitPoint <= 0) enemy->removeEnemyAircraftAnimated(true);
         if (fighter->hp <= 0) {

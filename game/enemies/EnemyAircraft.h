@@ -75,7 +75,6 @@ public:
     }
 
     float hitPoint = 0;
-    float fullHitPoint = 0;
     int score = 0;
     float moveSpeed = 0;
     float fireInterval = 0;
@@ -90,6 +89,11 @@ public:
     bool shiftsPath() const { return shiftPath_; }
     void setShiftPath(bool on) { shiftPath_ = on; }
     // Where the enemy was on the last step; the heading is reckoned from it.
+    // Hit points at full strength; a body contact with the craft costs it half of them.
+    float fullHitPoints() const { return fullHitPoints_; }
+    void setFullHitPoints(float hp) { fullHitPoints_ = hp; }
+    // Full strength from the start: hit points and full hit points both `hp`.
+    void startWithHitPoints(float hp) { hitPoint = fullHitPoints_ = hp; }
     const eng::Vec2& lastPosition() const { return lastPosition_; }
     // Where the script puts the enemy (the path's sideways shift, a boss's entry column).
     const eng::Vec2& startPosition() const { return startPosition_; }
@@ -100,6 +104,7 @@ private:
     bool shiftPath_ = false;
     std::string pathName_;
     std::string dropItem_;  // empty: carries nothing
+    float fullHitPoints_ = 0;
     eng::Vec2 lastPosition_;
     eng::Vec2 startPosition_;
 

@@ -144,7 +144,7 @@ private:
             jet->autorelease();
             const float x = 120.0f + 100.0f * static_cast<float>(i);
             jet->setPosition(x, 1000);
-            jet->hitPoint = jet->fullHitPoint = 40000;
+            jet->startWithHitPoints(40000);
             jet->score = 100;
             jet->enterBattle(layer, 5);
             jet->defineShape();

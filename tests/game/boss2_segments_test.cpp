@@ -107,7 +107,7 @@ TEST_F(SnakeTest, TheEntryMakesAHeadAndSixSegmentsThatAllFallWithTheHead) {
         EXPECT_EQ(s->segmentIndex, i);
         EXPECT_EQ(s->followDistance, distances[i - 1]);
         EXPECT_FLOAT_EQ(s->hitPoint, 600);
-        EXPECT_FLOAT_EQ(s->fullHitPoint, 600);
+        EXPECT_FLOAT_EQ(s->fullHitPoints(), 600);
         EXPECT_EQ(s->score, 500);
         EXPECT_EQ(s->getParent(), layer());
         EXPECT_EQ(s->getZOrder(), 1);

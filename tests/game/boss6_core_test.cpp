@@ -78,7 +78,7 @@ TEST_F(CoreTest, TheEntryMakesACoreWithFourPodsAndShootingItDownScoresAllFive) {
         EXPECT_EQ(enemies()[i + 1].get(), pod(i));
         EXPECT_EQ(pod(i)->getParent(), core_.get());
         EXPECT_FLOAT_EQ(pod(i)->hitPoint, 300);
-        EXPECT_FLOAT_EQ(pod(i)->fullHitPoint, 300);
+        EXPECT_FLOAT_EQ(pod(i)->fullHitPoints(), 300);
         EXPECT_EQ(pod(i)->score, 500);
         EXPECT_FLOAT_EQ(pod(i)->getRotation(), turns[i]);
         EXPECT_EQ(pod(i)->hitShape->GetType(), b2Shape::e_polygon);

@@ -54,7 +54,7 @@ protected:
         enemy->autorelease();
         enemy->setPosition(at);
         enemy->hitPoint = hp;
-        enemy->fullHitPoint = fullHp < 0 ? hp : fullHp;
+        enemy->setFullHitPoints(fullHp < 0 ? hp : fullHp);
         enemy->score = 100;
         enemy->enterBattle(layer(), 5);
         enemy->defineShape();

@@ -49,7 +49,7 @@ TEST_F(GroundUnitTest, UnitsReadTheirEntryAndRideTheFloorDownAndOff) {
     EXPECT_FLOAT_EQ(object->getRotation(), 35);
     EXPECT_FLOAT_EQ(object->moveSpeed, 120);
     EXPECT_FLOAT_EQ(object->hitPoint, 90);
-    EXPECT_FLOAT_EQ(object->fullHitPoint, 90);
+    EXPECT_FLOAT_EQ(object->fullHitPoints(), 90);
     EXPECT_EQ(object->score, 300);
     EXPECT_EQ(object->getDropItem(), "PI_BOMB");
     EXPECT_TRUE(object->hasNoContact());

@@ -138,7 +138,7 @@ protected:
         EXPECT_TRUE(enemy->initWithFile("Images/enemy.png"));
         enemy->autorelease();
         enemy->setPosition(at);
-        enemy->hitPoint = enemy->fullHitPoint = hitPoints;
+        enemy->startWithHitPoints(hitPoints);
         enemy->score = score;
         enemy->enterBattle(layer_, 5);
         enemy->defineShape();

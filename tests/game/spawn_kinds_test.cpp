@@ -168,7 +168,7 @@ TEST_F(SpawnKindsTest, EachKindComesFromItsEntryAndCanBeShotDown) {
         EXPECT_EQ(e->getColor(), c.tint);
         ASSERT_NE(e->hitShape, nullptr);
         EXPECT_EQ(e->hitShape->GetType(), c.shape);
-        EXPECT_FLOAT_EQ(e->fullHitPoint, c.expectedHp);  // what a body contact is reckoned from
+        EXPECT_FLOAT_EQ(e->fullHitPoints(), c.expectedHp);  // what a body contact is reckoned from
         if (c.boss.checked) {
             EXPECT_EQ(e->getParent(), layer());
             EXPECT_EQ(e->getZOrder(), 1);

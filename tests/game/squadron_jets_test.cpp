@@ -115,7 +115,7 @@ TEST_F(SquadronTest, EntryAttributesSetStartSpeedHitPointsScoreAndItem) {
         EXPECT_EQ(j->score, 250);
         EXPECT_EQ(j->getDropItem(), "PI_LIFE");
         EXPECT_EQ(j->hitPoint, 0);  // no "hit_point": one hit destroys it
-        EXPECT_EQ(j->fullHitPoint, 0);
+        EXPECT_EQ(j->fullHitPoints(), 0);
         EXPECT_EQ(j->getColor(), eng::Color3B(255, 16, 16));
         EXPECT_EQ(j->getParent(),
                   static_cast<eng::Node*>(model()->getSpriteBatches().at("SpriteSheet/enemySprite.png").get()));
@@ -133,7 +133,7 @@ TEST_F(SquadronTest, ToughKindsMultiplyHitPointsButKeepTheReadFullValue) {
         EnemyAircraft* j = ET_JET::createJetOfKind(c.kind, entry({{"pos_x", "100"}, {"hit_point", "10"}}), nullptr);
         ASSERT_NE(j, nullptr);
         EXPECT_FLOAT_EQ(j->hitPoint, c.hitPoint);
-        EXPECT_FLOAT_EQ(j->fullHitPoint, 10);
+        EXPECT_FLOAT_EQ(j->fullHitPoints(), 10);
         j->removeEnemyAircraftAnimated(false);
     }
 }

@@ -23,7 +23,7 @@ void readBossInfo(EnemyAircraft& b, const ScriptAttributes& info, float speed, c
     };
     b.setStartPosition({2 * scriptFloat(text("pos_x")), 2 * scriptFloat(text("pos_y"))});
     b.setPathName(std::string(text("path")));
-    b.hitPoint = b.fullHitPoint = scriptFloat(text("hit_point"));
+    b.startWithHitPoints(scriptFloat(text("hit_point")));
     b.setShiftPath(scriptBool(text("path_align")));
     b.score = scriptInt(text("score"));
     b.setDropItem(std::string(text("item")));

@@ -31,7 +31,7 @@ bool ET_BOSS1::initEnemyAircraftWithInfo(const ScriptAttributes& info, int hp, i
     initInfo(info);
     defineShape();
     score = points;
-    hitPoint = fullHitPoint = static_cast<float>(hp);
+    startWithHitPoints(static_cast<float>(hp));
     return true;
 }
 

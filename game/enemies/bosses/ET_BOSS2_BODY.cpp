@@ -35,7 +35,7 @@ bool ET_BOSS2_BODY::initSegment(const char* image, const eng::Color3B& tint, con
     initInfo();
     defineShape();
     score = points;
-    hitPoint = fullHitPoint = static_cast<float>(hp);
+    startWithHitPoints(static_cast<float>(hp));
     return true;
 }
 

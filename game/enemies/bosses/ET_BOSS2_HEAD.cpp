@@ -55,7 +55,7 @@ bool ET_BOSS2_HEAD::initEnemyAircraftWithInfo(int hp, int points) {
     initInfo();
     defineShape();
     score = points;
-    hitPoint = fullHitPoint = static_cast<float>(hp);
+    startWithHitPoints(static_cast<float>(hp));
     for (int i = 0; i < kSegmentCount; ++i) spawnBody(0);
     return true;
 }

@@ -49,7 +49,7 @@ bool ET_BOSS6_CORE::initEnemyAircraftWithInfo(const ScriptAttributes&, int hp, i
     initInfo();
     defineShape();
     score = points;
-    hitPoint = fullHitPoint = static_cast<float>(hp);
+    startWithHitPoints(static_cast<float>(hp));
     spawnSide();
     return true;
 }

@@ -35,7 +35,7 @@ bool ET_BOSS6_SIDE::initEnemyAircraftWithInfo(int hp, int points, int) {
     initInfo();
     defineShape();
     score = points;
-    hitPoint = fullHitPoint = static_cast<float>(hp);
+    startWithHitPoints(static_cast<float>(hp));
     return true;
 }
 

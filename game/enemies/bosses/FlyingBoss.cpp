@@ -22,7 +22,7 @@ bool FlyingBoss::initEnemyAircraftWithInfo(const ScriptAttributes& info, int hp,
     initInfo(info);
     defineShape();
     score = points;
-    hitPoint = fullHitPoint = static_cast<float>(hp);
+    startWithHitPoints(static_cast<float>(hp));
     return true;
 }
 

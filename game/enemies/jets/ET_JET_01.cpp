@@ -57,7 +57,7 @@ void ET_JET_01::initInfo(const ScriptAttributes& info, EnemyAircraft* parent) {
     setStartPosition({2 * scriptFloat(text("pos_x")), 2 * scriptFloat(text("pos_y"))});
     const int num = scriptInt(text("num"));
     setPathName(std::string(text("path")));
-    hitPoint = fullHitPoint = scriptFloat(text("hit_point"));
+    startWithHitPoints(scriptFloat(text("hit_point")));
     const int speed = scriptInt(text("speed"));
     if (speed > 0) {
         moveSpeed = 2.0f * static_cast<float>(speed);

@@ -30,7 +30,7 @@ bool ET_BATTLESHIP::initEnemyAircraftWithInfo(const ScriptAttributes& info, int 
     initInfo(info, type);
     defineShape();
     score = shipScore;
-    hitPoint = fullHitPoint = static_cast<float>(scriptHitPoint);
+    startWithHitPoints(static_cast<float>(scriptHitPoint));
     return true;
 }
 

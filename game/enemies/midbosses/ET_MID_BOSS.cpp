@@ -41,7 +41,7 @@ bool ET_MID_BOSS::initEnemyAircraftWithInfo(const ScriptAttributes& info, int ty
     initInfo(info, type);
     defineShape();
     score = bossScore;
-    hitPoint = fullHitPoint = 2.0f * static_cast<float>(scriptHitPoint);
+    startWithHitPoints(2.0f * static_cast<float>(scriptHitPoint));
     return true;
 }
 

@@ -34,7 +34,7 @@ bool ET_MID_BOSS2::initEnemyAircraftWithInfo(const ScriptAttributes& info, int t
     initInfo(info, type);
     defineShape();
     score = bossScore;
-    hitPoint = fullHitPoint = 2.0f * static_cast<float>(scriptHitPoint);
+    startWithHitPoints(2.0f * static_cast<float>(scriptHitPoint));
     return true;
 }
 
