@@ -77,9 +77,7 @@ public:
     float hitPoint = 0;
     int score = 0;
     float moveSpeed = 0;
-    float fireInterval = 0;
     bool isRemoved = false;
-    float fireTimer = 0;
     std::unique_ptr<b2Shape> hitShape;  // belongs to no body
 
     // Ground units and turrets: the craft flies over them without a collision.
@@ -94,6 +92,8 @@ public:
     void setFullHitPoints(float hp) { fullHitPoints_ = hp; }
     // Full strength from the start: hit points and full hit points both `hp`.
     void startWithHitPoints(float hp) { hitPoint = fullHitPoints_ = hp; }
+    // Seconds between the volleys of the kinds that keep their own cadence (turrets).
+    float fireInterval() const { return fireInterval_; }
     const eng::Vec2& lastPosition() const { return lastPosition_; }
     // Where the script puts the enemy (the path's sideways shift, a boss's entry column).
     const eng::Vec2& startPosition() const { return startPosition_; }
@@ -105,6 +105,8 @@ private:
     std::string pathName_;
     std::string dropItem_;  // empty: carries nothing
     float fullHitPoints_ = 0;
+    float fireInterval_ = 0;
+    float fireTimer_ = 0;
     eng::Vec2 lastPosition_;
     eng::Vec2 startPosition_;
 
@@ -112,6 +114,11 @@ protected:
     int spawnCount = 0;  // a squadron's jets still to send, or a snake's segments sent
 
     void setLastPosition(const eng::Vec2& p) { lastPosition_ = p; }
+    void setFireInterval(float seconds) { fireInterval_ = seconds; }
+    // Time since the last volley, for the kinds that keep their own cadence.
+    float fireTimer() const { return fireTimer_; }
+    void setFireTimer(float seconds) { fireTimer_ = seconds; }
+    void advanceFireTimer(float dt) { fireTimer_ += dt; }
 
     // Runs `actions` then moveDone, from `start`.
     void runPathSequence(const eng::Vec2& start, std::vector<eng::FiniteTimeAction*>& actions);

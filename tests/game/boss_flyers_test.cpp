@@ -248,7 +248,7 @@ TEST_F(FlyingBossTest, TurretRidesOnTheBackAimsAndFiresFiveShotBurstsOnlyOnScree
     EXPECT_EQ(turret->getWorldPosition(), Vec2(320, kHeight + 400 + 96));
     EXPECT_TRUE(turret->hasNoContact());
     EXPECT_EQ(enemies().size(), 1u);  // only the boss can be hit
-    EXPECT_EQ(turret->fireInterval, 3.0f);
+    EXPECT_EQ(turret->fireInterval(), 3.0f);
 
     runFrames(120);  // above the screen: it aims but holds fire
     EXPECT_EQ(bullets().size(), 0u);

@@ -34,8 +34,8 @@ ET_BOSS5_TURRET* ET_BOSS5_TURRET::enemyAircraftWithInfo(int type) {
 void ET_BOSS5_TURRET::initFireType(int type) {
     scheduleLogic();
     turretType = type;
-    fireInterval = kindOf(type).volleyEvery;
-    fireTimer = fireInterval;  // the first volley as soon as it is on the screen
+    setFireInterval(kindOf(type).volleyEvery);
+    setFireTimer(fireInterval());  // the first volley as soon as it is on the screen
 }
 
 void ET_BOSS5_TURRET::enemyAircraftLogic(float dt) {
@@ -47,9 +47,9 @@ void ET_BOSS5_TURRET::enemyAircraftLogic(float dt) {
     const eng::Vec2 p = getWorldPosition();
     const eng::Size win = boss::winSize();
     if (p.x < 0 || p.x > win.width || p.y < 0 || p.y > win.height) return;
-    fireTimer += dt;
-    if (!(fireTimer > fireInterval)) return;
-    fireTimer = 0;
+    advanceFireTimer(dt);
+    if (!(fireTimer() > fireInterval())) return;
+    setFireTimer(0);
     burstCount = 0;
     const TurretKind& kind = kindOf(turretType);
     if (kind.shotEvery > 0) schedule([this](float t) { fire(t); }, kBurstKey, kind.shotEvery);

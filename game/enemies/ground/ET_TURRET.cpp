@@ -57,8 +57,8 @@ void ET_TURRET::initInfo(const ScriptAttributes& info, int type) {
     ground_ride::readEntry(*this, info);
     scheduleLogic();
     turretType = type;
-    fireInterval = patternOf(type).period;
-    fireTimer = fireInterval;  // the first volley as soon as the turret is on the screen
+    setFireInterval(patternOf(type).period);
+    setFireTimer(fireInterval());  // the first volley as soon as the turret is on the screen
     ground_ride::rideDown(*this);
 }
 
@@ -70,9 +70,9 @@ void ET_TURRET::enemyAircraftLogic(float dt) {
     setRotation(static_cast<float>(-heading * kDegreesPerRadian - 90));
 
     if (!enemy_volley::insideWindow(p)) return;
-    fireTimer += dt;
-    if (!(fireTimer > fireInterval)) return;
-    fireTimer = 0;
+    advanceFireTimer(dt);
+    if (!(fireTimer() > fireInterval())) return;
+    setFireTimer(0);
     burstCount = 0;
     const Pattern& pattern = patternOf(turretType);
     if (pattern.shotSpacing > 0) schedule([this](float t) { fire(t); }, kFireKey, pattern.shotSpacing);
