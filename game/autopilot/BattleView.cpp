@@ -136,7 +136,7 @@ void BattleView::capture(float dt) {
     previousEnemies_.swap(enemies);
     enemies.clear();
     for (const auto& e : BattleRoster::current().enemies()) {
-        if (!e || e->isRemoved) continue;
+        if (!e || e->isRemoved()) continue;
         Enemy seen;
         seen.position = onScreen(*e);
         seen.halfSize = halfSizeOf(*e);

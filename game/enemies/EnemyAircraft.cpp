@@ -75,8 +75,8 @@ void EnemyAircraft::projectileHit(const eng::Vec2& position) {
 }
 
 void EnemyAircraft::removeEnemyAircraftAnimated(bool animated) {
-    if (isRemoved) return;
-    isRemoved = true;
+    if (removed_) return;
+    removed_ = true;
     eng::RefPtr<EnemyAircraft> keepAlive(this);
 
     if (animated) explodeAndScore();

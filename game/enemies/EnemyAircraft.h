@@ -77,7 +77,6 @@ public:
     float hitPoint = 0;
     int score = 0;
     float moveSpeed = 0;
-    bool isRemoved = false;
     std::unique_ptr<b2Shape> hitShape;  // belongs to no body
 
     // Ground units and turrets: the craft flies over them without a collision.
@@ -87,6 +86,8 @@ public:
     bool shiftsPath() const { return shiftPath_; }
     void setShiftPath(bool on) { shiftPath_ = on; }
     // Where the enemy was on the last step; the heading is reckoned from it.
+    // Out of the battle (shot down or left); set once, by the removal.
+    bool isRemoved() const { return removed_; }
     // Hit points at full strength; a body contact with the craft costs it half of them.
     float fullHitPoints() const { return fullHitPoints_; }
     void setFullHitPoints(float hp) { fullHitPoints_ = hp; }
@@ -105,6 +106,7 @@ private:
     std::string pathName_;
     std::string dropItem_;  // empty: carries nothing
     float fullHitPoints_ = 0;
+    bool removed_ = false;
     float fireInterval_ = 0;
     float fireTimer_ = 0;
     eng::Vec2 lastPosition_;
@@ -113,6 +115,8 @@ private:
 protected:
     int spawnCount = 0;  // a squadron's jets still to send, or a snake's segments sent
 
+    // For a kind whose removal does not go through the default one.
+    void markRemoved() { removed_ = true; }
     void setLastPosition(const eng::Vec2& p) { lastPosition_ = p; }
     void setFireInterval(float seconds) { fireInterval_ = seconds; }
     // Time since the last volley, for the kinds that keep their own cadence.

@@ -242,7 +242,7 @@ TEST_F(SnakeTest, AWreckStaysGreyInTheChainStopsBulletsAndNeverFiresOrScoresAgai
     three->startFire();
     ASSERT_EQ(firedFromPoint(Vec2(320, 480)), 2);
     shootDown(three);  // in the middle of its fan
-    EXPECT_TRUE(three->isRemoved);
+    EXPECT_TRUE(three->isRemoved());
     EXPECT_EQ(three->getColor(), eng::Color3B(80, 80, 80));
     EXPECT_EQ(model()->getTotalScore(), 100);
     EXPECT_EQ(enemies().size(), 7u);

@@ -103,7 +103,7 @@ TEST_F(CoreTest, PodsSitAtTheCornersAndAreHitAndExplodeWhereTheyAreSeen) {
     model()->setTotalScore(0);
     const Vec2 seen = pod(2)->getWorldPosition();
     shootDown(pod(2));
-    EXPECT_TRUE(pod(2)->isRemoved);
+    EXPECT_TRUE(pod(2)->isRemoved());
     EXPECT_EQ(pod(2)->getParent(), nullptr);
     EXPECT_EQ(enemies().size(), 4u);
     EXPECT_EQ(model()->getTotalScore(), 100);

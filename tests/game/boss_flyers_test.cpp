@@ -81,7 +81,7 @@ TEST_F(FlyingBossTest, HopsOnlyBetweenItsFourWaypointsAndNeverLeaves) {
     }
     EXPECT_GE(visited.size(), 3u);
     EXPECT_EQ(enemies().size(), 1u);
-    EXPECT_FALSE(b->isRemoved);
+    EXPECT_FALSE(b->isRemoved());
 }
 
 TEST_F(FlyingBossTest, StreamVolleysStartFromOppositeHeadingsAndTurnApartOneStepAVolley) {

@@ -58,7 +58,7 @@ TEST_F(TankBossTest, ToursBothMirroredRoutesWithLegTimesFromTheNominalWaypoints)
     runFrames(static_cast<int>((2 + legs[0] + 2.5) * 60));
     EXPECT_NEAR(tank->getPositionX(), 320, 0.01);
     ASSERT_EQ(enemies().size(), 1u);
-    EXPECT_FALSE(tank->isRemoved);
+    EXPECT_FALSE(tank->isRemoved());
 }
 
 TEST_F(TankBossTest, HitCircleIsWideFromHalfAMoveAfterTheTurnStartsUntilTheMoveEnds) {

@@ -103,7 +103,7 @@ TEST_F(CollisionTest, TwoShotsOfTwentyDestroyThirtyAndAThirdPassesOn) {
     shotAt(Vec2(300, 600), 20);
     shotAt(Vec2(305, 610), 20);
     layer()->collisionDetection();
-    EXPECT_TRUE(enemy->isRemoved);
+    EXPECT_TRUE(enemy->isRemoved());
     EXPECT_FALSE(listed(enemy));
     EXPECT_EQ(hitFlashes().size(), 1u) << "the first shot shows a hit, the second destroys";
     EXPECT_EQ(soundsPlayed("Sounds/enemyHit.wav"), 1);
@@ -227,7 +227,7 @@ TEST_F(CollisionTest, JetWithoutHitPointsDiesAtTheFirstHit) {
     eng::RefPtr<EnemyAircraft> keep(jet);
     shotAt(jet->getPosition(), 50);
     layer()->collisionDetection();
-    EXPECT_TRUE(jet->isRemoved);
+    EXPECT_TRUE(jet->isRemoved());
     EXPECT_EQ(model()->getTotalScore(), 70);
 }
 
@@ -268,7 +268,7 @@ TEST_F(CollisionTest, ContactCostsHalfTheFullHitPointsPerFrameExceptForGroundUni
     raider->setPosition(320, 200);
     layer()->collisionDetection();
     EXPECT_FLOAT_EQ(craft_->hp, 195);
-    EXPECT_TRUE(raider->isRemoved) << "200 a frame destroys its 20";
+    EXPECT_TRUE(raider->isRemoved()) << "200 a frame destroys its 20";
 }
 
 TEST_F(CollisionTest, LastBulletDestroysTheCraftAndEndsThePass) {
@@ -302,8 +302,8 @@ TEST_F(CollisionTest, BombHitsEveryEnemyTwelveThousandAndHoldsTheScript) {
         if (dynamic_cast<ParticleBombExploding*>(n)) ++blasts;
     EXPECT_EQ(blasts, 2) << "a second blast 1.2 s later";
     runFrames(4 * 60);
-    EXPECT_TRUE(weak->isRemoved);
-    EXPECT_FALSE(tough->isRemoved);
+    EXPECT_TRUE(weak->isRemoved());
+    EXPECT_FALSE(tough->isRemoved());
     EXPECT_NEAR(tough->hitPoint, 100, 51);  // 12000 over the four seconds, one frame's worth
     EXPECT_NEAR(layer()->script().scrollPosition(), 100 + 0.5f * (1 + 72 + 240 - 240), 0.5f) << "held for 4 s";
     const float left = tough->hitPoint;

@@ -52,7 +52,7 @@ TEST_F(EnemyBaseTest, DestroyedTwiceInOneFrameExplodesAndScoresOnce) {
     model()->setTotalScore(1000);
     enemy->removeEnemyAircraftAnimated(true);
     enemy->removeEnemyAircraftAnimated(true);
-    EXPECT_TRUE(enemy->isRemoved);
+    EXPECT_TRUE(enemy->isRemoved());
     EXPECT_FALSE(isLiveEnemy(enemy.get()));
     EXPECT_EQ(enemy->getParent(), nullptr);
     EXPECT_EQ(model()->getTotalScore(), 1300);

@@ -73,7 +73,7 @@ TEST_F(GroundUnitTest, UnitsOffTheScreensWidthLeaveAtOnce) {
         SCOPED_TRACE(x);
         eng::RefPtr<ET_TURRET> turret(ET_TURRET::enemyAircraftWithInfo(entry({{"pos_x", x}, {"score", "50"}}), 0));
         ASSERT_TRUE(turret);
-        EXPECT_TRUE(turret->isRemoved);
+        EXPECT_TRUE(turret->isRemoved());
         EXPECT_FALSE(isLiveEnemy(turret.get()));
         EXPECT_EQ(turret->getParent(), nullptr);
     }

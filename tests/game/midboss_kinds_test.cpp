@@ -175,7 +175,7 @@ TEST_F(MidBossTest, SecondMidBossKeepsToItsSideAndLeavesBelowTheScreen) {
         for (const Volley& v : rings) atFirstStop += v.frame - firsts[0].frame < 60;
         EXPECT_EQ(atFirstStop, 5);
 
-        ASSERT_TRUE(runUntil([&] { return boss->isRemoved; }, 60 * 120));
+        ASSERT_TRUE(runUntil([&] { return boss->isRemoved(); }, 60 * 120));
         EXPECT_LE(boss->getPosition().y, -60);
         EXPECT_GT(boss->getPosition().y, -130);
         EXPECT_EQ(model()->getTotalScore(), 0);
@@ -208,7 +208,7 @@ TEST_F(MidBossTest, BattleshipSpinsAndFiresItsRingsOnlyOnTheScreen) {
         }
         // 540 degrees a second: after 430 frames, 3870 degrees.
         EXPECT_NEAR(std::fmod(ship->getRotation(), 360.0f), std::fmod(430 * 9.0f, 360.0f), 0.5);
-        ASSERT_TRUE(runUntil([&] { return ship->isRemoved; }, 60 * 15));
+        ASSERT_TRUE(runUntil([&] { return ship->isRemoved(); }, 60 * 15));
         EXPECT_NEAR(ship->getPosition().y, -100, 1);
         EXPECT_EQ(model()->getTotalScore(), 0);
         clearEnemyBullets();

@@ -82,7 +82,7 @@ TEST_F(HomingLaserTest, DamageAtExactlyTheHitPointsKillsOneMoreLeavesOneWithThre
         EXPECT_EQ(laser->mouseJoint, nullptr);
         EXPECT_FLOAT_EQ(enemy->hitPoint, c.left);
         EXPECT_EQ(alive(enemy.get()), !c.destroyed);
-        EXPECT_EQ(enemy->isRemoved, c.destroyed);
+        EXPECT_EQ(enemy->isRemoved(), c.destroyed);
         eng::Node* sparks = model()->getParticleBatchNode2();
         if (c.destroyed) {
             EXPECT_EQ(model()->getTotalScore(), scoreBefore + 100);

@@ -238,9 +238,9 @@ TEST_F(SquadronTest, DivesAndTurnsHeadWhereTheyShouldAndLeave) {
         ASSERT_GT(moved.length(), 1);
         EXPECT_NEAR(moved.normalized().distance(c.heading), 0, 1e-3);
         runFrames(frames - (frames / 2 + 1) - 2);
-        EXPECT_FALSE(j->isRemoved) << "left early";
+        EXPECT_FALSE(j->isRemoved()) << "left early";
         runFrames(4);
-        EXPECT_TRUE(j->isRemoved) << "still there";
+        EXPECT_TRUE(j->isRemoved()) << "still there";
         if (std::string(c.kind) == "ET_JET_07V") {
             EXPECT_FLOAT_EQ(j->getRotation(), c.heading.y > 0 ? 180 : 0);
         }
@@ -266,7 +266,7 @@ TEST_F(SquadronTest, RammerRushesAtTheCraftAgainAndAgain) {
     EXPECT_NEAR(rammer->getPositionY(), start.y - 2 * kHeight, 1);
     runFrames(125);  // the next wait, then the next rush, back up at the craft
     EXPECT_GT(rammer->getPositionY(), start.y - 2 * kHeight + 1);
-    EXPECT_FALSE(rammer->isRemoved);
+    EXPECT_FALSE(rammer->isRemoved());
     rammer->removeEnemyAircraftAnimated(false);
 }
 
@@ -298,7 +298,7 @@ TEST_F(SquadronTest, ZigzagsFireABurstAfterEverySweep) {
                 for (const auto& b : model()->getEnemyProjectileArray())
                     if (seen.insert(b.get()).second) keep.push_back(b);
                 lowest = std::min(lowest, j->getPositionY());
-                return j->isRemoved;
+                return j->isRemoved();
             },
             60 * 60);
         EXPECT_TRUE(done);

@@ -81,7 +81,7 @@ void ET_BOSS2_BODY::enemyAircraftLogic(float dt) {
 }
 
 void ET_BOSS2_BODY::startFire() {
-    if (isRemoved) return;
+    if (isRemoved()) return;
     shotCount = 0;
     fanSide = fanSide == 0 ? 1 : 0;
     schedule([this](float t) { fire(t); }, kVolleyKey, kFanInterval);
@@ -116,8 +116,8 @@ void ET_BOSS2_BODY::fire(float) {
 }
 
 void ET_BOSS2_BODY::removeEnemyAircraftAnimated(bool animated) {
-    if (isRemoved) return;
-    isRemoved = true;
+    if (isRemoved()) return;
+    markRemoved();
     if (animated) explodeAndScore();
     stopAllActions();
     // A wreck holds fire at once, also in the middle of a fan; it keeps following.

@@ -24,7 +24,7 @@ public:
     // Lets go of the head, so a chain left standing at the end of a battle is freed.
     void cleanup() override;
 
-    bool isWreck() const { return isRemoved; }
+    bool isWreck() const { return isRemoved(); }
 
     eng::RefPtr<ET_BOSS2_HEAD> leader;
     std::vector<eng::Vec2> trail;  // the head's recent positions, newest first

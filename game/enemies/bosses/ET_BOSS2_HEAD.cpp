@@ -131,7 +131,7 @@ void ET_BOSS2_HEAD::startFire() {
     bool bodyAlive = false;
     for (size_t i = 0; i < segments.size(); ++i) {
         ET_BOSS2_HEAD* piece = segments[i].get();
-        if (piece->isRemoved || dynamic_cast<ET_BOSS2_TAIL*>(piece)) continue;
+        if (piece->isRemoved() || dynamic_cast<ET_BOSS2_TAIL*>(piece)) continue;
         bodyAlive = true;
         piece->scheduleOnce([piece](float) { piece->startFire(); }, kStartFireKey,
                             kSegmentFireStagger * static_cast<float>(i));
@@ -158,7 +158,7 @@ void ET_BOSS2_HEAD::fire(float) {
 }
 
 void ET_BOSS2_HEAD::removeEnemyAircraftAnimated(bool animated) {
-    if (isRemoved) return;
+    if (isRemoved()) return;
     eng::RefPtr<ET_BOSS2_HEAD> keepAlive(this);
     // The whole chain goes with the head; wrecks have scored already and stay silent.
     std::vector<eng::RefPtr<ET_BOSS2_HEAD>> chain;

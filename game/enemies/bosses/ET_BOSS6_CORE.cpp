@@ -120,7 +120,7 @@ void ET_BOSS6_CORE::startFire() {
     bool podAlive = false;
     for (size_t i = 0; i < sides.size(); ++i) {
         ET_BOSS6_SIDE* pod = sides[i].get();
-        if (pod->isRemoved) continue;
+        if (pod->isRemoved()) continue;
         podAlive = true;
         if (i % 2 == 0) pod->startFire();
         else pod->scheduleOnce([pod](float) { pod->startFire2(); }, ET_BOSS6_SIDE::kStartBurstKey, kPodBurstDelay);
@@ -148,7 +148,7 @@ void ET_BOSS6_CORE::fire4(float) {
 }
 
 void ET_BOSS6_CORE::removeEnemyAircraftAnimated(bool animated) {
-    if (isRemoved) return;
+    if (isRemoved()) return;
     eng::RefPtr<ET_BOSS6_CORE> keepAlive(this);
     // Pods still on board go with the core (and score when it is shot down).
     std::vector<eng::RefPtr<ET_BOSS6_SIDE>> pods;

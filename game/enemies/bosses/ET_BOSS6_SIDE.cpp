@@ -50,7 +50,7 @@ b2PolygonShape* ET_BOSS6_SIDE::createHullShape() { return hit_outline::newPolygo
 void ET_BOSS6_SIDE::defineShape() { hitShape.reset(createHullShape()); }
 
 void ET_BOSS6_SIDE::startFire() {
-    if (isRemoved) return;
+    if (isRemoved()) return;
     shotCount = 0;
     schedule([this](float dt) { fire3(dt); }, kSpiralKey, kSpiralInterval);
 }
@@ -68,7 +68,7 @@ void ET_BOSS6_SIDE::fire3(float) {
 }
 
 void ET_BOSS6_SIDE::startFire2() {
-    if (isRemoved) return;
+    if (isRemoved()) return;
     burstCount = 0;
     burstRound = 0;
     schedule([this](float dt) { fire4(dt); }, kBurstKey, kBurstInterval);

@@ -33,7 +33,7 @@ void ET_OBJECT::initInfo(const ScriptAttributes& info) {
 void ET_OBJECT::enemyAircraftLogic(float) {}
 
 void ET_OBJECT::removeEnemyAircraftAnimated(bool animated) {
-    if (!isRemoved && animated) dropCarriedItem();
+    if (!isRemoved() && animated) dropCarriedItem();
     // Past the jets' squadron count: a floor unit is its own squadron and drops its own pickup.
     EnemyAircraft::removeEnemyAircraftAnimated(animated);  // NOLINT(bugprone-parent-virtual-call)
 }

@@ -94,7 +94,7 @@ void ET_TURRET::fire(float) {
 }
 
 void ET_TURRET::removeEnemyAircraftAnimated(bool animated) {
-    if (!isRemoved && animated) dropCarriedItem();
+    if (!isRemoved() && animated) dropCarriedItem();
     // Past the jets' squadron count: a floor unit is its own squadron and drops its own pickup.
     EnemyAircraft::removeEnemyAircraftAnimated(animated);  // NOLINT(bugprone-parent-virtual-call)
 }

@@ -70,13 +70,13 @@ void ET_JET_01::initInfo(const ScriptAttributes& info, EnemyAircraft* parent) {
 
     squadronCount = num;
     methodForParsingPath();
-    if (isRemoved) return;  // left at once (nothing to fly): no timers on a jet that is gone
+    if (isRemoved()) return;  // left at once (nothing to fly): no timers on a jet that is gone
     scheduleFire(kFirstShotDelay);
     scheduleLogic();
 }
 
 void ET_JET_01::removeEnemyAircraftAnimated(bool animated) {
-    if (!isRemoved) {
+    if (!isRemoved()) {
         auto* owner = dynamic_cast<ET_JET_01*>(parentEnemy.get());
         if (!owner) owner = this;
         --owner->squadronCount;
@@ -101,7 +101,7 @@ void ET_JET_01::aimAtFighter(const eng::Vec2& from, eng::Vec2& unit, double& dis
 int ET_JET_01::randomSpin() { return (lrand48() & 1) ? 1 : -1; }
 
 eng::MoveTo* ET_JET_01::diveAtFighter(float reachHeights, double speedFactor) {
-    if (isRemoved) return nullptr;
+    if (isRemoved()) return nullptr;
     if (!(moveSpeed > 0)) {
         // Could never reach anything: it leaves instead of hanging where it is for good.
         removeEnemyAircraftAnimated(false);

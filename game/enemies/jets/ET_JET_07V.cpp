@@ -20,7 +20,7 @@ bool ET_JET_07V::initEnemyAircraftWithInfo(const ScriptAttributes& info, EnemyAi
 void ET_JET_07V::enemyAircraftFire(float) { fireOnceAtFighter<EnemyProjectile2>(); }
 
 void ET_JET_07V::moveDone() {
-    if (isRemoved) return;
+    if (isRemoved()) return;
     if (!(moveSpeed > 0)) {
         selfDestroy();
         return;

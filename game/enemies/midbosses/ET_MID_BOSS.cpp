@@ -70,7 +70,7 @@ void ET_MID_BOSS::enemyAircraftLogic(float) {
 void ET_MID_BOSS::methodForParsingPath() { movePath(); }
 
 void ET_MID_BOSS::movePath() {
-    if (isRemoved) return;
+    if (isRemoved()) return;
     const eng::Size win = eng::SceneManager::instance().getWinSize();
     const eng::Vec2 p = getPosition();
     const float height = boundingBox().size.height;

@@ -65,7 +65,7 @@ void ET_MID_BOSS2::methodForParsingPath() {
 }
 
 void ET_MID_BOSS2::movePath() {
-    if (isRemoved) return;
+    if (isRemoved()) return;
     const eng::Size win = eng::SceneManager::instance().getWinSize();
     const eng::Vec2 p = getPosition();
     const double height = boundingBox().size.height;
