@@ -140,8 +140,8 @@ void EnemyAircraft::fallStraightDown() {
         moveDone();
         return;
     }
-    moveSpeed = static_cast<float>(2.0 * layer->tileMapSpeed());
-    auto* fall = eng::MoveTo::create((win.height + h) / moveSpeed, eng::Vec2(startPosition_.x, -h));
+    moveSpeed_ = static_cast<float>(2.0 * layer->tileMapSpeed());
+    auto* fall = eng::MoveTo::create((win.height + h) / moveSpeed_, eng::Vec2(startPosition_.x, -h));
     auto* done = eng::CallFunc::create([this]() { moveDone(); });
     runAction(eng::Sequence::create(fall, done));
 }
@@ -159,7 +159,7 @@ void EnemyAircraft::methodForParsingPath() {
         fallStraightDown();
         return;
     }
-    if (!(moveSpeed > 0)) {
+    if (!(moveSpeed_ > 0)) {
         // A path flown at no speed would never end: the enemy leaves at once.
         setPosition(path->at(0) + eng::Vec2(shiftPath_ || n == 2 ? startPosition_.x : 0, 0));
         moveDone();
@@ -172,7 +172,7 @@ void EnemyAircraft::methodForParsingPath() {
         shiftPath_ = true;
         const eng::Vec2 shift(startPosition_.x, 0);
         const eng::Vec2 a = path->at(0) + shift, b = path->at(1) + shift;
-        actions.push_back(eng::MoveTo::create(a.distance(b) / moveSpeed, b));
+        actions.push_back(eng::MoveTo::create(a.distance(b) / moveSpeed_, b));
         runPathSequence(a, actions);
         return;
     }
@@ -185,7 +185,7 @@ void EnemyAircraft::methodForParsingPath() {
         config.endPosition = s.end;
         config.controlPoint_1 = s.middle;
         config.controlPoint_2 = s.middle;
-        actions.push_back(ActionLagrangeTo::create(s.length / moveSpeed, config, s.knots));
+        actions.push_back(ActionLagrangeTo::create(s.length / moveSpeed_, config, s.knots));
     }
     runPathSequence(path->at(0) + eng::Vec2(shiftX, 0), actions);
 }

@@ -76,7 +76,6 @@ public:
 
     float hitPoint = 0;
     int score = 0;
-    float moveSpeed = 0;
     std::unique_ptr<b2Shape> hitShape;  // belongs to no body
 
     // Ground units and turrets: the craft flies over them without a collision.
@@ -86,6 +85,9 @@ public:
     bool shiftsPath() const { return shiftPath_; }
     void setShiftPath(bool on) { shiftPath_ = on; }
     // Where the enemy was on the last step; the heading is reckoned from it.
+    // Flight speed in points a second; the path and entry legs are timed by it.
+    float moveSpeed() const { return moveSpeed_; }
+    void setMoveSpeed(float speed) { moveSpeed_ = speed; }
     // Out of the battle (shot down or left); set once, by the removal.
     bool isRemoved() const { return removed_; }
     // Hit points at full strength; a body contact with the craft costs it half of them.
@@ -106,6 +108,7 @@ private:
     std::string pathName_;
     std::string dropItem_;  // empty: carries nothing
     float fullHitPoints_ = 0;
+    float moveSpeed_ = 0;
     bool removed_ = false;
     float fireInterval_ = 0;
     float fireTimer_ = 0;

@@ -95,7 +95,7 @@ TEST_F(SnakeTest, TheEntryMakesAHeadAndSixSegmentsThatAllFallWithTheHead) {
     ASSERT_TRUE(head_);
     EXPECT_FLOAT_EQ(head_->hitPoint, 1000);
     EXPECT_EQ(head_->score, 500);
-    EXPECT_FLOAT_EQ(head_->moveSpeed, 240);
+    EXPECT_FLOAT_EQ(head_->moveSpeed(), 240);
     EXPECT_EQ(head_->hitShape->GetType(), b2Shape::e_polygon);
     ASSERT_EQ(head_->segments.size(), 6u);
     const int distances[] = {56, 112, 168, 224, 280, 334};

@@ -69,7 +69,7 @@ TEST_F(CoreTest, TheEntryMakesACoreWithFourPodsAndShootingItDownScoresAllFive) {
     EXPECT_EQ(core_->getZOrder(), 1);
     EXPECT_FLOAT_EQ(core_->hitPoint, 1000);
     EXPECT_EQ(core_->score, 500);
-    EXPECT_FLOAT_EQ(core_->moveSpeed, 400);
+    EXPECT_FLOAT_EQ(core_->moveSpeed(), 400);
     EXPECT_EQ(core_->hitShape->GetType(), b2Shape::e_polygon);
     ASSERT_EQ(core_->sides.size(), 4u);
     const float turns[] = {0, 90, 180, 270};

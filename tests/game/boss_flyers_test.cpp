@@ -62,7 +62,7 @@ TEST_F(FlyingBossTest, HopsOnlyBetweenItsFourWaypointsAndNeverLeaves) {
     layer()->setEnemyBulletSpeed(600);  // bullets clear the screen during the long run
     ET_BOSS4* b = ET_BOSS4::enemyAircraftWithInfo(entry({{"pos_x", "20"}, {"speed", "400"}}), 5000, 30000);
     ASSERT_NE(b, nullptr);
-    EXPECT_FLOAT_EQ(b->moveSpeed, 100);
+    EXPECT_FLOAT_EQ(b->moveSpeed(), 100);
     EXPECT_EQ(b->getPosition(), Vec2(320, kHeight + 304));
     const std::set<std::pair<int, int>> waypoints = {{320, 820}, {320, 624}, {100, 624}, {590, 624}};
     std::set<std::pair<int, int>> visited;

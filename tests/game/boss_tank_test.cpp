@@ -35,7 +35,7 @@ protected:
 TEST_F(TankBossTest, ToursBothMirroredRoutesWithLegTimesFromTheNominalWaypoints) {
     ET_BOSS1* tank = makeTank();
     EXPECT_EQ(tank->getPosition(), Vec2(-50, kHeight + 100));
-    EXPECT_FLOAT_EQ(tank->moveSpeed, 240);
+    EXPECT_FLOAT_EQ(tank->moveSpeed(), 240);
     const float legs[4] = {std::hypot(320.0f, 290.0f) / 240, 300.0f / 240, 600.0f / 240, 770.0f / 240};
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(tank->legDuration[i], legs[i], 1e-4) << "leg " << i + 1;
 

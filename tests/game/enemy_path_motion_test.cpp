@@ -33,7 +33,7 @@ protected:
         enemy->autorelease();
         enemy->enterBattle(layer(), 5);
         enemy->setPathName(path);
-        enemy->moveSpeed = speed;
+        enemy->setMoveSpeed(speed);
         enemy->setStartPosition(Vec2(startX, 0));
         enemy->setShiftPath(shift);
         enemy->methodForParsingPath();
@@ -83,7 +83,7 @@ TEST_F(PathMotionTest, StraightFallFromAboveTheTopAtTwiceTheFloorSpeed) {
     cachePath("one.xml", {Vec2(10, 10)});
     auto enemy = flyer("one.xml", 999, 200);
     EXPECT_EQ(enemy->getPosition(), Vec2(200, kHeight + 48));
-    EXPECT_FLOAT_EQ(enemy->moveSpeed, 120);  // 2 x tileMapSpeed 60
+    EXPECT_FLOAT_EQ(enemy->moveSpeed(), 120);  // 2 x tileMapSpeed 60
     // (960 + 48) / 120 = 8.4 s to fall from 48 above the top to 48 below the bottom.
     runFrames(60);
     expectNear(enemy->getPosition(), Vec2(200, kHeight + 48 - (kHeight + 96) / 8.4f), 0.1f);

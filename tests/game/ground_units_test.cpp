@@ -47,7 +47,7 @@ TEST_F(GroundUnitTest, UnitsReadTheirEntryAndRideTheFloorDownAndOff) {
     ASSERT_TRUE(object);
     EXPECT_EQ(object->getPosition(), Vec2(200, kHeight + 160));
     EXPECT_FLOAT_EQ(object->getRotation(), 35);
-    EXPECT_FLOAT_EQ(object->moveSpeed, 120);
+    EXPECT_FLOAT_EQ(object->moveSpeed(), 120);
     EXPECT_FLOAT_EQ(object->hitPoint, 90);
     EXPECT_FLOAT_EQ(object->fullHitPoints(), 90);
     EXPECT_EQ(object->score, 300);

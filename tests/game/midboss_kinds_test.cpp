@@ -198,7 +198,7 @@ TEST_F(MidBossTest, BattleshipSpinsAndFiresItsRingsOnlyOnTheScreen) {
         SCOPED_TRACE(c.type);
         eng::RefPtr<ET_BATTLESHIP> ship(ET_BATTLESHIP::enemyAircraftWithInfo(
             entry({{"pos_x", "160"}, {"path", "ship.xml"}, {"speed", "30"}}), c.type, 300, 700));
-        EXPECT_FLOAT_EQ(ship->moveSpeed, 60);
+        EXPECT_FLOAT_EQ(ship->moveSpeed(), 60);
         const auto rings = volleys<EnemyProjectile3>(430, ship.get());
         ASSERT_EQ(rings.size(), c.frames.size());
         for (size_t i = 0; i < rings.size(); ++i) {

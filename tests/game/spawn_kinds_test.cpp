@@ -172,7 +172,7 @@ TEST_F(SpawnKindsTest, EachKindComesFromItsEntryAndCanBeShotDown) {
         if (c.boss.checked) {
             EXPECT_EQ(e->getParent(), layer());
             EXPECT_EQ(e->getZOrder(), 1);
-            EXPECT_FLOAT_EQ(e->moveSpeed, c.boss.speed);
+            EXPECT_FLOAT_EQ(e->moveSpeed(), c.boss.speed);
             EXPECT_EQ(e->getPosition(), c.boss.start);
         }
 

@@ -110,7 +110,7 @@ TEST_F(SquadronTest, EntryAttributesSetStartSpeedHitPointsScoreAndItem) {
         if (c.speed) info["speed"] = c.speed;
         eng::RefPtr<ET_JET_01> j(ET_JET_01::enemyAircraftWithInfo(info, nullptr));
         ASSERT_TRUE(j);
-        EXPECT_FLOAT_EQ(j->moveSpeed, c.moveSpeed);
+        EXPECT_FLOAT_EQ(j->moveSpeed(), c.moveSpeed);
         EXPECT_EQ(j->startPosition(), Vec2(120, 1400));
         EXPECT_EQ(j->score, 250);
         EXPECT_EQ(j->getDropItem(), "PI_LIFE");

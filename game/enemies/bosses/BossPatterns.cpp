@@ -27,7 +27,7 @@ void readBossInfo(EnemyAircraft& b, const ScriptAttributes& info, float speed, c
     b.setShiftPath(scriptBool(text("path_align")));
     b.score = scriptInt(text("score"));
     b.setDropItem(std::string(text("item")));
-    b.moveSpeed = speed;
+    b.setMoveSpeed(speed);
     b.setPosition(start);
 }
 

@@ -61,7 +61,7 @@ void ET_BOSS1::methodForParsingPath() {
         {{0, H + 50}, {W / 2, 0.75f * H}, {20, 0.75f * H}, {W - 20, 0.75f * H}, {W - 20, -50}},
         {{W, H + 50}, {W / 2, 0.75f * H}, {W - 20, 0.75f * H}, {20, 0.75f * H}, {20, -50}},
     };
-    for (int leg = 0; leg < 4; ++leg) legDuration[leg] = routes[0][leg].distance(routes[0][leg + 1]) / moveSpeed;
+    for (int leg = 0; leg < 4; ++leg) legDuration[leg] = routes[0][leg].distance(routes[0][leg + 1]) / moveSpeed();
 
     std::vector<eng::FiniteTimeAction*> actions;
     actions.reserve(40);

@@ -69,7 +69,7 @@ bool ET_BOSS2_HEAD::initSprite(const char* image, const eng::Color3B& tint) {
 
 void ET_BOSS2_HEAD::initInfo() {
     BattleRoster::current().enemies().push_back(this);
-    moveSpeed = kSpeed;
+    setMoveSpeed(kSpeed);
     setPosition(-50, eng::SceneManager::instance().getWinSize().height + 100);
     methodForParsingPath();
     setLastPosition(getPosition());  // no turn before the first move
@@ -95,7 +95,7 @@ void ET_BOSS2_HEAD::methodForParsingPath() {
     const float w = boundingBox().size.width;
     const int n = static_cast<int>(H / kCurveHeight) + 2;
     stopAllActions();
-    if (!(moveSpeed > 0)) return;
+    if (!(moveSpeed() > 0)) return;
 
     std::vector<eng::FiniteTimeAction*> actions;
     actions.reserve(4 * n + 6);
@@ -103,24 +103,24 @@ void ET_BOSS2_HEAD::methodForParsingPath() {
     const eng::Vec2 entry(-w, H);
     setPosition(entry);
     eng::Vec2 at(W / 2, H);
-    actions.push_back(eng::MoveTo::create(entry.distance(at) / moveSpeed, at));
+    actions.push_back(eng::MoveTo::create(entry.distance(at) / moveSpeed(), at));
 
     int side = 0;  // even: the right edge, odd: the left
     auto sideX = [&](int s) { return s % 2 == 0 ? W : 0.0f; };
     for (int k = 0; k < n; ++k, ++side) {
         const float y = H - kCurveHeight * k;
         const eng::Vec2 middle(sideX(side), y - kCurveHeight / 2), end(W / 2, y - kCurveHeight);
-        actions.push_back(curve(eng::Vec2(W / 2, y), middle, end, moveSpeed));
+        actions.push_back(curve(eng::Vec2(W / 2, y), middle, end, moveSpeed()));
         actions.push_back(eng::CallFunc::create(fireAfterCurve));
     }
     // Out of the bottom on the side of the last curve, in again at the bottom edge.
     const eng::Vec2 rejoin(sideX(side - 1) > 0 ? W + w : -w, 0);
     actions.push_back(eng::MoveTo::create(0, rejoin));
-    actions.push_back(eng::MoveTo::create(rejoin.distance(eng::Vec2(W / 2, 0)) / moveSpeed, eng::Vec2(W / 2, 0)));
+    actions.push_back(eng::MoveTo::create(rejoin.distance(eng::Vec2(W / 2, 0)) / moveSpeed(), eng::Vec2(W / 2, 0)));
     for (int k = 0; k < n; ++k, ++side) {
         const float y = kCurveHeight * k;
         const eng::Vec2 middle(sideX(side), y + kCurveHeight / 2), end(W / 2, y + kCurveHeight);
-        actions.push_back(curve(eng::Vec2(W / 2, y), middle, end, moveSpeed));
+        actions.push_back(curve(eng::Vec2(W / 2, y), middle, end, moveSpeed()));
         actions.push_back(eng::CallFunc::create(fireAfterCurve));
     }
     actions.push_back(eng::MoveTo::create(0, entry));

@@ -56,7 +56,7 @@ bool ET_BOSS6_CORE::initEnemyAircraftWithInfo(const ScriptAttributes&, int hp, i
 
 void ET_BOSS6_CORE::initInfo() {
     BattleRoster::current().enemies().push_back(this);
-    moveSpeed = kSpeed;
+    setMoveSpeed(kSpeed);
     setPosition(-200, eng::SceneManager::instance().getWinSize().height + 300);
     methodForParsingPath();
 }
@@ -80,13 +80,13 @@ void ET_BOSS6_CORE::methodForParsingPath() {
     const eng::Size win = eng::SceneManager::instance().getWinSize();
     const float W = win.width, H = win.height;
     stopAllActions();
-    if (!(moveSpeed > 0)) return;
+    if (!(moveSpeed() > 0)) return;
     // Two mirrored tours of four moves; the first point of each is only where it nominally starts.
     const eng::Vec2 tours[2][5] = {
         {{0, H + 50}, {W / 2, 0.75f * H}, {20, 0.75f * H}, {W - 20, 0.75f * H}, {W - 20, -50}},
         {{W, H + 50}, {W / 2, 0.75f * H}, {W - 20, 0.75f * H}, {20, 0.75f * H}, {20, -50}},
     };
-    for (int leg = 0; leg < 4; ++leg) legDuration[leg] = tours[0][leg].distance(tours[0][leg + 1]) / moveSpeed;
+    for (int leg = 0; leg < 4; ++leg) legDuration[leg] = tours[0][leg].distance(tours[0][leg + 1]) / moveSpeed();
 
     void (ET_BOSS6_CORE::*const spins[4])() = {&ET_BOSS6_CORE::startRotate1, &ET_BOSS6_CORE::startRotate2,
                                                &ET_BOSS6_CORE::startRotate3, &ET_BOSS6_CORE::startRotate4};

@@ -41,7 +41,7 @@ bool ET_BOSS6_SIDE::initEnemyAircraftWithInfo(int hp, int points, int) {
 
 void ET_BOSS6_SIDE::initInfo() {
     BattleRoster::current().enemies().push_back(this);
-    moveSpeed = kSpeed;
+    setMoveSpeed(kSpeed);
     setPosition(-200, eng::SceneManager::instance().getWinSize().height + 300);
 }
 

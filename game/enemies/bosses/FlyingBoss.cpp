@@ -42,7 +42,7 @@ void FlyingBoss::methodForParsingPath() {
                                     {100, 0.65f * win.height},
                                     {win.width - 50, 0.65f * win.height}};
     const eng::Vec2 target = waypoints[lrand48() % 4];
-    const float duration = getPosition().distance(target) / moveSpeed;
+    const float duration = getPosition().distance(target) / moveSpeed();
     runAction(eng::Sequence::create(eng::EaseSineInOut::create(eng::MoveTo::create(duration, target)),
                                     eng::CallFunc::create([this]() { startFire(); }),
                                     eng::DelayTime::create(kHopFireTime),

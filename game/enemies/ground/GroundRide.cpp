@@ -19,18 +19,18 @@ void readEntry(EnemyAircraft& unit, const ScriptAttributes& info) {
     unit.score = scriptInt(attributeText(info, "score"));
     unit.setDropItem(std::string(attributeText(info, "item")));
     GameScene* layer = BattleRoster::current().layer();
-    unit.moveSpeed = layer ? static_cast<float>(2.0 * layer->tileMapSpeed()) : 0;
+    unit.setMoveSpeed(layer ? static_cast<float>(2.0 * layer->tileMapSpeed()) : 0);
 }
 
 void rideDown(EnemyAircraft& unit) {
     const eng::Size win = eng::SceneManager::instance().getWinSize();
     const float x = unit.startPosition().x;
     unit.setPosition(x, win.height + kMargin);
-    if (!(x > 0 && x < win.width) || !(unit.moveSpeed > 0)) {
+    if (!(x > 0 && x < win.width) || !(unit.moveSpeed() > 0)) {
         unit.moveDone();
         return;
     }
-    auto* ride = eng::MoveTo::create((win.height + 2 * kMargin) / unit.moveSpeed, eng::Vec2(x, -kMargin));
+    auto* ride = eng::MoveTo::create((win.height + 2 * kMargin) / unit.moveSpeed(), eng::Vec2(x, -kMargin));
     EnemyAircraft* self = &unit;
     auto* done = eng::CallFunc::create([self]() { self->moveDone(); });
     unit.runAction(eng::Sequence::create(ride, done));

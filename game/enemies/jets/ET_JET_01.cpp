@@ -60,10 +60,10 @@ void ET_JET_01::initInfo(const ScriptAttributes& info, EnemyAircraft* parent) {
     startWithHitPoints(scriptFloat(text("hit_point")));
     const int speed = scriptInt(text("speed"));
     if (speed > 0) {
-        moveSpeed = 2.0f * static_cast<float>(speed);
+        setMoveSpeed(2.0f * static_cast<float>(speed));
     } else {
         GameScene* layer = BattleRoster::current().layer();
-        moveSpeed = layer ? static_cast<float>(layer->enemyJetSpeed()) : 0;
+        setMoveSpeed(layer ? static_cast<float>(layer->enemyJetSpeed()) : 0);
     }
     score = scriptInt(text("score"));
     setDropItem(std::string(text("item")));
@@ -102,7 +102,7 @@ int ET_JET_01::randomSpin() { return (lrand48() & 1) ? 1 : -1; }
 
 eng::MoveTo* ET_JET_01::diveAtFighter(float reachHeights, double speedFactor) {
     if (isRemoved()) return nullptr;
-    if (!(moveSpeed > 0)) {
+    if (!(moveSpeed() > 0)) {
         // Could never reach anything: it leaves instead of hanging where it is for good.
         removeEnemyAircraftAnimated(false);
         return nullptr;
@@ -112,7 +112,7 @@ eng::MoveTo* ET_JET_01::diveAtFighter(float reachHeights, double speedFactor) {
     eng::Vec2 u;
     double d = 0;
     aimAtFighter(p, u, d);
-    const float duration = static_cast<float>(d / (speedFactor * moveSpeed));
+    const float duration = static_cast<float>(d / (speedFactor * moveSpeed()));
     return eng::MoveTo::create(duration, p + u * (reachHeights * h));
 }
 
@@ -121,7 +121,7 @@ void ET_JET_01::runZigzag(int legs, double speedFactor, float pause, const std::
     const eng::Size box = boundingBox().size;
     eng::Vec2 q(startPosition().x - 100, win.height + 100);
     setPosition(q);
-    if (!(moveSpeed > 0)) {
+    if (!(moveSpeed() > 0)) {
         moveDone();
         return;
     }
@@ -131,7 +131,7 @@ void ET_JET_01::runZigzag(int legs, double speedFactor, float pause, const std::
         const float step = i == 0 ? box.height + 80 : 80;
         const bool leftHalf = static_cast<double>(q.x) < static_cast<double>(win.width) / 2;
         const eng::Vec2 target(leftHalf ? win.width - box.width : box.width, q.y - step);
-        const float duration = static_cast<float>(q.distance(target) / (speedFactor * moveSpeed));
+        const float duration = static_cast<float>(q.distance(target) / (speedFactor * moveSpeed()));
         actions.push_back(eng::EaseInOut::create(eng::MoveTo::create(duration, target), 2.0f));
         actions.push_back(eng::CallFunc::create(fire));
         if (pause > 0) actions.push_back(eng::DelayTime::create(pause));

@@ -21,7 +21,7 @@ void ET_JET_07V::enemyAircraftFire(float) { fireOnceAtFighter<EnemyProjectile2>(
 
 void ET_JET_07V::moveDone() {
     if (isRemoved()) return;
-    if (!(moveSpeed > 0)) {
+    if (!(moveSpeed() > 0)) {
         selfDestroy();
         return;
     }
@@ -31,7 +31,7 @@ void ET_JET_07V::moveDone() {
     // Pictures face down: 180 points the nose up the screen.
     const float heading = low ? 180.0f : 0.0f;
     const eng::Vec2 target(p.x, low ? h + 50 : -100);
-    const float duration = p.distance(target) / (2 * moveSpeed);
+    const float duration = p.distance(target) / (2 * moveSpeed());
     runAction(eng::Sequence::create(eng::RotateTo::create(kTurnSeconds, heading), eng::MoveTo::create(duration, target),
                                     eng::CallFunc::create([this]() { selfDestroy(); })));
 }

@@ -38,10 +38,10 @@ void ET_BATTLESHIP::initInfo(const ScriptAttributes& info, int type) {
     enemy_volley::enlistWithStartAndPath(this, info);
     const int speed = scriptInt(enemy_volley::attributeText(info, "speed"));
     if (speed > 0) {
-        moveSpeed = 2.0f * static_cast<float>(speed);
+        setMoveSpeed(2.0f * static_cast<float>(speed));
     } else {
         GameScene* layer = BattleRoster::current().layer();
-        moveSpeed = layer ? static_cast<float>(layer->enemyJetSpeed()) : 0;
+        setMoveSpeed(layer ? static_cast<float>(layer->enemyJetSpeed()) : 0);
     }
     setPosition(startPosition().x, eng::SceneManager::instance().getWinSize().height + 100);
     bossType = type;

@@ -48,7 +48,7 @@ bool ET_MID_BOSS::initEnemyAircraftWithInfo(const ScriptAttributes& info, int ty
 void ET_MID_BOSS::initInfo(const ScriptAttributes& info, int type) {
     enemy_volley::enlistWithStartAndPath(this, info);
     GameScene* layer = BattleRoster::current().layer();
-    moveSpeed = layer ? static_cast<float>(2.0 * layer->tileMapSpeed()) : 0;
+    setMoveSpeed(layer ? static_cast<float>(2.0 * layer->tileMapSpeed()) : 0);
     scheduleLogic();
     setPosition(startPosition().x, eng::SceneManager::instance().getWinSize().height + 100);
     bossType = type;
@@ -81,7 +81,7 @@ void ET_MID_BOSS::movePath() {
         removeEnemyAircraftAnimated(false);
         return;
     }
-    if (!(moveSpeed > 0)) {
+    if (!(moveSpeed() > 0)) {
         // A floor that does not move would hold the boss above the screen for good.
         removeEnemyAircraftAnimated(false);
         return;
@@ -94,7 +94,7 @@ void ET_MID_BOSS::movePath() {
         target = eng::Vec2(kSideMargin, p.y - step);
         sideDirection = 1;
     }
-    const float duration = p.distance(target) / moveSpeed;
+    const float duration = p.distance(target) / moveSpeed();
     runAction(eng::Sequence::create(eng::EaseSineInOut::create(eng::MoveTo::create(duration, target)),
                                     eng::CallFunc::create([this]() { startFire(); }),
                                     eng::DelayTime::create(kPauseAfterStep),

@@ -41,7 +41,7 @@ bool ET_MID_BOSS2::initEnemyAircraftWithInfo(const ScriptAttributes& info, int t
 void ET_MID_BOSS2::initInfo(const ScriptAttributes& info, int type) {
     enemy_volley::enlistWithStartAndPath(this, info);
     GameScene* layer = BattleRoster::current().layer();
-    moveSpeed = layer ? static_cast<float>(2.0 * layer->tileMapSpeed()) : 0;
+    setMoveSpeed(layer ? static_cast<float>(2.0 * layer->tileMapSpeed()) : 0);
     setPosition(startPosition().x, eng::SceneManager::instance().getWinSize().height + 100);
     bossType = type;
     methodForParsingPath();
@@ -50,14 +50,14 @@ void ET_MID_BOSS2::initInfo(const ScriptAttributes& info, int type) {
 void ET_MID_BOSS2::defineShape() { hitShape.reset(enemy_volley::newMidBossHull()); }
 
 void ET_MID_BOSS2::methodForParsingPath() {
-    if (!(moveSpeed > 0)) {
+    if (!(moveSpeed() > 0)) {
         // A floor that does not move would hold the boss above the screen for good.
         removeEnemyAircraftAnimated(false);
         return;
     }
     const eng::Size win = eng::SceneManager::instance().getWinSize();
     const eng::Vec2 target(win.width / 2, 0.75f * win.height + boundingBox().size.height);
-    const float duration = getPosition().distance(target) / moveSpeed;
+    const float duration = getPosition().distance(target) / moveSpeed();
     runAction(eng::Sequence::create(eng::EaseInOut::create(eng::MoveTo::create(duration, target), kEaseRate),
                                     eng::CallFunc::create([this]() { startFire(); }),
                                     eng::DelayTime::create(kPauseAfterEntry),
@@ -83,7 +83,7 @@ void ET_MID_BOSS2::movePath() {
     else targetX = x < 0.75 * w ? w : w / 2 + kInnerOffset;
     const eng::Vec2 target(static_cast<float>(targetX), static_cast<float>(p.y - step));
     runAction(eng::Sequence::create(
-        eng::EaseInOut::create(eng::MoveTo::create(p.distance(target) / moveSpeed, target), kEaseRate),
+        eng::EaseInOut::create(eng::MoveTo::create(p.distance(target) / moveSpeed(), target), kEaseRate),
         eng::CallFunc::create([this]() { startFire(); }), eng::DelayTime::create(kPauseAfterStep),
         eng::CallFunc::create([this]() { movePath(); })));
 }
