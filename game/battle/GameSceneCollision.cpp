@@ -109,19 +109,19 @@ void GameScene::hitEnemiesWithShots() {
     shotGrid.build(shots, screen.width, screen.height);
     for (size_t e = enemies.size(); e-- > 0;) {
         EnemyAircraft* enemy = enemies[e].get();
-        if (!enemy->hitShape || roster.isLeaving(enemy)) continue;
+        if (!enemy->hitShape() || roster.isLeaving(enemy)) continue;
         const b2Transform at = enemyTransform(*enemy);
-        const bool circle = enemy->hitShape->GetType() == b2Shape::e_circle;
+        const bool circle = enemy->hitShape()->GetType() == b2Shape::e_circle;
         // Shots outside the shape's box cannot be inside the shape: the exact test is skipped.
         b2AABB box;
-        enemy->hitShape->ComputeAABB(&box, at, 0);
+        enemy->hitShape()->ComputeAABB(&box, at, 0);
         const float lowX = box.lowerBound.x - kBoxSlack, highX = box.upperBound.x + kBoxSlack;
         const float lowY = box.lowerBound.y - kBoxSlack, highY = box.upperBound.y + kBoxSlack;
         // True when the shot ends this enemy.
         auto tryShot = [&](ProjectileBase* shot) {
             const eng::Vec2 p = shot->getPosition();
             if (p.x < lowX || p.x > highX || p.y < lowY || p.y > highY) return false;
-            if (!enemy->hitShape->TestPoint(at, toB2(p))) return false;
+            if (!enemy->hitShape()->TestPoint(at, toB2(p))) return false;
             // A round enemy flashes where the shot crosses its middle line.
             const eng::Vec2 hit = circle ? eng::Vec2(p.x, at.p.y) : p;
             enemy->hitPoint -= static_cast<float>(shot->damage);
@@ -184,8 +184,8 @@ void GameScene::ramEnemiesWithCraft(Fighter& craft) {
     const b2Transform craftAt = fighterTransform(*fighter);
     for (size_t e = enemies.size(); e-- > 0;) {
         EnemyAircraft* enemy = enemies[e].get();
-        if (enemy->hasNoContact() || !enemy->hitShape || roster.isLeaving(enemy)) continue;
-        if (!bodiesTouch(*fighter->hitShape, craftAt, *enemy->hitShape, enemyTransform(*enemy))) continue;
+        if (enemy->hasNoContact() || !enemy->hitShape() || roster.isLeaving(enemy)) continue;
+        if (!bodiesTouch(*fighter->hitShape, craftAt, *enemy->hitShape(), enemyTransform(*enemy))) continue;
         fighter->setHp(fighter->hp - enemy->fullHitPoints() * 0.5f);
         enemy->hitPoint -= kContactDamageToEnemy;
         if (enemy->hitPoint <= 0) enemy->removeEnemyAircraftAnimated(true);

@@ -50,7 +50,7 @@ void EnemyAircraft::defineShape() {
     auto* circle = new HitCircle();
     circle->m_p.Set(0, 0);
     circle->m_radius = boundingBox().size.width * 0.5f;
-    hitShape.reset(circle);
+    hitShape_.reset(circle);
 }
 
 void EnemyAircraft::enemyAircraftLogic(float) {

@@ -76,7 +76,6 @@ public:
 
     float hitPoint = 0;
     int score = 0;
-    std::unique_ptr<b2Shape> hitShape;  // belongs to no body
 
     // Ground units and turrets: the craft flies over them without a collision.
     bool hasNoContact() const { return noContact_; }
@@ -85,6 +84,10 @@ public:
     bool shiftsPath() const { return shiftPath_; }
     void setShiftPath(bool on) { shiftPath_ = on; }
     // Where the enemy was on the last step; the heading is reckoned from it.
+    // What the collision pass tests, in points around the enemy's centre; null: nothing hits it.
+    const b2Shape* hitShape() const { return hitShape_.get(); }
+    // Takes `shape` over (recycled hit shapes or plain ones alike).
+    void setHitShape(b2Shape* shape) { hitShape_.reset(shape); }
     // Flight speed in points a second; the path and entry legs are timed by it.
     float moveSpeed() const { return moveSpeed_; }
     void setMoveSpeed(float speed) { moveSpeed_ = speed; }
@@ -108,6 +111,7 @@ private:
     std::string pathName_;
     std::string dropItem_;  // empty: carries nothing
     float fullHitPoints_ = 0;
+    std::unique_ptr<b2Shape> hitShape_;  // belongs to no body
     float moveSpeed_ = 0;
     bool removed_ = false;
     float fireInterval_ = 0;
@@ -120,6 +124,7 @@ protected:
 
     // For a kind whose removal does not go through the default one.
     void markRemoved() { removed_ = true; }
+    b2Shape* ownHitShape() { return hitShape_.get(); }
     void setLastPosition(const eng::Vec2& p) { lastPosition_ = p; }
     void setFireInterval(float seconds) { fireInterval_ = seconds; }
     // Time since the last volley, for the kinds that keep their own cadence.

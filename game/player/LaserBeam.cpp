@@ -262,10 +262,10 @@ EnemyAircraft* LaserExtension::nearestEnemyInBeam(float& reach, float scale, flo
     auto& enemies = BattleRoster::current().enemies();
     for (size_t i = enemies.size(); i-- > 0;) {
         EnemyAircraft* enemy = enemies[i].get();
-        if (!enemy || enemy->isRemoved() || !enemy->hitShape) continue;
+        if (!enemy || enemy->isRemoved() || !enemy->hitShape()) continue;
         const eng::Vec2 e = enemy->getWorldPosition();
         if (!screen.containsPoint(e)) continue;
-        if (!touchesBeam(beamBox, beamAt, enemy->hitShape.get(), placedAt(e, enemy->getRotation()))) continue;
+        if (!touchesBeam(beamBox, beamAt, enemy->hitShape(), placedAt(e, enemy->getRotation()))) continue;
         const float d = e.y - getPositionY() - 40 * scale;
         if (d < reach) {
             reach = d;

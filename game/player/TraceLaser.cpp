@@ -205,11 +205,11 @@ void TraceLaser::update(float) {
         }
     } else {
         targetPosition = target->getWorldPosition();
-        if (target->hitShape) {
+        if (target->hitShape()) {
             const float angle = -target->getRotation() * eng::kPi / 180.0f;
             const b2Transform placed(b2Vec2(targetPosition.x, targetPosition.y), b2Rot(angle));
             const eng::Vec2 p = getPosition();
-            if (target->hitShape->TestPoint(placed, b2Vec2(p.x, p.y)) && hitTarget(target)) return;
+            if (target->hitShape()->TestPoint(placed, b2Vec2(p.x, p.y)) && hitTarget(target)) return;
         }
     }
 

@@ -96,7 +96,7 @@ TEST_F(SnakeTest, TheEntryMakesAHeadAndSixSegmentsThatAllFallWithTheHead) {
     EXPECT_FLOAT_EQ(head_->hitPoint, 1000);
     EXPECT_EQ(head_->score, 500);
     EXPECT_FLOAT_EQ(head_->moveSpeed(), 240);
-    EXPECT_EQ(head_->hitShape->GetType(), b2Shape::e_polygon);
+    EXPECT_EQ(head_->hitShape()->GetType(), b2Shape::e_polygon);
     ASSERT_EQ(head_->segments.size(), 6u);
     const int distances[] = {56, 112, 168, 224, 280, 334};
     for (int i = 1; i <= 6; ++i) {
@@ -111,8 +111,8 @@ TEST_F(SnakeTest, TheEntryMakesAHeadAndSixSegmentsThatAllFallWithTheHead) {
         EXPECT_EQ(s->score, 500);
         EXPECT_EQ(s->getParent(), layer());
         EXPECT_EQ(s->getZOrder(), 1);
-        ASSERT_EQ(s->hitShape->GetType(), b2Shape::e_circle);
-        EXPECT_FLOAT_EQ(s->hitShape->m_radius, i == 6 ? 20 : 24);
+        ASSERT_EQ(s->hitShape()->GetType(), b2Shape::e_circle);
+        EXPECT_FLOAT_EQ(s->hitShape()->m_radius, i == 6 ? 20 : 24);
     }
     EXPECT_EQ(segment(6)->getAnchorPoint(), Vec2(0.5f, 0.25f));
 

@@ -70,7 +70,7 @@ TEST_F(CoreTest, TheEntryMakesACoreWithFourPodsAndShootingItDownScoresAllFive) {
     EXPECT_FLOAT_EQ(core_->hitPoint, 1000);
     EXPECT_EQ(core_->score, 500);
     EXPECT_FLOAT_EQ(core_->moveSpeed(), 400);
-    EXPECT_EQ(core_->hitShape->GetType(), b2Shape::e_polygon);
+    EXPECT_EQ(core_->hitShape()->GetType(), b2Shape::e_polygon);
     ASSERT_EQ(core_->sides.size(), 4u);
     const float turns[] = {0, 90, 180, 270};
     for (int i = 0; i < 4; ++i) {
@@ -81,7 +81,7 @@ TEST_F(CoreTest, TheEntryMakesACoreWithFourPodsAndShootingItDownScoresAllFive) {
         EXPECT_FLOAT_EQ(pod(i)->fullHitPoints(), 300);
         EXPECT_EQ(pod(i)->score, 500);
         EXPECT_FLOAT_EQ(pod(i)->getRotation(), turns[i]);
-        EXPECT_EQ(pod(i)->hitShape->GetType(), b2Shape::e_polygon);
+        EXPECT_EQ(pod(i)->hitShape()->GetType(), b2Shape::e_polygon);
     }
 
     runFrames(4 * 60);  // arrived at the first waypoint

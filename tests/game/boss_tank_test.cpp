@@ -63,7 +63,7 @@ TEST_F(TankBossTest, ToursBothMirroredRoutesWithLegTimesFromTheNominalWaypoints)
 
 TEST_F(TankBossTest, HitCircleIsWideFromHalfAMoveAfterTheTurnStartsUntilTheMoveEnds) {
     ET_BOSS1* tank = makeTank();
-    ASSERT_EQ(tank->hitShape->GetType(), b2Shape::e_circle);
+    ASSERT_EQ(tank->hitShape()->GetType(), b2Shape::e_circle);
     EXPECT_FLOAT_EQ(tank->hitRadius(), ET_BOSS1::kSmallRadius);
     // (seconds since the route started, radius from then on) for the first two moves.
     const double d1 = tank->legDuration[0], d2 = tank->legDuration[1];

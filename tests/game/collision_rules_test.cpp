@@ -203,7 +203,7 @@ TEST_F(CollisionTest, HitsUseTheEnemysShapeAndRotation) {
         if (c.polygon) {
             auto* bar = new b2PolygonShape();
             bar->SetAsBox(50, 5);  // 100 x 10 points, lying across
-            enemy->hitShape.reset(bar);
+            enemy->setHitShape(bar);
         }
         enemy->setRotation(c.rotation);
         shotAt(c.shot, 50);

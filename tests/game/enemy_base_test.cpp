@@ -42,9 +42,9 @@ TEST_F(EnemyBaseTest, TurnsToFaceItsFlightAndKeepsItsHeadingWhenStill) {
 
 TEST_F(EnemyBaseTest, CircleHitShapeIsHalfTheWidth) {
     auto enemy = enemyAt(Vec2(100, 100));
-    ASSERT_NE(enemy->hitShape, nullptr);
-    ASSERT_EQ(enemy->hitShape->GetType(), b2Shape::e_circle);
-    EXPECT_FLOAT_EQ(enemy->hitShape->m_radius, 32);
+    ASSERT_NE(enemy->hitShape(), nullptr);
+    ASSERT_EQ(enemy->hitShape()->GetType(), b2Shape::e_circle);
+    EXPECT_FLOAT_EQ(enemy->hitShape()->m_radius, 32);
 }
 
 TEST_F(EnemyBaseTest, DestroyedTwiceInOneFrameExplodesAndScoresOnce) {

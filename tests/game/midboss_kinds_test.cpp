@@ -76,9 +76,9 @@ TEST_F(MidBossTest, HitShapesAreTheWingPolygonAndTheShipsCircle) {
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.p.x << ", " << c.p.y);
-        EXPECT_EQ(boss->hitShape->TestPoint(at, c.p), c.wing);
-        EXPECT_EQ(boss2->hitShape->TestPoint(at, c.p), c.wing);
-        EXPECT_EQ(ship->hitShape->TestPoint(at, c.p), c.ship);
+        EXPECT_EQ(boss->hitShape()->TestPoint(at, c.p), c.wing);
+        EXPECT_EQ(boss2->hitShape()->TestPoint(at, c.p), c.wing);
+        EXPECT_EQ(ship->hitShape()->TestPoint(at, c.p), c.ship);
     }
 }
 

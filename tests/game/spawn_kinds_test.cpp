@@ -166,8 +166,8 @@ TEST_F(SpawnKindsTest, EachKindComesFromItsEntryAndCanBeShotDown) {
         EXPECT_FLOAT_EQ(e->hitPoint, c.expectedHp);
         EXPECT_EQ(e->score, c.expectedScore);
         EXPECT_EQ(e->getColor(), c.tint);
-        ASSERT_NE(e->hitShape, nullptr);
-        EXPECT_EQ(e->hitShape->GetType(), c.shape);
+        ASSERT_NE(e->hitShape(), nullptr);
+        EXPECT_EQ(e->hitShape()->GetType(), c.shape);
         EXPECT_FLOAT_EQ(e->fullHitPoints(), c.expectedHp);  // what a body contact is reckoned from
         if (c.boss.checked) {
             EXPECT_EQ(e->getParent(), layer());

@@ -34,7 +34,7 @@ void readBossInfo(EnemyAircraft& b, const ScriptAttributes& info, float speed, c
 void setHitPolygon(EnemyAircraft& b, const b2Vec2* vertices, int count) {
     auto* polygon = new HitPolygon();
     GameScene::setPolygonInOrder(*polygon, vertices, count);
-    b.hitShape.reset(polygon);
+    b.setHitShape(polygon);
 }
 
 }  // namespace boss

@@ -44,13 +44,13 @@ void ET_BOSS1::defineShape() {
     auto* circle = new HitCircle();
     circle->m_p.Set(0, 0);
     circle->m_radius = kSmallRadius;
-    hitShape.reset(circle);
+    setHitShape(circle);
 }
 
-float ET_BOSS1::hitRadius() const { return hitShape ? hitShape->m_radius : 0; }
+float ET_BOSS1::hitRadius() const { return hitShape() ? hitShape()->m_radius : 0; }
 
 void ET_BOSS1::setHitRadius(float radius) {
-    if (hitShape) hitShape->m_radius = radius;
+    if (ownHitShape()) ownHitShape()->m_radius = radius;
 }
 
 void ET_BOSS1::methodForParsingPath() {

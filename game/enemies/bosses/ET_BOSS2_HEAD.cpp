@@ -87,7 +87,7 @@ void ET_BOSS2_HEAD::spawnBody(float) {
     if (piece) segments.emplace_back(piece);
 }
 
-void ET_BOSS2_HEAD::defineShape() { hitShape.reset(hit_outline::newPolygon(hit_outline::kBoss2Head)); }
+void ET_BOSS2_HEAD::defineShape() { setHitShape(hit_outline::newPolygon(hit_outline::kBoss2Head)); }
 
 void ET_BOSS2_HEAD::methodForParsingPath() {
     const eng::Size win = eng::SceneManager::instance().getWinSize();

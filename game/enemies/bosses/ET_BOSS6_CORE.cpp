@@ -74,7 +74,7 @@ void ET_BOSS6_CORE::spawnSide() {
     }
 }
 
-void ET_BOSS6_CORE::defineShape() { hitShape.reset(ET_BOSS6_SIDE::createHullShape()); }
+void ET_BOSS6_CORE::defineShape() { setHitShape(ET_BOSS6_SIDE::createHullShape()); }
 
 void ET_BOSS6_CORE::methodForParsingPath() {
     const eng::Size win = eng::SceneManager::instance().getWinSize();

@@ -47,7 +47,7 @@ void ET_BOSS6_SIDE::initInfo() {
 
 b2PolygonShape* ET_BOSS6_SIDE::createHullShape() { return hit_outline::newPolygon(hit_outline::kBoss6); }
 
-void ET_BOSS6_SIDE::defineShape() { hitShape.reset(createHullShape()); }
+void ET_BOSS6_SIDE::defineShape() { setHitShape(createHullShape()); }
 
 void ET_BOSS6_SIDE::startFire() {
     if (isRemoved()) return;

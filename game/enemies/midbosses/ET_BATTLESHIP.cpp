@@ -54,7 +54,7 @@ void ET_BATTLESHIP::defineShape() {
     auto* circle = new HitCircle();
     circle->m_p.Set(0, 0);
     circle->m_radius = kHitRadius;
-    hitShape.reset(circle);
+    setHitShape(circle);
 }
 
 void ET_BATTLESHIP::enemyAircraftLogic(float dt) {

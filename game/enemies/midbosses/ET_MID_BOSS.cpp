@@ -55,7 +55,7 @@ void ET_MID_BOSS::initInfo(const ScriptAttributes& info, int type) {
     methodForParsingPath();
 }
 
-void ET_MID_BOSS::defineShape() { hitShape.reset(enemy_volley::newMidBossHull()); }
+void ET_MID_BOSS::defineShape() { setHitShape(enemy_volley::newMidBossHull()); }
 
 void ET_MID_BOSS::enemyAircraftLogic(float) {
     const eng::Size win = eng::SceneManager::instance().getWinSize();

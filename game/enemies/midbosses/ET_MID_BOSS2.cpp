@@ -47,7 +47,7 @@ void ET_MID_BOSS2::initInfo(const ScriptAttributes& info, int type) {
     methodForParsingPath();
 }
 
-void ET_MID_BOSS2::defineShape() { hitShape.reset(enemy_volley::newMidBossHull()); }
+void ET_MID_BOSS2::defineShape() { setHitShape(enemy_volley::newMidBossHull()); }
 
 void ET_MID_BOSS2::methodForParsingPath() {
     if (!(moveSpeed() > 0)) {
