@@ -124,9 +124,9 @@ void GameScene::hitEnemiesWithShots() {
             if (!enemy->hitShape()->TestPoint(at, toB2(p))) return false;
             // A round enemy flashes where the shot crosses its middle line.
             const eng::Vec2 hit = circle ? eng::Vec2(p.x, at.p.y) : p;
-            enemy->hitPoint -= static_cast<float>(shot->damage);
+            enemy->takeDamage(static_cast<float>(shot->damage));
             shot->removeProjectileAnimated(false);
-            if (enemy->hitPoint <= 0) {
+            if (enemy->hitPoints() <= 0) {
                 enemy->removeEnemyAircraftAnimated(true);
                 return true;
             }
@@ -187,8 +187,8 @@ void GameScene::ramEnemiesWithCraft(Fighter& craft) {
         if (enemy->hasNoContact() || !enemy->hitShape() || roster.isLeaving(enemy)) continue;
         if (!bodiesTouch(*fighter->hitShape, craftAt, *enemy->hitShape(), enemyTransform(*enemy))) continue;
         fighter->setHp(fighter->hp - enemy->fullHitPoints() * 0.5f);
-        enemy->hitPoint -= kContactDamageToEnemy;
-        if (enemy->hitPoint <= 0) enemy->removeEnemyAircraftAnimated(true);
+        enemy->takeDamage(kContactDamageToEnemy);
+        if (enemy->hitPoints() <= 0) enemy->removeEnemyAircraftAnimated(true);
         if (fighter->hp <= 0) {
             fighter->setHp(0);
             BattleLog::instance().note("life_lost", "cause=contact kind=%s", BattleLog::kindOf(*enemy));
@@ -234,8 +234,8 @@ void GameScene::bombUpdate(float dt) {
         for (size_t e = enemies.size(); e-- > 0;) {
             EnemyAircraft* enemy = enemies[e].get();
             if (roster.isLeaving(enemy)) continue;
-            enemy->hitPoint -= kBombDamagePerSecond * dt;
-            if (enemy->hitPoint <= 0) enemy->removeEnemyAircraftAnimated(true);
+            enemy->takeDamage(kBombDamagePerSecond * dt);
+            if (enemy->hitPoints() <= 0) enemy->removeEnemyAircraftAnimated(true);
         }
     }
     removeEveryEnemyBullet();

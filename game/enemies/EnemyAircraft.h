@@ -74,7 +74,6 @@ public:
         DropItem::create(name.c_str(), getBattlePosition());
     }
 
-    float hitPoint = 0;
     int score = 0;
 
     // Ground units and turrets: the craft flies over them without a collision.
@@ -93,11 +92,15 @@ public:
     void setMoveSpeed(float speed) { moveSpeed_ = speed; }
     // Out of the battle (shot down or left); set once, by the removal.
     bool isRemoved() const { return removed_; }
+    // Strength left; at zero or below the hit that took it there shoots the enemy down.
+    float hitPoints() const { return hitPoints_; }
+    void setHitPoints(float hp) { hitPoints_ = hp; }
+    void takeDamage(float damage) { hitPoints_ -= damage; }
     // Hit points at full strength; a body contact with the craft costs it half of them.
     float fullHitPoints() const { return fullHitPoints_; }
     void setFullHitPoints(float hp) { fullHitPoints_ = hp; }
     // Full strength from the start: hit points and full hit points both `hp`.
-    void startWithHitPoints(float hp) { hitPoint = fullHitPoints_ = hp; }
+    void startWithHitPoints(float hp) { hitPoints_ = fullHitPoints_ = hp; }
     // Seconds between the volleys of the kinds that keep their own cadence (turrets).
     float fireInterval() const { return fireInterval_; }
     const eng::Vec2& lastPosition() const { return lastPosition_; }
@@ -110,6 +113,7 @@ private:
     bool shiftPath_ = false;
     std::string pathName_;
     std::string dropItem_;  // empty: carries nothing
+    float hitPoints_ = 0;
     float fullHitPoints_ = 0;
     std::unique_ptr<b2Shape> hitShape_;  // belongs to no body
     float moveSpeed_ = 0;

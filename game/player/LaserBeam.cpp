@@ -317,8 +317,8 @@ void LaserExtension::update(float dt) {
     if (target) {
         const eng::Vec2 e = target->getWorldPosition();
         fireGlow(hitGlow_, std::min(3.5f * sx, 2.0f), eng::Vec2(getPositionX(), e.y - 30 * sx));
-        target->hitPoint -= dt * damagePerSecond;
-        if (target->hitPoint <= 0) target->removeEnemyAircraftAnimated(true);
+        target->takeDamage(dt * damagePerSecond);
+        if (target->hitPoints() <= 0) target->removeEnemyAircraftAnimated(true);
         batch->stopAllActions();
         stopGrowth();
         batch->clipRect = beamRect;

@@ -172,8 +172,8 @@ void TraceLaser::moveToTargetPosition() {
 bool TraceLaser::hitTarget(EnemyAircraft* target) {
     eng::RefPtr<EnemyAircraft> keepTarget(target);
     const eng::Vec2 at = getPosition();
-    target->hitPoint -= static_cast<float>(damage);
-    if (target->hitPoint <= 0) {
+    target->takeDamage(static_cast<float>(damage));
+    if (target->hitPoints() <= 0) {
         target->removeEnemyAircraftAnimated(true);
         removeProjectileAnimated(true);
         return true;

@@ -79,7 +79,7 @@ StateDigest takeStateDigest() {
     d.enemies = static_cast<int>(enemies.size());
     uint64_t enemyHash = hashPositions(enemies, kFnvOffset);
     for (const auto& enemy : enemies)
-        if (enemy) enemyHash = mix(enemyHash, floatBits(enemy->hitPoint));
+        if (enemy) enemyHash = mix(enemyHash, floatBits(enemy->hitPoints()));
     d.enemyHash = enemyHash;
     d.enemyBullets = static_cast<int>(BattleRoster::current().enemyShots().size());
     d.shots = static_cast<int>(BattleRoster::current().shots().size());

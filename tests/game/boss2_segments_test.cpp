@@ -93,7 +93,7 @@ TEST_F(SnakeTest, TheEntryMakesAHeadAndSixSegmentsThatAllFallWithTheHead) {
     ASSERT_EQ(enemies().size(), 7u);
     head_ = dynamic_cast<ET_BOSS2_HEAD*>(enemies().front().get());
     ASSERT_TRUE(head_);
-    EXPECT_FLOAT_EQ(head_->hitPoint, 1000);
+    EXPECT_FLOAT_EQ(head_->hitPoints(), 1000);
     EXPECT_EQ(head_->score, 500);
     EXPECT_FLOAT_EQ(head_->moveSpeed(), 240);
     EXPECT_EQ(head_->hitShape()->GetType(), b2Shape::e_polygon);
@@ -106,7 +106,7 @@ TEST_F(SnakeTest, TheEntryMakesAHeadAndSixSegmentsThatAllFallWithTheHead) {
         EXPECT_EQ(s->leader.get(), head_.get());
         EXPECT_EQ(s->segmentIndex, i);
         EXPECT_EQ(s->followDistance, distances[i - 1]);
-        EXPECT_FLOAT_EQ(s->hitPoint, 600);
+        EXPECT_FLOAT_EQ(s->hitPoints(), 600);
         EXPECT_FLOAT_EQ(s->fullHitPoints(), 600);
         EXPECT_EQ(s->score, 500);
         EXPECT_EQ(s->getParent(), layer());

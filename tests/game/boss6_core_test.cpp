@@ -67,7 +67,7 @@ TEST_F(CoreTest, TheEntryMakesACoreWithFourPodsAndShootingItDownScoresAllFive) {
     ASSERT_TRUE(core_);
     EXPECT_EQ(core_->getParent(), layer());
     EXPECT_EQ(core_->getZOrder(), 1);
-    EXPECT_FLOAT_EQ(core_->hitPoint, 1000);
+    EXPECT_FLOAT_EQ(core_->hitPoints(), 1000);
     EXPECT_EQ(core_->score, 500);
     EXPECT_FLOAT_EQ(core_->moveSpeed(), 400);
     EXPECT_EQ(core_->hitShape()->GetType(), b2Shape::e_polygon);
@@ -77,7 +77,7 @@ TEST_F(CoreTest, TheEntryMakesACoreWithFourPodsAndShootingItDownScoresAllFive) {
         SCOPED_TRACE(i);
         EXPECT_EQ(enemies()[i + 1].get(), pod(i));
         EXPECT_EQ(pod(i)->getParent(), core_.get());
-        EXPECT_FLOAT_EQ(pod(i)->hitPoint, 300);
+        EXPECT_FLOAT_EQ(pod(i)->hitPoints(), 300);
         EXPECT_FLOAT_EQ(pod(i)->fullHitPoints(), 300);
         EXPECT_EQ(pod(i)->score, 500);
         EXPECT_FLOAT_EQ(pod(i)->getRotation(), turns[i]);

@@ -53,7 +53,7 @@ protected:
         EXPECT_TRUE(enemy->initWithFile("Images/enemy.png"));
         enemy->autorelease();
         enemy->setPosition(at);
-        enemy->hitPoint = hp;
+        enemy->setHitPoints(hp);
         enemy->setFullHitPoints(fullHp < 0 ? hp : fullHp);
         enemy->score = 100;
         enemy->enterBattle(layer(), 5);
@@ -208,7 +208,7 @@ TEST_F(CollisionTest, HitsUseTheEnemysShapeAndRotation) {
         enemy->setRotation(c.rotation);
         shotAt(c.shot, 50);
         layer()->collisionDetection();
-        EXPECT_FLOAT_EQ(enemy->hitPoint, c.hit ? 950 : 1000);
+        EXPECT_FLOAT_EQ(enemy->hitPoints(), c.hit ? 950 : 1000);
         const auto flashes = hitFlashes();
         ASSERT_EQ(flashes.size(), c.hit ? 1u : 0u);
         if (c.hit) {
@@ -255,7 +255,7 @@ TEST_F(CollisionTest, ContactCostsHalfTheFullHitPointsPerFrameExceptForGroundUni
         layer()->collisionDetection();
         layer()->collisionDetection();
         EXPECT_FLOAT_EQ(craft_->hp, 200 - 2 * c.lossPerFrame);
-        EXPECT_FLOAT_EQ(enemy->hitPoint, c.ground ? 1000 : 600);
+        EXPECT_FLOAT_EQ(enemy->hitPoints(), c.ground ? 1000 : 600);
         bulletAt(Vec2(320, 200));  // its bullets hurt either way
         layer()->collisionDetection();
         EXPECT_FLOAT_EQ(craft_->hp, 200 - 3 * c.lossPerFrame - 20);
@@ -304,11 +304,11 @@ TEST_F(CollisionTest, BombHitsEveryEnemyTwelveThousandAndHoldsTheScript) {
     runFrames(4 * 60);
     EXPECT_TRUE(weak->isRemoved());
     EXPECT_FALSE(tough->isRemoved());
-    EXPECT_NEAR(tough->hitPoint, 100, 51);  // 12000 over the four seconds, one frame's worth
+    EXPECT_NEAR(tough->hitPoints(), 100, 51);  // 12000 over the four seconds, one frame's worth
     EXPECT_NEAR(layer()->script().scrollPosition(), 100 + 0.5f * (1 + 72 + 240 - 240), 0.5f) << "held for 4 s";
-    const float left = tough->hitPoint;
+    const float left = tough->hitPoints();
     runFrames(30);
-    EXPECT_FLOAT_EQ(tough->hitPoint, left) << "the bomb is over";
+    EXPECT_FLOAT_EQ(tough->hitPoints(), left) << "the bomb is over";
 }
 
 // The sweep takes every bullet out of its batch, its flight and the list at once, and hands
@@ -350,11 +350,11 @@ TEST_F(CollisionTest, ASecondBombRestartsTheHoldWithoutDoublingTheDamage) {
     eng::RefPtr<EnemyAircraft> keep(tough);
     layer()->bombTrigger();
     runFrames(120);
-    const float before = tough->hitPoint;
+    const float before = tough->hitPoints();
     layer()->bombTrigger();
     EXPECT_FLOAT_EQ(layer()->spawnHoldTime(), 4);
     runFrames(60);
-    EXPECT_NEAR(before - tough->hitPoint, 3000, 51) << "one bomb's damage a second, not two";
+    EXPECT_NEAR(before - tough->hitPoints(), 3000, 51) << "one bomb's damage a second, not two";
     runFrames(175);
     EXPECT_NEAR(layer()->script().scrollPosition(), 100, 1) << "held for 4 s after the second bomb";
     runFrames(60);

@@ -78,7 +78,7 @@ TEST_F(EnemyBaseTest, LeavingAtTheEndOfItsFlightIsSilent) {
 TEST_F(EnemyBaseTest, HitFlashLeavesHitPointsAlone) {
     auto enemy = enemyAt(Vec2(320, 600));
     enemy->projectileHit(Vec2(330, 600));
-    EXPECT_FLOAT_EQ(enemy->hitPoint, 100);
+    EXPECT_FLOAT_EQ(enemy->hitPoints(), 100);
     ASSERT_EQ(sparksCount(), 1u);
     EXPECT_NE(dynamic_cast<ParticleHit*>(model()->getParticleBatchNode2()->getChildren()[0]), nullptr);
     EXPECT_EQ(soundsPlayed("Sounds/enemyHit.wav"), 1);

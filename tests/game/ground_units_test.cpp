@@ -48,7 +48,7 @@ TEST_F(GroundUnitTest, UnitsReadTheirEntryAndRideTheFloorDownAndOff) {
     EXPECT_EQ(object->getPosition(), Vec2(200, kHeight + 160));
     EXPECT_FLOAT_EQ(object->getRotation(), 35);
     EXPECT_FLOAT_EQ(object->moveSpeed(), 120);
-    EXPECT_FLOAT_EQ(object->hitPoint, 90);
+    EXPECT_FLOAT_EQ(object->hitPoints(), 90);
     EXPECT_FLOAT_EQ(object->fullHitPoints(), 90);
     EXPECT_EQ(object->score, 300);
     EXPECT_EQ(object->getDropItem(), "PI_BOMB");
@@ -175,5 +175,5 @@ TEST_F(GroundUnitTest, TheCraftFliesOverGroundUnitsUnharmed) {
     EXPECT_FLOAT_EQ(craft->hp, hp);
     EXPECT_TRUE(isLiveEnemy(tank.get()));
     EXPECT_TRUE(isLiveEnemy(object.get()));
-    EXPECT_FLOAT_EQ(tank->hitPoint, 100);
+    EXPECT_FLOAT_EQ(tank->hitPoints(), 100);
 }

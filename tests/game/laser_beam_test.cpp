@@ -54,7 +54,7 @@ TEST_F(LaserBeamTest, StartsHiddenThenGrowsAndStopsBelowTheFirstEnemy) {
     EXPECT_FLOAT_EQ(sx, 0.5f);
     EXPECT_FLOAT_EQ(clipHeight(), 700 - 40 * sx);
     EXPECT_FLOAT_EQ(beam_->laserHeader->getPositionY(), 700 - 40 * sx - 4);
-    EXPECT_LT(enemy->hitPoint, 1e6f);
+    EXPECT_LT(enemy->hitPoints(), 1e6f);
 }
 
 TEST_F(LaserBeamTest, BurnsOnlyTheLowestEnemyInTheBeam) {
@@ -65,13 +65,13 @@ TEST_F(LaserBeamTest, BurnsOnlyTheLowestEnemyInTheBeam) {
     eng::RefPtr<EnemyAircraft> aside = enemyAt(Vec2(420, 400), 5000);   // outside the centre strip
     eng::RefPtr<EnemyAircraft> above = enemyAt(Vec2(320, 1000), 5000);  // off the screen
     runFrames(1);
-    const float afterOne = lower->hitPoint;
+    const float afterOne = lower->hitPoints();
     EXPECT_NEAR(afterOne, 5000 - 800.0f / 60, 0.01f);
     runFrames(10);
-    EXPECT_NEAR(lower->hitPoint, afterOne - 10 * 800.0f / 60, 0.05f);
-    EXPECT_FLOAT_EQ(upper->hitPoint, 5000);
-    EXPECT_FLOAT_EQ(aside->hitPoint, 5000);
-    EXPECT_FLOAT_EQ(above->hitPoint, 5000);
+    EXPECT_NEAR(lower->hitPoints(), afterOne - 10 * 800.0f / 60, 0.05f);
+    EXPECT_FLOAT_EQ(upper->hitPoints(), 5000);
+    EXPECT_FLOAT_EQ(aside->hitPoints(), 5000);
+    EXPECT_FLOAT_EQ(above->hitPoints(), 5000);
     EXPECT_FLOAT_EQ(clipHeight(), 500 - 20);
 }
 
@@ -84,10 +84,10 @@ TEST_F(LaserBeamTest, KillsItsTargetThenGrowsOnToTheNext) {
     EXPECT_TRUE(isLiveEnemy(lower.get()));
     runFrames(2);
     EXPECT_FALSE(isLiveEnemy(lower.get()));
-    EXPECT_FLOAT_EQ(upper->hitPoint, 5000);
+    EXPECT_FLOAT_EQ(upper->hitPoints(), 5000);
     runFrames(20);
     EXPECT_FLOAT_EQ(clipHeight(), 800 - 20);
-    EXPECT_LT(upper->hitPoint, 5000);
+    EXPECT_LT(upper->hitPoints(), 5000);
 }
 
 // Plays and keeps nothing: the null backend's request log would be counted against the frame.

@@ -80,7 +80,7 @@ TEST_F(HomingLaserTest, DamageAtExactlyTheHitPointsKillsOneMoreLeavesOneWithThre
         EXPECT_EQ(laser->targetSprit, nullptr);
         EXPECT_EQ(laser->traceBody, nullptr);
         EXPECT_EQ(laser->mouseJoint, nullptr);
-        EXPECT_FLOAT_EQ(enemy->hitPoint, c.left);
+        EXPECT_FLOAT_EQ(enemy->hitPoints(), c.left);
         EXPECT_EQ(alive(enemy.get()), !c.destroyed);
         EXPECT_EQ(enemy->isRemoved(), c.destroyed);
         eng::Node* sparks = model()->getParticleBatchNode2();
@@ -147,7 +147,7 @@ TEST_F(HomingLaserTest, WithoutOnScreenEnemiesItHeadsForTheGoalAndNeverLooksAgai
         EXPECT_EQ(laser->getTargetSprit(), nullptr);
         EXPECT_EQ(bodyCount(), bodiesBefore);
         if (far) {
-            EXPECT_FLOAT_EQ(far->hitPoint, 1000);
+            EXPECT_FLOAT_EQ(far->hitPoints(), 1000);
             far->removeEnemyAircraftAnimated(false);
         }
     }

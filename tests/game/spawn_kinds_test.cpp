@@ -163,7 +163,7 @@ TEST_F(SpawnKindsTest, EachKindComesFromItsEntryAndCanBeShotDown) {
         eng::RefPtr<EnemyAircraft> e = enemies()[0];
         EXPECT_EQ(typeid(*e), *c.kind);
         EXPECT_EQ(variantOf(e.get()), c.variant);
-        EXPECT_FLOAT_EQ(e->hitPoint, c.expectedHp);
+        EXPECT_FLOAT_EQ(e->hitPoints(), c.expectedHp);
         EXPECT_EQ(e->score, c.expectedScore);
         EXPECT_EQ(e->getColor(), c.tint);
         ASSERT_NE(e->hitShape(), nullptr);
@@ -183,7 +183,7 @@ TEST_F(SpawnKindsTest, EachKindComesFromItsEntryAndCanBeShotDown) {
         if (c.expectedHp > 1) {
             shootAt(e.get(), c.expectedHp - 1);
             ASSERT_TRUE(isLiveEnemy(e.get()));
-            EXPECT_FLOAT_EQ(e->hitPoint, 1);
+            EXPECT_FLOAT_EQ(e->hitPoints(), 1);
         }
         shootAt(e.get(), 1);
         EXPECT_FALSE(isLiveEnemy(e.get()));

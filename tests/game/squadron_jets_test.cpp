@@ -114,7 +114,7 @@ TEST_F(SquadronTest, EntryAttributesSetStartSpeedHitPointsScoreAndItem) {
         EXPECT_EQ(j->startPosition(), Vec2(120, 1400));
         EXPECT_EQ(j->score, 250);
         EXPECT_EQ(j->getDropItem(), "PI_LIFE");
-        EXPECT_EQ(j->hitPoint, 0);  // no "hit_point": one hit destroys it
+        EXPECT_EQ(j->hitPoints(), 0);  // no "hit_point": one hit destroys it
         EXPECT_EQ(j->fullHitPoints(), 0);
         EXPECT_EQ(j->getColor(), eng::Color3B(255, 16, 16));
         EXPECT_EQ(j->getParent(),
@@ -132,7 +132,7 @@ TEST_F(SquadronTest, ToughKindsMultiplyHitPointsButKeepTheReadFullValue) {
         SCOPED_TRACE(c.kind);
         EnemyAircraft* j = ET_JET::createJetOfKind(c.kind, entry({{"pos_x", "100"}, {"hit_point", "10"}}), nullptr);
         ASSERT_NE(j, nullptr);
-        EXPECT_FLOAT_EQ(j->hitPoint, c.hitPoint);
+        EXPECT_FLOAT_EQ(j->hitPoints(), c.hitPoint);
         EXPECT_FLOAT_EQ(j->fullHitPoints(), 10);
         j->removeEnemyAircraftAnimated(false);
     }

@@ -80,7 +80,7 @@ void ET_BOSS2_HEAD::spawnBody(float) {
     if (segments.capacity() < kSegmentCount) segments.reserve(kSegmentCount);
     spawnCount += 1;
     const int n = spawnCount;
-    const int hp = static_cast<int>(static_cast<double>(hitPoint) * kSegmentHitPointShare);
+    const int hp = static_cast<int>(static_cast<double>(hitPoints()) * kSegmentHitPointShare);
     ET_BOSS2_HEAD* piece = nullptr;
     if (n == kBodyCount + 1) piece = ET_BOSS2_TAIL::enemyAircraftWithInfo(hp, score, this, kTailDistance, n);
     else piece = ET_BOSS2_BODY::enemyAircraftWithInfo(hp, score, this, kBodySpacing * n, n);

@@ -63,7 +63,7 @@ void ET_BOSS6_CORE::initInfo() {
 
 void ET_BOSS6_CORE::spawnSide() {
     sides.reserve(6);
-    const int hp = static_cast<int>(static_cast<double>(hitPoint) * kPodHitPointShare);
+    const int hp = static_cast<int>(static_cast<double>(hitPoints()) * kPodHitPointShare);
     for (int i = 0; i < 4; ++i) {
         ET_BOSS6_SIDE* pod = ET_BOSS6_SIDE::enemyAircraftWithInfo(hp, score, i + 1);
         if (!pod) continue;

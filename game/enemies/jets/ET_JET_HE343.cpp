@@ -22,7 +22,7 @@ ET_JET_HE343* ET_JET_HE343::enemyAircraftWithInfo(const ScriptAttributes& info, 
 bool ET_JET_HE343::initEnemyAircraftWithInfo(const ScriptAttributes& info, EnemyAircraft* parent) {
     if (!initJet("enemy11.png", eng::Color3B(255, 158, 94), info, parent)) return false;
     unschedule(kFireKey);
-    hitPoint *= 2;
+    setHitPoints(hitPoints() * 2);
     return true;
 }
 

@@ -17,7 +17,7 @@ ET_JET_HOX* ET_JET_HOX::enemyAircraftWithInfo(const ScriptAttributes& info, Enem
 bool ET_JET_HOX::initEnemyAircraftWithInfo(const ScriptAttributes& info, EnemyAircraft* parent) {
     if (!initJet("enemy13.png", eng::Color3B(100, 255, 230), info, parent)) return false;
     unschedule(kFireKey);
-    hitPoint *= 1.5f;
+    setHitPoints(hitPoints() * 1.5f);
     return true;
 }
 
