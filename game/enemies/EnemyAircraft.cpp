@@ -94,11 +94,11 @@ void EnemyAircraft::explodeAndScore() {
     addToBatch(BattleRoster::current().lineBatch(), ParticleEffect::create(), at);
     if (GameScene* layer = BattleRoster::current().layer()) layer->gridEffectAtPosition(at);
     eng::AudioPlayer::instance().playEffect("Sounds/enemyExpo.wav");
-    model->addToTotalScore(score);
+    model->addToTotalScore(score_);
     BattleLog& log = BattleLog::instance();
     if (log.isOpen()) {
         const char* kind = BattleLog::kindOf(*this);
-        log.note("kill", "kind=%s score=%d x=%.0f y=%.0f", kind, score, at.x, at.y);
+        log.note("kill", "kind=%s score=%d x=%.0f y=%.0f", kind, score_, at.x, at.y);
         const char* role = BattleLog::roleOfKind(kind);
         if (*role && BattleLog::isMainPart(kind))
             log.note(*role == 'b' ? "boss_down" : "midboss_down", "kind=%s", kind);

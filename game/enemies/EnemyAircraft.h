@@ -74,7 +74,6 @@ public:
         DropItem::create(name.c_str(), getBattlePosition());
     }
 
-    int score = 0;
 
     // Ground units and turrets: the craft flies over them without a collision.
     bool hasNoContact() const { return noContact_; }
@@ -92,6 +91,9 @@ public:
     void setMoveSpeed(float speed) { moveSpeed_ = speed; }
     // Out of the battle (shot down or left); set once, by the removal.
     bool isRemoved() const { return removed_; }
+    // Points the player gets for shooting the enemy down.
+    int score() const { return score_; }
+    void setScore(int points) { score_ = points; }
     // Strength left; at zero or below the hit that took it there shoots the enemy down.
     float hitPoints() const { return hitPoints_; }
     void setHitPoints(float hp) { hitPoints_ = hp; }
@@ -114,6 +116,7 @@ private:
     std::string pathName_;
     std::string dropItem_;  // empty: carries nothing
     float hitPoints_ = 0;
+    int score_ = 0;
     float fullHitPoints_ = 0;
     std::unique_ptr<b2Shape> hitShape_;  // belongs to no body
     float moveSpeed_ = 0;

@@ -145,7 +145,7 @@ private:
             const float x = 120.0f + 100.0f * static_cast<float>(i);
             jet->setPosition(x, 1000);
             jet->startWithHitPoints(40000);
-            jet->score = 100;
+            jet->setScore(100);
             jet->enterBattle(layer, 5);
             jet->defineShape();
             jet->scheduleLogic();

@@ -94,7 +94,7 @@ TEST_F(SnakeTest, TheEntryMakesAHeadAndSixSegmentsThatAllFallWithTheHead) {
     head_ = dynamic_cast<ET_BOSS2_HEAD*>(enemies().front().get());
     ASSERT_TRUE(head_);
     EXPECT_FLOAT_EQ(head_->hitPoints(), 1000);
-    EXPECT_EQ(head_->score, 500);
+    EXPECT_EQ(head_->score(), 500);
     EXPECT_FLOAT_EQ(head_->moveSpeed(), 240);
     EXPECT_EQ(head_->hitShape()->GetType(), b2Shape::e_polygon);
     ASSERT_EQ(head_->segments.size(), 6u);
@@ -108,7 +108,7 @@ TEST_F(SnakeTest, TheEntryMakesAHeadAndSixSegmentsThatAllFallWithTheHead) {
         EXPECT_EQ(s->followDistance, distances[i - 1]);
         EXPECT_FLOAT_EQ(s->hitPoints(), 600);
         EXPECT_FLOAT_EQ(s->fullHitPoints(), 600);
-        EXPECT_EQ(s->score, 500);
+        EXPECT_EQ(s->score(), 500);
         EXPECT_EQ(s->getParent(), layer());
         EXPECT_EQ(s->getZOrder(), 1);
         ASSERT_EQ(s->hitShape()->GetType(), b2Shape::e_circle);

@@ -68,7 +68,7 @@ TEST_F(CoreTest, TheEntryMakesACoreWithFourPodsAndShootingItDownScoresAllFive) {
     EXPECT_EQ(core_->getParent(), layer());
     EXPECT_EQ(core_->getZOrder(), 1);
     EXPECT_FLOAT_EQ(core_->hitPoints(), 1000);
-    EXPECT_EQ(core_->score, 500);
+    EXPECT_EQ(core_->score(), 500);
     EXPECT_FLOAT_EQ(core_->moveSpeed(), 400);
     EXPECT_EQ(core_->hitShape()->GetType(), b2Shape::e_polygon);
     ASSERT_EQ(core_->sides.size(), 4u);
@@ -79,7 +79,7 @@ TEST_F(CoreTest, TheEntryMakesACoreWithFourPodsAndShootingItDownScoresAllFive) {
         EXPECT_EQ(pod(i)->getParent(), core_.get());
         EXPECT_FLOAT_EQ(pod(i)->hitPoints(), 300);
         EXPECT_FLOAT_EQ(pod(i)->fullHitPoints(), 300);
-        EXPECT_EQ(pod(i)->score, 500);
+        EXPECT_EQ(pod(i)->score(), 500);
         EXPECT_FLOAT_EQ(pod(i)->getRotation(), turns[i]);
         EXPECT_EQ(pod(i)->hitShape()->GetType(), b2Shape::e_polygon);
     }

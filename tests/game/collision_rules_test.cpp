@@ -55,7 +55,7 @@ protected:
         enemy->setPosition(at);
         enemy->setHitPoints(hp);
         enemy->setFullHitPoints(fullHp < 0 ? hp : fullHp);
-        enemy->score = 100;
+        enemy->setScore(100);
         enemy->enterBattle(layer(), 5);
         enemy->defineShape();
         return enemy;

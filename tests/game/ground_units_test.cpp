@@ -50,7 +50,7 @@ TEST_F(GroundUnitTest, UnitsReadTheirEntryAndRideTheFloorDownAndOff) {
     EXPECT_FLOAT_EQ(object->moveSpeed(), 120);
     EXPECT_FLOAT_EQ(object->hitPoints(), 90);
     EXPECT_FLOAT_EQ(object->fullHitPoints(), 90);
-    EXPECT_EQ(object->score, 300);
+    EXPECT_EQ(object->score(), 300);
     EXPECT_EQ(object->getDropItem(), "PI_BOMB");
     EXPECT_TRUE(object->hasNoContact());
     EXPECT_EQ(object->getColor(), eng::Color3B(205, 205, 145));

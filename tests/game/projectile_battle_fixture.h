@@ -139,7 +139,7 @@ protected:
         enemy->autorelease();
         enemy->setPosition(at);
         enemy->startWithHitPoints(hitPoints);
-        enemy->score = score;
+        enemy->setScore(score);
         enemy->enterBattle(layer_, 5);
         enemy->defineShape();
         return eng::RefPtr<EnemyAircraft>(enemy);

@@ -164,7 +164,7 @@ TEST_F(SpawnKindsTest, EachKindComesFromItsEntryAndCanBeShotDown) {
         EXPECT_EQ(typeid(*e), *c.kind);
         EXPECT_EQ(variantOf(e.get()), c.variant);
         EXPECT_FLOAT_EQ(e->hitPoints(), c.expectedHp);
-        EXPECT_EQ(e->score, c.expectedScore);
+        EXPECT_EQ(e->score(), c.expectedScore);
         EXPECT_EQ(e->getColor(), c.tint);
         ASSERT_NE(e->hitShape(), nullptr);
         EXPECT_EQ(e->hitShape()->GetType(), c.shape);

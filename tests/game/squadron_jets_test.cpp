@@ -112,7 +112,7 @@ TEST_F(SquadronTest, EntryAttributesSetStartSpeedHitPointsScoreAndItem) {
         ASSERT_TRUE(j);
         EXPECT_FLOAT_EQ(j->moveSpeed(), c.moveSpeed);
         EXPECT_EQ(j->startPosition(), Vec2(120, 1400));
-        EXPECT_EQ(j->score, 250);
+        EXPECT_EQ(j->score(), 250);
         EXPECT_EQ(j->getDropItem(), "PI_LIFE");
         EXPECT_EQ(j->hitPoints(), 0);  // no "hit_point": one hit destroys it
         EXPECT_EQ(j->fullHitPoints(), 0);

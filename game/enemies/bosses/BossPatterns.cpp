@@ -25,7 +25,7 @@ void readBossInfo(EnemyAircraft& b, const ScriptAttributes& info, float speed, c
     b.setPathName(std::string(text("path")));
     b.startWithHitPoints(scriptFloat(text("hit_point")));
     b.setShiftPath(scriptBool(text("path_align")));
-    b.score = scriptInt(text("score"));
+    b.setScore(scriptInt(text("score")));
     b.setDropItem(std::string(text("item")));
     b.setMoveSpeed(speed);
     b.setPosition(start);

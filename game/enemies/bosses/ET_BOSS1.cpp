@@ -30,7 +30,7 @@ bool ET_BOSS1::initEnemyAircraftWithInfo(const ScriptAttributes& info, int hp, i
     if (!boss::initBossSprite(*this, "Images/enemy/boss1.png", eng::Color3B(120, 150, 220))) return false;
     initInfo(info);
     defineShape();
-    score = points;
+    setScore(points);
     startWithHitPoints(static_cast<float>(hp));
     return true;
 }

@@ -34,7 +34,7 @@ bool ET_BOSS2_BODY::initSegment(const char* image, const eng::Color3B& tint, con
     segmentIndex = index;
     initInfo();
     defineShape();
-    score = points;
+    setScore(points);
     startWithHitPoints(static_cast<float>(hp));
     return true;
 }

@@ -54,7 +54,7 @@ bool ET_BOSS2_HEAD::initEnemyAircraftWithInfo(int hp, int points) {
     if (!initSprite("Images/enemy/boss2_head.png", eng::Color3B(160, 60, 200))) return false;
     initInfo();
     defineShape();
-    score = points;
+    setScore(points);
     startWithHitPoints(static_cast<float>(hp));
     for (int i = 0; i < kSegmentCount; ++i) spawnBody(0);
     return true;
@@ -82,8 +82,8 @@ void ET_BOSS2_HEAD::spawnBody(float) {
     const int n = spawnCount;
     const int hp = static_cast<int>(static_cast<double>(hitPoints()) * kSegmentHitPointShare);
     ET_BOSS2_HEAD* piece = nullptr;
-    if (n == kBodyCount + 1) piece = ET_BOSS2_TAIL::enemyAircraftWithInfo(hp, score, this, kTailDistance, n);
-    else piece = ET_BOSS2_BODY::enemyAircraftWithInfo(hp, score, this, kBodySpacing * n, n);
+    if (n == kBodyCount + 1) piece = ET_BOSS2_TAIL::enemyAircraftWithInfo(hp, score(), this, kTailDistance, n);
+    else piece = ET_BOSS2_BODY::enemyAircraftWithInfo(hp, score(), this, kBodySpacing * n, n);
     if (piece) segments.emplace_back(piece);
 }
 

@@ -48,7 +48,7 @@ bool ET_BOSS6_CORE::initEnemyAircraftWithInfo(const ScriptAttributes&, int hp, i
     setColor(eng::Color3B(120, 150, 220));
     initInfo();
     defineShape();
-    score = points;
+    setScore(points);
     startWithHitPoints(static_cast<float>(hp));
     spawnSide();
     return true;
@@ -65,7 +65,7 @@ void ET_BOSS6_CORE::spawnSide() {
     sides.reserve(6);
     const int hp = static_cast<int>(static_cast<double>(hitPoints()) * kPodHitPointShare);
     for (int i = 0; i < 4; ++i) {
-        ET_BOSS6_SIDE* pod = ET_BOSS6_SIDE::enemyAircraftWithInfo(hp, score, i + 1);
+        ET_BOSS6_SIDE* pod = ET_BOSS6_SIDE::enemyAircraftWithInfo(hp, score(), i + 1);
         if (!pod) continue;
         pod->setPosition(kPodPlaces[i].x, kPodPlaces[i].y);
         pod->setRotation(kPodPlaces[i].rotation);

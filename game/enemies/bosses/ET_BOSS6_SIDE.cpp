@@ -34,7 +34,7 @@ bool ET_BOSS6_SIDE::initEnemyAircraftWithInfo(int hp, int points, int) {
     setColor(eng::Color3B(120, 150, 220));
     initInfo();
     defineShape();
-    score = points;
+    setScore(points);
     startWithHitPoints(static_cast<float>(hp));
     return true;
 }

@@ -21,7 +21,7 @@ bool FlyingBoss::initEnemyAircraftWithInfo(const ScriptAttributes& info, int hp,
     if (!boss::initBossSprite(*this, tuning_.image, tuning_.tint)) return false;
     initInfo(info);
     defineShape();
-    score = points;
+    setScore(points);
     startWithHitPoints(static_cast<float>(hp));
     return true;
 }

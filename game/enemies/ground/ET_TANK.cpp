@@ -13,7 +13,7 @@ ET_TANK* ET_TANK::enemyAircraftWithInfo(const ScriptAttributes& info, int type, 
 
 bool ET_TANK::initEnemyAircraftWithInfo(const ScriptAttributes& info, int type, int scriptHitPoint, int tankScore) {
     if (!initTurret(eng::Color3B(245, 185, 155), info, type)) return false;
-    score = tankScore;
+    setScore(tankScore);
     startWithHitPoints(static_cast<float>(scriptHitPoint));
     return true;
 }

@@ -16,7 +16,7 @@ void readEntry(EnemyAircraft& unit, const ScriptAttributes& info) {
     unit.setPathName(std::string(attributeText(info, "path")));
     unit.startWithHitPoints(scriptFloat(attributeText(info, "hit_point")));
     unit.setShiftPath(scriptBool(attributeText(info, "path_align")));
-    unit.score = scriptInt(attributeText(info, "score"));
+    unit.setScore(scriptInt(attributeText(info, "score")));
     unit.setDropItem(std::string(attributeText(info, "item")));
     GameScene* layer = BattleRoster::current().layer();
     unit.setMoveSpeed(layer ? static_cast<float>(2.0 * layer->tileMapSpeed()) : 0);

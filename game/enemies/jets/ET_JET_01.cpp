@@ -65,7 +65,7 @@ void ET_JET_01::initInfo(const ScriptAttributes& info, EnemyAircraft* parent) {
         GameScene* layer = BattleRoster::current().layer();
         setMoveSpeed(layer ? static_cast<float>(layer->enemyJetSpeed()) : 0);
     }
-    score = scriptInt(text("score"));
+    setScore(scriptInt(text("score")));
     setDropItem(std::string(text("item")));
 
     squadronCount = num;

@@ -29,7 +29,7 @@ bool ET_BATTLESHIP::initEnemyAircraftWithInfo(const ScriptAttributes& info, int 
     setColor(type == 1 ? eng::Color3B(185, 85, 185) : eng::Color3B(105, 155, 105));
     initInfo(info, type);
     defineShape();
-    score = shipScore;
+    setScore(shipScore);
     startWithHitPoints(static_cast<float>(scriptHitPoint));
     return true;
 }

@@ -40,7 +40,7 @@ bool ET_MID_BOSS::initEnemyAircraftWithInfo(const ScriptAttributes& info, int ty
     setColor(eng::Color3B(185, 85, 85));
     initInfo(info, type);
     defineShape();
-    score = bossScore;
+    setScore(bossScore);
     startWithHitPoints(2.0f * static_cast<float>(scriptHitPoint));
     return true;
 }

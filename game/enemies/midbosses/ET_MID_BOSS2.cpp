@@ -33,7 +33,7 @@ bool ET_MID_BOSS2::initEnemyAircraftWithInfo(const ScriptAttributes& info, int t
     setColor(eng::Color3B(85, 185, 85));
     initInfo(info, type);
     defineShape();
-    score = bossScore;
+    setScore(bossScore);
     startWithHitPoints(2.0f * static_cast<float>(scriptHitPoint));
     return true;
 }
