@@ -74,27 +74,8 @@ public:
         DropItem::create(name.c_str(), getBattlePosition());
     }
 
-
-    // Ground units and turrets: the craft flies over them without a collision.
-    bool hasNoContact() const { return noContact_; }
-    void setNoContact(bool on) { noContact_ = on; }
-    // The path is moved sideways to the start position (else only its own points count).
-    bool shiftsPath() const { return shiftPath_; }
-    void setShiftPath(bool on) { shiftPath_ = on; }
-    // Where the enemy was on the last step; the heading is reckoned from it.
-    // What the collision pass tests, in points around the enemy's centre; null: nothing hits it.
-    const b2Shape* hitShape() const { return hitShape_.get(); }
-    // Takes `shape` over (recycled hit shapes or plain ones alike).
-    void setHitShape(b2Shape* shape) { hitShape_.reset(shape); }
-    // Flight speed in points a second; the path and entry legs are timed by it.
-    float moveSpeed() const { return moveSpeed_; }
-    void setMoveSpeed(float speed) { moveSpeed_ = speed; }
-    // Out of the battle (shot down or left); set once, by the removal.
-    bool isRemoved() const { return removed_; }
-    // Points the player gets for shooting the enemy down.
-    int score() const { return score_; }
-    void setScore(int points) { score_ = points; }
-    // Strength left; at zero or below the hit that took it there shoots the enemy down.
+    // Strength left; at zero or below, the hit that took it there shoots the enemy down (the
+    // collision pass, the beam and the trace laser deal the damage).
     float hitPoints() const { return hitPoints_; }
     void setHitPoints(float hp) { hitPoints_ = hp; }
     void takeDamage(float damage) { hitPoints_ -= damage; }
@@ -103,38 +84,60 @@ public:
     void setFullHitPoints(float hp) { fullHitPoints_ = hp; }
     // Full strength from the start: hit points and full hit points both `hp`.
     void startWithHitPoints(float hp) { hitPoints_ = fullHitPoints_ = hp; }
-    // Seconds between the volleys of the kinds that keep their own cadence (turrets).
-    float fireInterval() const { return fireInterval_; }
-    const eng::Vec2& lastPosition() const { return lastPosition_; }
+    // Points the player gets for shooting the enemy down.
+    int score() const { return score_; }
+    void setScore(int points) { score_ = points; }
+    // Flight speed in points a second; the path and entry legs are timed by it.
+    float moveSpeed() const { return moveSpeed_; }
+    void setMoveSpeed(float speed) { moveSpeed_ = speed; }
     // Where the script puts the enemy (the path's sideways shift, a boss's entry column).
     const eng::Vec2& startPosition() const { return startPosition_; }
     void setStartPosition(const eng::Vec2& p) { startPosition_ = p; }
+    // Where the enemy was on the last step; the heading is reckoned from it.
+    const eng::Vec2& lastPosition() const { return lastPosition_; }
+    // Out of the battle (shot down or left); set once, by the removal.
+    bool isRemoved() const { return removed_; }
+    // What the collision pass tests, in points around the enemy's centre; null: nothing hits it.
+    const b2Shape* hitShape() const { return hitShape_.get(); }
+    // Takes `shape` over (recycled hit shapes or plain ones alike).
+    void setHitShape(b2Shape* shape) { hitShape_.reset(shape); }
+    // Seconds between the volleys of the kinds that keep their own cadence (turrets).
+    float fireInterval() const { return fireInterval_; }
+
+    // Ground units and turrets: the craft flies over them without a collision.
+    bool hasNoContact() const { return noContact_; }
+    void setNoContact(bool on) { noContact_ = on; }
+    // The path is moved sideways to the start position (else only its own points count).
+    bool shiftsPath() const { return shiftPath_; }
+    void setShiftPath(bool on) { shiftPath_ = on; }
 
 private:
-    bool noContact_ = false;
-    bool shiftPath_ = false;
-    std::string pathName_;
-    std::string dropItem_;  // empty: carries nothing
     float hitPoints_ = 0;
-    int score_ = 0;
     float fullHitPoints_ = 0;
-    std::unique_ptr<b2Shape> hitShape_;  // belongs to no body
+    int score_ = 0;
     float moveSpeed_ = 0;
-    bool removed_ = false;
     float fireInterval_ = 0;
     float fireTimer_ = 0;
+    bool removed_ = false;
+    bool noContact_ = false;
+    bool shiftPath_ = false;
     eng::Vec2 lastPosition_;
     eng::Vec2 startPosition_;
+    std::unique_ptr<b2Shape> hitShape_;  // belongs to no body
+    std::string pathName_;
+    std::string dropItem_;  // empty: carries nothing
 
 protected:
     int spawnCount = 0;  // a squadron's jets still to send, or a snake's segments sent
 
     // For a kind whose removal does not go through the default one.
     void markRemoved() { removed_ = true; }
+    // For a kind that resizes its hit circle as it changes.
     b2Shape* ownHitShape() { return hitShape_.get(); }
+    // Before the first move, so the enemy does not turn towards where it never was.
     void setLastPosition(const eng::Vec2& p) { lastPosition_ = p; }
+    // The turrets' own volley cadence: the interval and the time since the last volley.
     void setFireInterval(float seconds) { fireInterval_ = seconds; }
-    // Time since the last volley, for the kinds that keep their own cadence.
     float fireTimer() const { return fireTimer_; }
     void setFireTimer(float seconds) { fireTimer_ = seconds; }
     void advanceFireTimer(float dt) { fireTimer_ += dt; }
