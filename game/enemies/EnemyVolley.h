@@ -49,7 +49,8 @@ Kind* createWithInfo(const ScriptAttributes& info, int type, int hitPoint, int s
 // points), its path and whether the path is shifted to the start.
 inline void enlistWithStartAndPath(EnemyAircraft* enemy, const ScriptAttributes& info) {
     BattleRoster::current().enemies().push_back(enemy);
-    enemy->setStartPosition({2 * scriptFloat(attributeText(info, "pos_x")), 2 * scriptFloat(attributeText(info, "pos_y"))});
+    enemy->setStartPosition(
+        {2 * scriptFloat(attributeText(info, "pos_x")), 2 * scriptFloat(attributeText(info, "pos_y"))});
     enemy->setPathName(std::string(attributeText(info, "path")));
     enemy->setShiftPath(scriptBool(attributeText(info, "path_align")));
 }

@@ -154,7 +154,8 @@ void TraceLaser::moveToTargetPosition() {
         const eng::Size win = eng::SceneManager::instance().getWinSize();
         const eng::Rect screen(0, 0, win.width, win.height);
         for (const auto& enemy : enemies) {
-            if (!enemy->isRemoved() && screen.containsPoint(enemy->getWorldPosition())) candidates.push_back(enemy.get());
+            if (!enemy->isRemoved() && screen.containsPoint(enemy->getWorldPosition()))
+                candidates.push_back(enemy.get());
         }
         if (!candidates.empty()) {
             EnemyAircraft* chosen = candidates[static_cast<size_t>(lrand48()) % candidates.size()];
