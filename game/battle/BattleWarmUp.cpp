@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "effects/Blade.h"
 #include "effects/ParticleBombExploding.h"
 #include "effects/ParticleEffect.h"
 #include "effects/ParticleEffect2.h"
@@ -31,6 +32,8 @@
 #include "player/Projectile2Upgrade.h"
 #include "player/ProjectileUpgrade.h"
 #include "player/ShotPool.h"
+#include "player/TraceLaser.h"
+#include "player/TraceLaserUpgrade.h"
 
 namespace {
 // In flight at once in the busiest battles: the craft's volleys cross the screen in about a
@@ -40,6 +43,8 @@ constexpr size_t kWingmanShots = 64;
 constexpr size_t kEnemyBullets = 160;
 constexpr size_t kExplosions = 16;
 constexpr size_t kHits = 32;
+// Homing lasers of each kind in flight at once: both drones fire pairs, twice as often boosted.
+constexpr size_t kHomingLasers = 24;
 // Nodes with running actions at once at the busiest: every shot and bullet in flight, the
 // enemies on their paths, pickups and effects.
 constexpr size_t kTargetsWithActions = 1536;
@@ -126,6 +131,10 @@ void warmUpBattlePools() {
     ShotPool::reserve<EnemyProjectile2>(kEnemyBullets);
     ShotPool::reserve<EnemyProjectile3>(kEnemyBullets);
     ShotPool::reserve<EnemyProjectile4>(kEnemyBullets);
+    ShotPool::reserve<TraceLaser>(kHomingLasers);
+    ShotPool::reserve<TraceLaserUpgrade>(kHomingLasers);
+    // Every homing laser draws its trail; the stroke and length are set again at each launch.
+    Blade::reserve(TraceLaser::kBladePicture, TraceLaser::kBladeStroke, TraceLaser::kBladePoints, 2 * kHomingLasers);
     // Each kept shot holds its own flight (a move, a call-back, their sequence and its step
     // lists) for good, so the enemies' path steps are kept ready only after the shots took theirs.
     for (size_t bytes : {sizeof(eng::MoveTo), sizeof(eng::EaseInOut), sizeof(eng::CallFunc)})
