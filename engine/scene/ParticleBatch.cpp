@@ -33,7 +33,7 @@ bool ParticleBatch::initWithTexture(Texture* texture, unsigned capacity) {
 }
 
 void ParticleBatch::reserveSystems(size_t systems) {
-    children_.reserve(systems);
+    reserveChildren(systems);
     Renderer::current().reserveQuadStorage(quadCapacity_);
 }
 

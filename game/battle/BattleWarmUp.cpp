@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "battle/BattleRoster.h"
 #include "effects/Blade.h"
 #include "effects/ParticleBombExploding.h"
 #include "effects/ParticleEffect.h"
@@ -12,6 +13,10 @@
 #include "effects/ParticlePreset.h"
 #include "enemies/ActionLagrangeTo.h"
 #include "enemies/EnemyAircraft.h"
+#include "enemies/ground/ET_OBJECT.h"
+#include "enemies/ground/ET_TURRET.h"
+#include "enemies/midbosses/ET_BATTLESHIP.h"
+#include "enemies/midbosses/ET_MID_BOSS.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -31,6 +36,7 @@
 #include "player/Projectile2.h"
 #include "player/Projectile2Upgrade.h"
 #include "player/ProjectileUpgrade.h"
+#include "player/ProjectileKinds.h"
 #include "player/ShotPool.h"
 #include "player/TraceLaser.h"
 #include "player/TraceLaserUpgrade.h"
@@ -45,6 +51,10 @@ constexpr size_t kExplosions = 16;
 constexpr size_t kHits = 32;
 // Homing lasers of each kind in flight at once: both drones fire pairs, twice as often boosted.
 constexpr size_t kHomingLasers = 24;
+// Sprites in a shared batch at once: a bullet picture's batch may hold the whole bullet list
+// (the last boss's rings), a big enemy's picture a screenful of turrets or crates.
+constexpr size_t kBulletsOfAPicture = 1024;
+constexpr size_t kBigEnemiesOfAPicture = 64;
 // Nodes with running actions at once at the busiest: every shot and bullet in flight, the
 // enemies on their paths, pickups and effects.
 constexpr size_t kTargetsWithActions = 1536;
@@ -123,6 +133,13 @@ void warmUpBattlePools() {
         EnemyProjectile3::kImage, EnemyProjectile2::kImage,  EnemyProjectile4::kImage, "Images/fire.png",
     };
     for (const char* picture : shotPictures) eng::TextureCache::instance().addImage(picture);
+    // Enemy bullets and big enemies share a batch per picture: made now, in the scene at first use.
+    BattleRoster& roster = BattleRoster::current();
+    for (const char* picture : {kPlainEnemyBullet.image, kCommonEnemyBullet.image, kSpinningEnemyBullet.image,
+                                kFastEnemyBullet.image})
+        roster.prepareSpriteBatch(picture, kBulletsOfAPicture);
+    for (const char* picture : {ET_TURRET::kImage, ET_OBJECT::kImage, ET_MID_BOSS::kImage, ET_BATTLESHIP::kImage})
+        roster.prepareSpriteBatch(picture, kBigEnemiesOfAPicture);
     ShotPool::reserve<Projectile>(kCraftShots);
     ShotPool::reserve<ProjectileUpgrade>(kCraftShots);
     ShotPool::reserve<Projectile2>(kWingmanShots);
