@@ -43,17 +43,19 @@
 
 namespace {
 // In flight at once in the busiest battles: the craft's volleys cross the screen in about a
-// second, enemy bullets live for up to five, a kill's explosion for two.
+// second, enemy bullets live for up to five, a kill's explosion for two (the endless mode's
+// waves fall two dozen at a time).
 constexpr size_t kCraftShots = 96;
 constexpr size_t kWingmanShots = 64;
 constexpr size_t kEnemyBullets = 160;
-constexpr size_t kExplosions = 16;
+constexpr size_t kExplosions = 32;
 constexpr size_t kHits = 32;
 // Homing lasers of each kind in flight at once: both drones fire pairs, twice as often boosted.
 constexpr size_t kHomingLasers = 24;
 // Sprites in a shared batch at once: a bullet picture's batch may hold the whole bullet list
 // (the last boss's rings), a big enemy's picture a screenful of turrets or crates.
 constexpr size_t kBulletsOfAPicture = 1024;
+constexpr size_t kCraftBulletsOfAPicture = 512;
 constexpr size_t kBigEnemiesOfAPicture = 64;
 // Nodes with running actions at once at the busiest: every shot and bullet in flight, the
 // enemies on their paths, pickups and effects.
@@ -138,6 +140,8 @@ void warmUpBattlePools() {
     for (const char* picture : {kPlainEnemyBullet.image, kCommonEnemyBullet.image, kSpinningEnemyBullet.image,
                                 kFastEnemyBullet.image})
         roster.prepareSpriteBatch(picture, kBulletsOfAPicture);
+    for (const char* picture : {kMainGunBullet.image, kWingmanBullet.image})
+        roster.prepareSpriteBatch(picture, kCraftBulletsOfAPicture);
     for (const char* picture : {ET_TURRET::kImage, ET_OBJECT::kImage, ET_MID_BOSS::kImage, ET_BATTLESHIP::kImage})
         roster.prepareSpriteBatch(picture, kBigEnemiesOfAPicture);
     ShotPool::reserve<Projectile>(kCraftShots);
