@@ -2,7 +2,6 @@
 
 #include "engine/platform/AudioBackend.h"
 
-
 namespace eng {
 
 namespace {

@@ -137,8 +137,8 @@ void warmUpBattlePools() {
     for (const char* picture : shotPictures) eng::TextureCache::instance().addImage(picture);
     // Enemy bullets and big enemies share a batch per picture: made now, in the scene at first use.
     BattleRoster& roster = BattleRoster::current();
-    for (const char* picture : {kPlainEnemyBullet.image, kCommonEnemyBullet.image, kSpinningEnemyBullet.image,
-                                kFastEnemyBullet.image})
+    for (const char* picture :
+         {kPlainEnemyBullet.image, kCommonEnemyBullet.image, kSpinningEnemyBullet.image, kFastEnemyBullet.image})
         roster.prepareSpriteBatch(picture, kBulletsOfAPicture);
     for (const char* picture : {kMainGunBullet.image, kWingmanBullet.image})
         roster.prepareSpriteBatch(picture, kCraftBulletsOfAPicture);
