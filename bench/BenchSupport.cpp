@@ -302,10 +302,10 @@ LaserBattle::~LaserBattle() {
 }
 
 std::unique_ptr<LaserBattle> LaserBattle::start(benchmark::State& state, RenderSetup* setup,
-                                                const LaserBattleSpec& spec) {
+                                                const LaserBattlePlan& plan) {
     useScratchSettings();
     std::unique_ptr<LaserBattle> battle(new LaserBattle());
-    srand48(spec.seed);
+    srand48(plan.seed);
     DataModel* model = DataModel::sharedDataModel();
     model->newGameData();
     model->setGameDifficulty("easy");
@@ -320,8 +320,8 @@ std::unique_ptr<LaserBattle> LaserBattle::start(benchmark::State& state, RenderS
     eng::SceneManager::instance().runWithScene(scene);
     runFrame(setup);
     if (layer->tileMapSpeed() <= 0) layer->setTileMapSpeed(60);
-    layer->setEnemyBulletSpeed(spec.bulletSpeed);
-    addWeavingJets(layer, spec.jets, spec.firstRowY, spec.rowStep);
+    layer->setEnemyBulletSpeed(plan.bulletSpeed);
+    addWeavingJets(layer, plan.jets, plan.firstRowY, plan.rowStep);
     layer->script().levelPaths().clear();  // no script: exactly these enemies, and the sky never clears
 
     battle->finger_.start(0, eng::Vec2(320, 170), eng::Vec2(320, 170));

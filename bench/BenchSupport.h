@@ -122,7 +122,7 @@ void endBattle();
 // too tough to die.
 void addWeavingJets(GameScene* layer, int count, float firstRowY, float rowStep);
 
-struct LaserBattleSpec {
+struct LaserBattlePlan {
     long seed;
     float bulletSpeed;
     int jets;
@@ -137,7 +137,7 @@ struct LaserBattleSpec {
 class LaserBattle {
 public:
     // Null, with the benchmark skipped and the reason, when the battle or the laser did not come.
-    static std::unique_ptr<LaserBattle> start(benchmark::State& state, RenderSetup* setup, const LaserBattleSpec& spec);
+    static std::unique_ptr<LaserBattle> start(benchmark::State& state, RenderSetup* setup, const LaserBattlePlan& plan);
     ~LaserBattle();
     LaserBattle(const LaserBattle&) = delete;
     LaserBattle& operator=(const LaserBattle&) = delete;
