@@ -2,8 +2,6 @@
 
 #include "engine/platform/AudioBackend.h"
 
-#include <cstring>
-
 namespace eng {
 
 namespace {
@@ -17,7 +15,14 @@ AudioPlayer& AudioPlayer::instance() {
     return player;
 }
 
-AudioPlayer::AudioPlayer() : backend_(createNullAudioBackend()) {}
+// Room for every sound of a battle and every place that plays one, made with the player.
+constexpr size_t kKnownSounds = 64;
+constexpr size_t kSoundCallers = 256;
+
+AudioPlayer::AudioPlayer() : backend_(createNullAudioBackend()) {
+    known_.reserve(kKnownSounds);
+    byPointer_.reserve(kSoundCallers);
+}
 AudioPlayer::~AudioPlayer() = default;
 
 void AudioPlayer::setBackend(std::unique_ptr<AudioBackend> backend) {
@@ -27,7 +32,10 @@ void AudioPlayer::setBackend(std::unique_ptr<AudioBackend> backend) {
     backend_->clearRecordedEvents();
 }
 
-void AudioPlayer::preloadEffect(const std::string& file) { backend_->preloadEffect(file); }
+void AudioPlayer::preloadEffect(const std::string& file) {
+    knownIndex(file.c_str());
+    backend_->preloadEffect(file);
+}
 unsigned AudioPlayer::playEffect(const std::string& file, bool loop) { return backend_->playEffect(file, loop); }
 unsigned AudioPlayer::playEffect(const char* file, bool loop) {
     // Not one conditional expression: that would copy the kept name into a new string.
@@ -35,11 +43,24 @@ unsigned AudioPlayer::playEffect(const char* file, bool loop) {
     return backend_->playEffect(nameFor(file), loop);
 }
 
+size_t AudioPlayer::knownIndex(const char* file) {
+    for (size_t i = 0; i < known_.size(); ++i) {
+        if (known_[i] == file) return i;
+    }
+    known_.emplace_back(file);
+    return known_.size() - 1;
+}
+
 const std::string& AudioPlayer::nameFor(const char* file) {
-    std::string& name = names_[file];
-    // The text under a pointer may change (a buffer reused): the name follows it.
-    if (std::strcmp(name.c_str(), file) != 0) name = file;
-    return name;
+    for (auto& [key, index] : byPointer_) {
+        if (key != file) continue;
+        // The text under a pointer may change (a buffer reused): the name follows it.
+        if (known_[index] != file) index = knownIndex(file);
+        return known_[index];
+    }
+    const size_t index = knownIndex(file);
+    byPointer_.emplace_back(file, index);
+    return known_[index];
 }
 void AudioPlayer::stopEffect(unsigned handle) {
     if (handle != 0) backend_->stopEffect(handle);

@@ -3,7 +3,7 @@
 // audio, or a null backend that records every request (headless runs and tests).
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -51,9 +51,13 @@ public:
 
 private:
     const std::string& nameFor(const char* file);
+    size_t knownIndex(const char* file);
 
     std::unique_ptr<AudioBackend> backend_;
-    std::unordered_map<const char*, std::string> names_;  // by the caller's pointer
+    // Names of the sounds met so far (preloaded ones first), and which one each caller's
+    // pointer last meant: a preloaded sound played through a kept name makes no string.
+    std::vector<std::string> known_;
+    std::vector<std::pair<const char*, size_t>> byPointer_;
     float effectsVolume_ = 1;
     float musicVolume_ = 1;
 };

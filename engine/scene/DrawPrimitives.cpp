@@ -68,6 +68,8 @@ void DrawPrimitives::drawLine(Renderer& renderer, const AffineTransform& toWorld
     drawLines(renderer, toWorld, pts, 2);
 }
 
+void DrawPrimitives::reserve(size_t count) { scratch().reserve(count); }
+
 void DrawPrimitives::drawLines(Renderer& renderer, const AffineTransform& toWorld, const Vec2* points, size_t count) {
     if (!points) return;
     fill(toWorld, points, count & ~size_t(1));

@@ -29,6 +29,8 @@ public:
     static void drawLine(Renderer& renderer, const AffineTransform& toWorld, const Vec2& from, const Vec2& to);
     // Separate segments: points 0-1, 2-3, ... (an odd last point is ignored).
     static void drawLines(Renderer& renderer, const AffineTransform& toWorld, const Vec2* points, size_t count);
+    // Room for `count` points in one call, made ahead so that drawing them never allocates.
+    static void reserve(size_t count);
 };
 
 }  // namespace eng

@@ -97,6 +97,8 @@ public:
     Node* getChildByTag(int tag) const;
     // Live children in drawing order (sorted by z then arrival). Null slots are skipped.
     const std::vector<Node*>& getChildren() const;
+    // Room for `count` children, so a crowd added later does not grow the list.
+    void reserveChildren(size_t count) { children_.reserve(count); }
     size_t getChildrenCount() const;
     Node* getParent() const { return parent_; }
     void setParent(Node* p) { parent_ = p; }

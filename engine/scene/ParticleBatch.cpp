@@ -32,6 +32,11 @@ bool ParticleBatch::initWithTexture(Texture* texture, unsigned capacity) {
     return true;
 }
 
+void ParticleBatch::reserveSystems(size_t systems) {
+    reserveChildren(systems);
+    Renderer::current().reserveQuadStorage(quadCapacity_);
+}
+
 void ParticleBatch::setTexture(Texture* texture) { texture_ = texture; }
 
 bool ParticleBatch::drawsInBatch(const Node* child) const {

@@ -31,6 +31,9 @@ public:
 
     Texture* getTexture() const { return texture_.get(); }
     void setTexture(Texture* texture);
+    // Room for `systems` children and the renderer's storage for the batch's quads, made at load
+    // so that neither a new high of systems nor of particles allocates in play.
+    void reserveSystems(size_t systems);
     // Quads its systems may need at once (the capacity asked for, or more).
     size_t getQuadCapacity() const { return quadCapacity_; }
 

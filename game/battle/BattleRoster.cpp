@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <string_view>
+#include <utility>
 
 #include "app/DataModel.h"
 #include "battle/GameHUD.h"
@@ -128,6 +129,7 @@ BattleRoster::~BattleRoster() {
     emptyOut(enemies_);
     emptyOut(particleBatches_);
     emptyOut(spriteBatches_);
+    emptyOut(waitingSpriteBatches_);
     emptyOut(paths_);
 }
 
@@ -183,12 +185,32 @@ eng::ParticleBatch* BattleRoster::sharedParticleBatch(const char* file, int capa
 eng::SpriteBatch* BattleRoster::sharedSpriteBatch(const char* file, eng::Node* parent, int z) {
     auto it = spriteBatches_.find(std::string_view(file ? file : ""));
     if (it != spriteBatches_.end()) return it->second.get();
+    auto waiting = waitingSpriteBatches_.find(std::string_view(file ? file : ""));
+    if (waiting != waitingSpriteBatches_.end()) {
+        // The prepared batch's map entry moves over whole: no string or node is made in play.
+        auto entry = waitingSpriteBatches_.extract(waiting);
+        eng::SpriteBatch* batch = entry.mapped().get();
+        if (parent) parent->addChild(batch, z);
+        spriteBatches_.insert(std::move(entry));
+        return batch;
+    }
     const std::string key = file ? file : "";
     eng::SpriteBatch* batch = eng::SpriteBatch::create(key, kSharedSpriteBatchCapacity);
     if (!batch) return nullptr;
     if (parent) parent->addChild(batch, z);
     spriteBatches_[key] = batch;
     return batch;
+}
+
+void BattleRoster::prepareSpriteBatch(const char* file, size_t sprites) {
+    const std::string_view key(file ? file : "");
+    if (spriteBatches_.find(key) != spriteBatches_.end() ||
+        waitingSpriteBatches_.find(key) != waitingSpriteBatches_.end())
+        return;
+    eng::SpriteBatch* batch = eng::SpriteBatch::create(std::string(key), kSharedSpriteBatchCapacity);
+    if (!batch) return;
+    batch->reserveChildren(sprites);
+    waitingSpriteBatches_.emplace(std::string(key), batch);
 }
 
 void BattleRoster::preloadEnemyPath(const std::string& difficulty, const char* name) {
@@ -217,6 +239,7 @@ void BattleRoster::clear() {
     emptyOut(enemies_);
     emptyOut(particleBatches_);
     emptyOut(spriteBatches_);
+    emptyOut(waitingSpriteBatches_);
     emptyOut(paths_);
     lineBatch_ = nullptr;
     fireBatch_ = nullptr;

@@ -117,6 +117,9 @@ public:
     // The batch node for an image, created under `parent` at `z` on first use.
     eng::ParticleBatch* sharedParticleBatch(const char* file, int capacity, eng::Node* parent, int z);
     eng::SpriteBatch* sharedSpriteBatch(const char* file, eng::Node* parent, int z);
+    // Makes the batch for an image now, with room for `sprites`, out of the scene until its first
+    // use puts it under its parent as sharedSpriteBatch would have.
+    void prepareSpriteBatch(const char* file, size_t sprites);
 
     // Reads "Path/<difficulty>/<name>" once for the mission.
     void preloadEnemyPath(const std::string& difficulty, const char* name);
@@ -141,6 +144,7 @@ private:
     eng::RefPtr<eng::ParticleBatch> fireBatch_;
     ParticleBatches particleBatches_;
     SpriteBatches spriteBatches_;
+    SpriteBatches waitingSpriteBatches_;  // prepared, not yet used
     PathCache paths_;
     int enemyWalks_ = 0;
     std::vector<EnemyAircraft*> pendingEnemyRemovals_;  // still held by enemies_ until flushed

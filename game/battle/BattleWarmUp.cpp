@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "battle/BattleRoster.h"
+#include "effects/Blade.h"
 #include "effects/ParticleBombExploding.h"
 #include "effects/ParticleEffect.h"
 #include "effects/ParticleEffect2.h"
@@ -11,6 +13,10 @@
 #include "effects/ParticlePreset.h"
 #include "enemies/ActionLagrangeTo.h"
 #include "enemies/EnemyAircraft.h"
+#include "enemies/ground/ET_OBJECT.h"
+#include "enemies/ground/ET_TURRET.h"
+#include "enemies/midbosses/ET_BATTLESHIP.h"
+#include "enemies/midbosses/ET_MID_BOSS.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -30,16 +36,27 @@
 #include "player/Projectile2.h"
 #include "player/Projectile2Upgrade.h"
 #include "player/ProjectileUpgrade.h"
+#include "player/ProjectileKinds.h"
 #include "player/ShotPool.h"
+#include "player/TraceLaser.h"
+#include "player/TraceLaserUpgrade.h"
 
 namespace {
 // In flight at once in the busiest battles: the craft's volleys cross the screen in about a
-// second, enemy bullets live for up to five, a kill's explosion for two.
+// second, enemy bullets live for up to five, a kill's explosion for two (the endless mode's
+// waves fall two dozen at a time).
 constexpr size_t kCraftShots = 96;
 constexpr size_t kWingmanShots = 64;
 constexpr size_t kEnemyBullets = 160;
-constexpr size_t kExplosions = 16;
+constexpr size_t kExplosions = 32;
 constexpr size_t kHits = 32;
+// Homing lasers of each kind in flight at once: both drones fire pairs, twice as often boosted.
+constexpr size_t kHomingLasers = 24;
+// Sprites in a shared batch at once: a bullet picture's batch may hold the whole bullet list
+// (the last boss's rings), a big enemy's picture a screenful of turrets or crates.
+constexpr size_t kBulletsOfAPicture = 1024;
+constexpr size_t kCraftBulletsOfAPicture = 512;
+constexpr size_t kBigEnemiesOfAPicture = 64;
 // Nodes with running actions at once at the busiest: every shot and bullet in flight, the
 // enemies on their paths, pickups and effects.
 constexpr size_t kTargetsWithActions = 1536;
@@ -118,6 +135,15 @@ void warmUpBattlePools() {
         EnemyProjectile3::kImage, EnemyProjectile2::kImage,  EnemyProjectile4::kImage, "Images/fire.png",
     };
     for (const char* picture : shotPictures) eng::TextureCache::instance().addImage(picture);
+    // Enemy bullets and big enemies share a batch per picture: made now, in the scene at first use.
+    BattleRoster& roster = BattleRoster::current();
+    for (const char* picture :
+         {kPlainEnemyBullet.image, kCommonEnemyBullet.image, kSpinningEnemyBullet.image, kFastEnemyBullet.image})
+        roster.prepareSpriteBatch(picture, kBulletsOfAPicture);
+    for (const char* picture : {kMainGunBullet.image, kWingmanBullet.image})
+        roster.prepareSpriteBatch(picture, kCraftBulletsOfAPicture);
+    for (const char* picture : {ET_TURRET::kImage, ET_OBJECT::kImage, ET_MID_BOSS::kImage, ET_BATTLESHIP::kImage})
+        roster.prepareSpriteBatch(picture, kBigEnemiesOfAPicture);
     ShotPool::reserve<Projectile>(kCraftShots);
     ShotPool::reserve<ProjectileUpgrade>(kCraftShots);
     ShotPool::reserve<Projectile2>(kWingmanShots);
@@ -126,6 +152,10 @@ void warmUpBattlePools() {
     ShotPool::reserve<EnemyProjectile2>(kEnemyBullets);
     ShotPool::reserve<EnemyProjectile3>(kEnemyBullets);
     ShotPool::reserve<EnemyProjectile4>(kEnemyBullets);
+    ShotPool::reserve<TraceLaser>(kHomingLasers);
+    ShotPool::reserve<TraceLaserUpgrade>(kHomingLasers);
+    // Every homing laser draws its trail; the stroke and length are set again at each launch.
+    Blade::reserve(TraceLaser::kBladePicture, TraceLaser::kBladeStroke, TraceLaser::kBladePoints, 2 * kHomingLasers);
     // Each kept shot holds its own flight (a move, a call-back, their sequence and its step
     // lists) for good, so the enemies' path steps are kept ready only after the shots took theirs.
     for (size_t bytes : {sizeof(eng::MoveTo), sizeof(eng::EaseInOut), sizeof(eng::CallFunc)})

@@ -38,6 +38,13 @@ const char* const kBattleEffects[] = {
 const char* const kMusicFadeKey = "musicFade";
 const char* const kTickKey = "tick";
 
+// Particle systems alive at once in the busiest battles: sparks and smoke of every hit and
+// kill in the fire batch, the bomb's and explosions' streaks in the line batch.
+constexpr size_t kFireSystems = 128;
+constexpr size_t kLineSystems = 48;
+// Ripples alive at once on a floor tile: a kill's ripple lasts its lifespan, kills come in bursts.
+constexpr size_t kRipplesPerTile = 24;
+
 constexpr int kCraftZ = 10;
 constexpr float kCraftStartY = 200;
 
@@ -139,6 +146,7 @@ void GameScene::createFloor(const char* tileImage) {
         tile->setBlendFunc(eng::blend::additive());
         tile->setColor(getColor());
         tile->setAnchorPoint(eng::Vec2(0, 0));
+        tile->reserveRipples(kRipplesPerTile);
         addChild(tile, -2);
     }
     // The first tile covers the screen; the other two wait above it, hidden until they scroll in.
@@ -173,10 +181,12 @@ void GameScene::createBattleNodes() {
     }
 
     if (eng::ParticleBatch* lines = eng::ParticleBatch::create("Images/line.png", 2000)) {
+        lines->reserveSystems(kLineSystems);
         roster_.setLineBatch(lines);
         addChild(lines, 0);
     }
     if (eng::ParticleBatch* fire = eng::ParticleBatch::create("Images/fire.png", 600)) {
+        fire->reserveSystems(kFireSystems);
         roster_.setFireBatch(fire);
         addChild(fire, 4);
     }

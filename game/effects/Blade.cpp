@@ -46,6 +46,17 @@ Blade* Blade::create(const char* textureFile, float stroke, int pointLimit) {
     return blade;
 }
 
+void Blade::reserve(const char* textureFile, float stroke, int pointLimit, size_t count) {
+    auto& kept = keptBlades();
+    if (kept.capacity() == 0) kept.reserve(kKeptBlades);
+    count = std::min(count, kKeptBlades);
+    while (kept.size() < count) {
+        Blade* blade = eng::createAutoreleased<Blade>(textureFile, stroke, pointLimit);
+        if (!blade) return;
+        kept.emplace_back(blade);
+    }
+}
+
 void Blade::clearKept() {
     std::vector<eng::RefPtr<Blade>> dying;
     dying.swap(keptBlades());

@@ -22,6 +22,9 @@ public:
 
     // A trail no longer in use is taken again when there is one.
     static Blade* create(const char* textureFile, float stroke, int pointLimit);
+    // Makes trails wait for reuse up to `count` kept, ready for this picture and size, so the
+    // first crowd of them in battle allocates nothing.
+    static void reserve(const char* textureFile, float stroke, int pointLimit, size_t count);
     // Lets go of the trails kept for reuse (end of a battle).
     static void clearKept();
     Blade();

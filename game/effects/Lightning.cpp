@@ -25,6 +25,8 @@ bool Lightning::initWithStrikePoint(const eng::Vec2& strike) {
     jitter = 10;
     pointCapacity_ = kInitialCapacity;
     points_.assign(static_cast<size_t>(pointCapacity_), eng::Vec2());
+    // The bolt is drawn through the shared line store: room for all its points from the start.
+    eng::DrawPrimitives::reserve(static_cast<size_t>(pointCapacity_));
     pointCount_ = 0;
     scheduleUpdate();
     return true;
@@ -44,6 +46,7 @@ void Lightning::appendSegment(const eng::Vec2& a, const eng::Vec2& b) {
     if (pointCount_ + 1 >= pointCapacity_) {
         pointCapacity_ += std::max(2 * displacement, 2);
         points_.resize(static_cast<size_t>(pointCapacity_));
+        eng::DrawPrimitives::reserve(static_cast<size_t>(pointCapacity_));
     }
     points_[static_cast<size_t>(pointCount_++)] = a;
     points_[static_cast<size_t>(pointCount_++)] = b;

@@ -71,6 +71,11 @@ void RippleGrid::refreshStripBounds() {
     }
 }
 
+void RippleGrid::reserveRipples(size_t count) {
+    for (size_t n = spareRipples_.size() + rippleList.size(); n < count; ++n)
+        spareRipples_.push_back(std::make_unique<RippleRecord>());
+}
+
 void RippleGrid::addRipple(const eng::Vec2& position, RIPPLE_TYPE type, float strength) {
     // A ripple started after this frame's simulation (an explosion during the battle's tick) is
     // drawn before it is simulated: the displaced coordinates must then show the floor at rest.

@@ -70,6 +70,9 @@ public:
         return rippleList.empty() ? textureCoordinate.data() : rippleCoordinate.data();
     }
 
+    // Ripples kept ready for reuse, so a burst of explosions on the floor makes no new ones.
+    void reserveRipples(size_t count);
+
     int quadCountX = 0;
     int quadCountY = 0;
     int verticesPrStrip = 0;

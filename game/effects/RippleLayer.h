@@ -25,6 +25,9 @@ public:
     // Starts a ripple at a point in the layer's own coordinates.
     void addRipple(const eng::Vec2& position, RIPPLE_TYPE type, float strength);
 
+    // Ripples that may live at once on this layer, made now.
+    void reserveRipples(size_t count) { grid_.reserveRipples(count); }
+
     // The ripple simulation, every frame.
     void update(float dt) override;
     void draw(eng::Renderer& renderer, const eng::AffineTransform& nodeToWorld) override;

@@ -80,7 +80,7 @@ bool TraceLaser::initTraceLaser(const eng::Vec2& p, const eng::Vec2& force, int 
     damage = laserDamage;
     targetPosition = defaultGoal();
 
-    blade = Blade::create("Images/streak1.png", stroke, 40);
+    blade = Blade::create(kBladePicture, stroke, kBladePoints);
     if (blade) {
         blade->setOpacity(230);
         // Drained as it goes, but never left to remove itself: a fresh trail holds two points

@@ -14,6 +14,9 @@ public:
     static constexpr int kDamage = 250;
     static constexpr float kBladeStroke = 6;
     static constexpr int kBatchZ = 5;
+    static constexpr int kBladePoints = 40;
+    // One pointer for the trail's picture: a reused trail of the same name looks up nothing.
+    static constexpr const char* kBladePicture = "Images/streak1.png";
 
     // Launched from `position` with a one-step kick `force` (newtons); auto-released, or null
     // when its picture cannot be loaded or there is no battle world to fly in.

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -61,6 +62,23 @@ TEST_F(AudioPlayerTest, NullBackendRecordsEveryRequest) {
     }
     player().clearRecordedEvents();
     EXPECT_TRUE(player().recordedEvents().empty());
+}
+
+TEST_F(AudioPlayerTest, KeptNamePlaysWhatItsTextSaysNow) {
+    player().setBackend(eng::createNullAudioBackend());
+    player().preloadEffect("Sounds/enemyExpo.wav");
+    char kept[32] = "Sounds/enemyExpo.wav";
+    const char* other = "Sounds/enemyExpo.wav";
+    player().playEffect(static_cast<const char*>(kept));
+    player().playEffect(other);
+    std::snprintf(kept, sizeof kept, "%s", "Sounds/enemyHit.wav");  // the caller reused its buffer
+    player().playEffect(static_cast<const char*>(kept));
+    player().playEffect(other);
+    const char* const expected[] = {"Sounds/enemyExpo.wav", "Sounds/enemyExpo.wav", "Sounds/enemyExpo.wav",
+                                    "Sounds/enemyHit.wav", "Sounds/enemyExpo.wav"};
+    const auto& events = player().recordedEvents();
+    ASSERT_EQ(events.size(), std::size(expected));
+    for (size_t i = 0; i < events.size(); ++i) EXPECT_EQ(events[i].file, expected[i]) << i;
 }
 
 TEST_F(AudioPlayerTest, MusicStateFollowsPlayPauseResumeStop) {

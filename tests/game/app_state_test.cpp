@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "app_env.h"
+#include "battle/BattleRoster.h"
+#include "support/AllocationCounter.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ParticleBatch.h"
 #include "engine/scene/SpriteBatch.h"
@@ -180,3 +182,39 @@ TEST_F(AppStateTest, SharedBatchIsMadeOnceAndClearDataDropsEverything) {
 }
 
 }  // namespace
+
+TEST_F(AppStateTest, PreparedBatchJoinsTheSceneAtFirstUseInTheOrderOfThatUse) {
+    BattleRoster& roster = BattleRoster::current();
+    roster.prepareSpriteBatch("Images/dot.png", 64);
+    roster.prepareSpriteBatch("Images/dot.png", 8);  // the first preparation stands
+    EXPECT_TRUE(model()->getSpriteBatches().empty());
+
+    eng::RefPtr<eng::Node> parent(eng::Node::create());
+    parent->reserveChildren(2);  // the layer's own list is not the batch's to grow
+    eng::Node* before = eng::Node::create();
+    parent->addChild(before, 5);
+    eng::SpriteBatch* batch = nullptr;
+    {
+        zvtest::AllocationScope scope;
+        batch = roster.sharedSpriteBatch("Images/dot.png", parent, 5);
+        EXPECT_EQ(scope.count(), 0u);
+    }
+    ASSERT_NE(batch, nullptr);
+    EXPECT_EQ(batch->getParent(), parent.get());
+    EXPECT_EQ(batch->getZOrder(), 5);
+    // Sorted after the sibling of its z that came first, as a batch made at that use would be.
+    ASSERT_EQ(parent->getChildren().size(), 2u);
+    EXPECT_EQ(parent->getChildren()[0], before);
+    EXPECT_EQ(parent->getChildren()[1], batch);
+    EXPECT_GE(batch->getChildren().capacity(), 64u);
+    EXPECT_EQ(roster.sharedSpriteBatch("Images/dot.png", parent, 5), batch);
+    EXPECT_EQ(model()->getSpriteBatches().size(), 1u);
+
+    model()->clearData();
+    roster.prepareSpriteBatch("Images/dot.png", 4);
+    model()->clearData();
+    EXPECT_TRUE(model()->getSpriteBatches().empty());
+    eng::SpriteBatch* fresh = roster.sharedSpriteBatch("Images/dot.png", nullptr, 0);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_LT(fresh->getChildren().capacity(), 4u);  // a battle's end drops what it prepared
+}
