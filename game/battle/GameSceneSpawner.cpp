@@ -30,6 +30,7 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/RecycledBlocks.h"
+#include "engine/render/TextureCache.h"
 #include "battle/BattleWarmUp.h"
 #include "player/EnemyProjectile2.h"
 #include "player/EnemyProjectile3.h"
@@ -123,6 +124,29 @@ const SpawnRule kSpawnRules[] = {
      kLastBossRings},
 };
 
+// What a boss shows only once it arrives: read with the mission, so its arrival reads no file.
+struct BossPictures {
+    const char* type;
+    const char* pictures[3];
+};
+
+const BossPictures kBossPictures[] = {
+    {"ET_BATTLE_TANK_BOSS", {ET_BOSS1::kImage}},
+    {"ET_FIGHTER_BOSS", {ET_BOSS2_HEAD::kImage, ET_BOSS2_BODY::kImage, ET_BOSS2_TAIL::kImage}},
+    {"ET_AIRCRAFT_BOSS", {ET_BOSS3::kImage}},
+    {"ET_BOSS_05", {ET_BOSS4::kImage}},
+    {"ET_FIGHTER_BOSS_LV7", {ET_BOSS5::kImage}},
+    {"ET_FIGHTER_BOSS_LV8", {ET_BOSS6_CORE::kImage, ET_BOSS6_SIDE::kImage}},
+};
+
+void readBossPictures(const std::string& type) {
+    for (const BossPictures& boss : kBossPictures) {
+        if (type != boss.type) continue;
+        for (const char* picture : boss.pictures)
+            if (picture) eng::TextureCache::instance().addImage(picture);
+    }
+}
+
 // The first row for the entry's name and type; null for an entry of no known name.
 const SpawnRule* findSpawnRule(const ScriptEntry& entry) {
     const std::string& type = entry.getAttribute("e_type");
@@ -187,6 +211,7 @@ void prepareEnemiesOfScript(const LevelPaths& paths, int enemyBulletSpeed) {
             const SpawnRule* rule = findSpawnRule(*entry);
             if (!rule || !rule->make) continue;
             want(rule->size, 1);
+            readBossPictures(entry->getAttribute("e_type"));
             spinningBullets = std::max(spinningBullets, rule->spinningBullets);
             for (const SpawnRule::Part& part : rule->parts) want(part.size, part.count);
             if (rule->make == spawnSquadron && (!largestSquadron || entry->attribute.size() > largestSquadron->size()))

@@ -27,7 +27,7 @@ void ET_BOSS1::spawnFromScript(const ScriptEntry& entry, int) {
 }
 
 bool ET_BOSS1::initEnemyAircraftWithInfo(const ScriptAttributes& info, int hp, int points) {
-    if (!boss::initBossSprite(*this, "Images/enemy/boss1.png", eng::Color3B(120, 150, 220))) return false;
+    if (!boss::initBossSprite(*this, kImage, eng::Color3B(120, 150, 220))) return false;
     initInfo(info);
     defineShape();
     setScore(points);

@@ -7,6 +7,7 @@
 
 class ET_BOSS1 : public EnemyAircraft {
 public:
+    static constexpr const char* kImage = "Images/enemy/boss1.png";
     static ET_BOSS1* enemyAircraftWithInfo(const ScriptAttributes& info, int hitPoint, int score);
     // The spawner's maker: the entry's attributes with its summed "hp" and "score".
     static void spawnFromScript(const ScriptEntry& entry, int variant);

@@ -21,8 +21,7 @@ ET_BOSS2_BODY* ET_BOSS2_BODY::enemyAircraftWithInfo(int hp, int points, ET_BOSS2
 }
 
 bool ET_BOSS2_BODY::initEnemyAircraftWithInfo(int hp, int points, ET_BOSS2_HEAD* head, int distance, int index) {
-    return initSegment("Images/enemy/boss2_body.png", eng::Color3B(160, 80, 200), eng::Vec2(0.5f, 0.5f), hp, points,
-                       head, distance, index);
+    return initSegment(kImage, eng::Color3B(160, 80, 200), eng::Vec2(0.5f, 0.5f), hp, points, head, distance, index);
 }
 
 bool ET_BOSS2_BODY::initSegment(const char* image, const eng::Color3B& tint, const eng::Vec2& anchor, int hp,

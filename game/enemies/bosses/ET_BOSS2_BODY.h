@@ -9,6 +9,7 @@
 
 class ET_BOSS2_BODY : public ET_BOSS2_HEAD {
 public:
+    static constexpr const char* kImage = "Images/enemy/boss2_body.png";
     static ET_BOSS2_BODY* enemyAircraftWithInfo(int hitPoint, int score, ET_BOSS2_HEAD* head, int followDistance,
                                                 int segmentIndex);
     bool initEnemyAircraftWithInfo(int hitPoint, int score, ET_BOSS2_HEAD* head, int followDistance, int segmentIndex);

@@ -51,7 +51,7 @@ void ET_BOSS2_HEAD::spawnFromScript(const ScriptEntry& entry, int) {
 }
 
 bool ET_BOSS2_HEAD::initEnemyAircraftWithInfo(int hp, int points) {
-    if (!initSprite("Images/enemy/boss2_head.png", eng::Color3B(160, 60, 200))) return false;
+    if (!initSprite(kImage, eng::Color3B(160, 60, 200))) return false;
     initInfo();
     defineShape();
     setScore(points);

@@ -11,6 +11,7 @@
 
 class ET_BOSS2_HEAD : public EnemyAircraft {
 public:
+    static constexpr const char* kImage = "Images/enemy/boss2_head.png";
     static constexpr const char* kVolleyKey = "volley";
     static constexpr const char* kStartFireKey = "startFire";
     static constexpr int kSegmentCount = 6;  // five bodies and the tail

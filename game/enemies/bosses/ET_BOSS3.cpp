@@ -12,7 +12,7 @@ namespace {
 using enemy_volley::shoot;
 
 const FlyingBossTuning kTuning = {
-    "Images/enemy/boss3.png", eng::Color3B(120, 150, 220), hit_outline::kBoss3, int(std::size(hit_outline::kBoss3)),
+    ET_BOSS3::kImage, eng::Color3B(120, 150, 220), hit_outline::kBoss3, int(std::size(hit_outline::kBoss3)),
     // Five rings straight from the nose, a second on a ten-ring spiral of 30-radian steps.
     54, &shoot<EnemyProjectile2>, 0, 5, 1.0f, &shoot<EnemyProjectile3>, 30.0, 10,
     // One stream from each wing gun, from opposite headings.

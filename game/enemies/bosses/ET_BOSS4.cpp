@@ -12,7 +12,7 @@ namespace {
 using enemy_volley::shoot;
 
 const FlyingBossTuning kTuning = {
-    "Images/enemy/boss4.png", eng::Color3B(120, 150, 220), hit_outline::kBoss4, int(std::size(hit_outline::kBoss4)),
+    ET_BOSS4::kImage, eng::Color3B(120, 150, 220), hit_outline::kBoss4, int(std::size(hit_outline::kBoss4)),
     // Ten rings turning one way, half a second later ten turning back.
     -106, &shoot<EnemyProjectile3>, 45.0, 10, 0.5f, &shoot<EnemyProjectile3>, -45.0, 10,
     // Two streams from each side gun, a tenth of a turn a volley.

@@ -7,6 +7,7 @@
 
 class ET_BOSS4 : public FlyingBoss {
 public:
+    static constexpr const char* kImage = "Images/enemy/boss4.png";
     ET_BOSS4();
     static ET_BOSS4* enemyAircraftWithInfo(const ScriptAttributes& info, int hitPoint, int score);
     // The spawner's maker: the entry's attributes with its summed "hp" and "score".

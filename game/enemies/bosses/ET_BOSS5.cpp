@@ -13,7 +13,7 @@ namespace {
 using enemy_volley::shoot;
 
 const FlyingBossTuning kTuning = {
-    "Images/enemy/boss5.png", eng::Color3B(180, 150, 230), hit_outline::kBoss5, int(std::size(hit_outline::kBoss5)),
+    ET_BOSS5::kImage, eng::Color3B(180, 150, 230), hit_outline::kBoss5, int(std::size(hit_outline::kBoss5)),
     // As the fifth boss's rings, from a gun a little higher.
     -96, &shoot<EnemyProjectile3>, 45.0, 10, 0.5f, &shoot<EnemyProjectile3>, -45.0, 10,
     // Two streams from each wing gun, half a turn apart, a twentieth of a turn a volley.

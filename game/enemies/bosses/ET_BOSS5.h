@@ -6,6 +6,7 @@
 
 class ET_BOSS5 : public FlyingBoss {
 public:
+    static constexpr const char* kImage = "Images/enemy/boss5.png";
     ET_BOSS5();
     static ET_BOSS5* enemyAircraftWithInfo(const ScriptAttributes& info, int hitPoint, int score);
     // The spawner's maker: the entry's attributes with its summed "hp" and "score".

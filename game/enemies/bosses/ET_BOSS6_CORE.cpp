@@ -43,7 +43,7 @@ void ET_BOSS6_CORE::spawnFromScript(const ScriptEntry& entry, int) {
 }
 
 bool ET_BOSS6_CORE::initEnemyAircraftWithInfo(const ScriptAttributes&, int hp, int points) {
-    if (!initWithFile("Images/enemy/boss6_core.png")) return false;
+    if (!initWithFile(kImage)) return false;
     if (GameScene* layer = BattleRoster::current().layer()) layer->addChild(this, 1);
     setColor(eng::Color3B(120, 150, 220));
     initInfo();

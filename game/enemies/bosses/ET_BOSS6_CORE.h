@@ -11,6 +11,7 @@
 
 class ET_BOSS6_CORE : public EnemyAircraft {
 public:
+    static constexpr const char* kImage = "Images/enemy/boss6_core.png";
     static constexpr const char* kSpiralKey = "spiral";
     static constexpr const char* kReverseSpiralKey = "reverseSpiral";
 

@@ -30,7 +30,7 @@ ET_BOSS6_SIDE* ET_BOSS6_SIDE::enemyAircraftWithInfo(int hp, int points, int inde
 
 bool ET_BOSS6_SIDE::initEnemyAircraftWithInfo(int hp, int points, int) {
     // The core carries the pod as its own child, so it is not batched.
-    if (!initWithFile("Images/enemy/boss6_side.png")) return false;
+    if (!initWithFile(kImage)) return false;
     setColor(eng::Color3B(120, 150, 220));
     initInfo();
     defineShape();

@@ -5,6 +5,7 @@
 
 class ET_BOSS6_SIDE : public EnemyAircraft {
 public:
+    static constexpr const char* kImage = "Images/enemy/boss6_side.png";
     static constexpr const char* kSpiralKey = "spiral";
     static constexpr const char* kBurstKey = "aimedBurst";
     static constexpr const char* kStartBurstKey = "startAimedBurst";
