@@ -2,6 +2,7 @@
 #include <SDL_mixer.h>
 
 #include <map>
+#include <vector>
 
 #include "engine/platform/AssetReport.h"
 #include "engine/platform/AudioBackend.h"
@@ -69,7 +70,10 @@ public:
 
     void setEffectsVolume(float volume) override { Mix_Volume(-1, toMixerVolume(volume)); }
 
-    void preloadBackgroundMusic(const std::string& file) override { loadMusic(file); }
+    // Read now, decoded from memory when played: a battle's closing music starts without a file.
+    void preloadBackgroundMusic(const std::string& file) override {
+        if (MusicBytes* bytes = musicBytesFor(file)) bytes->waiting = true;
+    }
 
     void playBackgroundMusic(const std::string& file, bool loop) override {
         if (!loadMusic(file)) return;
@@ -99,26 +103,52 @@ private:
         return chunk;
     }
 
+    struct MusicBytes {
+        std::vector<char> data;
+        bool waiting = false;  // preloaded and not played yet: kept when another piece starts
+    };
+
+    // The whole file, read once; nullptr (named once) when it is missing.
+    MusicBytes* musicBytesFor(const std::string& file) {
+        auto it = musicBytes_.find(file);
+        if (it != musicBytes_.end()) return &it->second;
+        std::vector<char> data = FileUtils::instance().getFileData(file);
+        if (data.empty()) {
+            AssetReport::problem(file, "missing music");
+            return nullptr;
+        }
+        MusicBytes& bytes = musicBytes_[file];
+        bytes.data = std::move(data);
+        return &bytes;
+    }
+
+    // Music streams from its bytes in memory, so playing reads no file; only the piece playing
+    // and those preloaded for later stay in memory.
     bool loadMusic(const std::string& file) {
         if (music_ && musicFile_ == file) return true;
-        std::string path = FileUtils::instance().fullPathForFilename(file);
-        if (path.empty()) {
-            AssetReport::problem(file, "missing music");
-            return false;
-        }
-        Mix_Music* music = Mix_LoadMUS(path.c_str());
+        MusicBytes* bytes = musicBytesFor(file);
+        if (!bytes) return false;
+        SDL_RWops* source = SDL_RWFromConstMem(bytes->data.data(), static_cast<int>(bytes->data.size()));
+        Mix_Music* music = source ? Mix_LoadMUS_RW(source, 1) : nullptr;
         if (!music) {
             AssetReport::problem(file, std::string("damaged music (") + Mix_GetError() + ")");
+            musicBytes_.erase(file);
             return false;
         }
         Mix_HaltMusic();
         if (music_) Mix_FreeMusic(music_);
         music_ = music;
         musicFile_ = file;
+        bytes->waiting = false;
+        for (auto it = musicBytes_.begin(); it != musicBytes_.end();) {
+            if (it->first != file && !it->second.waiting) it = musicBytes_.erase(it);
+            else ++it;
+        }
         return true;
     }
 
     std::map<std::string, Mix_Chunk*> chunks_;
+    std::map<std::string, MusicBytes> musicBytes_;
     Mix_Music* music_ = nullptr;
     std::string musicFile_;
     unsigned channelHandles_[kChannels] = {};

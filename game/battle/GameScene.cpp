@@ -7,6 +7,7 @@
 
 #include "app/DataModel.h"
 #include "battle/BattleWarmUp.h"
+#include "battle/MissionCompleteLayer.h"
 #include "battle/MissionLook.h"
 #include "effects/ClipSpriteBatchNode.h"
 #include "effects/ParticleStars.h"
@@ -269,9 +270,12 @@ void GameScene::startMissionSound() {
     if (isEndlessMode()) {
         audio.playBackgroundMusic("Sounds/infinity.mp3", true);
     } else {
+        const int mission = DataModel::sharedDataModel()->gameMission;
         char music[32];
-        std::snprintf(music, sizeof music, "Sounds/game%d.mp3", DataModel::sharedDataModel()->gameMission);
+        std::snprintf(music, sizeof music, "Sounds/game%d.mp3", mission);
         audio.playBackgroundMusic(music, true);
+        // The last mission closes with the campaign's own music: read with the mission, not at its end.
+        if (mission == 6) audio.preloadBackgroundMusic(MissionCompleteLayer::kCampaignMusic);
     }
 }
 

@@ -77,7 +77,7 @@ bool MissionCompleteLayer::initAllMissionCompleted(bool allCompleted) {
         return true;
     }
 
-    audio.playBackgroundMusic("Sounds/complete.mp3", true);
+    audio.playBackgroundMusic(kCampaignMusic, true);
     char text[96];
     std::snprintf(text, sizeof text, "You have completed %s mode!", model->getGameDifficulty().c_str());
     eng::Label* done = heading(text, 32);

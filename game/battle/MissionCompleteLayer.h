@@ -14,6 +14,8 @@ class MissionCompleteLayer : public eng::ColorLayer {
 public:
     // z-order at which the battle layer adds the end-of-mission overlays.
     static constexpr int kZOrder = 20;
+    // Played after a campaign's last mission; that battle reads it at its start.
+    static constexpr const char* kCampaignMusic = "Sounds/complete.mp3";
 
     static MissionCompleteLayer* allMissionCompleted(bool allCompleted);
     bool initAllMissionCompleted(bool allCompleted);

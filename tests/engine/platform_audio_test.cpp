@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <SDL_mixer.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -181,6 +182,16 @@ TEST_F(AudioPlayerTest, MixerBackendPlaysAndStopsByHandle) {
     player().stopBackgroundMusic();
     EXPECT_FALSE(player().isBackgroundMusicPlaying());
     EXPECT_TRUE(player().recordedEvents().empty());
+
+    // Preloaded music is held in memory: it plays though its file is gone by then, and it is
+    // still there after another piece played in between.
+    writeWav(root + "/Sounds/later.wav");
+    player().preloadBackgroundMusic("Sounds/later.wav");
+    ::unlink((root + "/Sounds/later.wav").c_str());
+    player().playBackgroundMusic("Sounds/tone.wav", true);
+    player().playBackgroundMusic("Sounds/later.wav", true);
+    EXPECT_TRUE(player().isBackgroundMusicPlaying());
+    player().stopBackgroundMusic();
 
     player().setBackend(nullptr);
     eng::FileUtils::instance().setAssetRoot(savedRoot);

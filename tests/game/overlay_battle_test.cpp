@@ -259,7 +259,10 @@ TEST_F(OverlayTest, AfterACampaignYesStartsTheNextDifficultyAfresh) {
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.done);
+        const int preloaded = audioEvents("preloadBackgroundMusic", "Sounds/complete.mp3");
         startBattle(6, c.done);
+        EXPECT_EQ(audioEvents("preloadBackgroundMusic", "Sounds/complete.mp3"), preloaded + 1)
+            << "the closing music is read with the last mission";
         const int played = audioEvents("playMusic", "Sounds/complete.mp3");
         MissionCompleteLayer* done = addOverlay(MissionCompleteLayer::allMissionCompleted(true));
         EXPECT_EQ(audioEvents("playMusic", "Sounds/complete.mp3"), played + 1);
