@@ -224,8 +224,13 @@ void BattleRoster::preloadEnemyPath(const std::string& difficulty, const char* n
 }
 
 EnemyPath* BattleRoster::enemyPath(const char* name) const {
-    auto it = paths_.find(name ? name : "");
+    auto it = paths_.find(std::string_view(name ? name : ""));
     return it == paths_.end() ? nullptr : it->second.get();
+}
+
+const std::string* BattleRoster::keptPathName(std::string_view name) const {
+    auto it = paths_.find(name);
+    return it == paths_.end() ? nullptr : &it->first;
 }
 
 void BattleRoster::clear() {

@@ -25,6 +25,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Animation.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/TextureCache.h"
 #include "player/EnemyProjectile.h"
@@ -96,6 +97,11 @@ void warmUpTimers() {
     }
 }
 
+// A picture's file read and its name kept, so that a sprite made of it in play copies no name.
+void readPicture(const char* picture) {
+    eng::TextureCache::instance().addImage(eng::Sprite::keptPictureName(picture));
+}
+
 // Pictures first shown in the middle of a battle: pickups, add-ons and the end-of-battle panels.
 const char* const kPicturesShownLater[] = {
     "Images/dropitem1.png",
@@ -127,14 +133,18 @@ void warmUpBattlePools() {
     eng::recycled_blocks::reserve(sizeof(HitCircle), kActionsOfAKind);
     eng::recycled_blocks::reserve(sizeof(HitPolygon), 16);
     warmUpTimers();
-    for (const char* picture : kPicturesShownLater) eng::TextureCache::instance().addImage(picture);
+    for (const char* picture : kPicturesShownLater) readPicture(picture);
     // Shot pictures, else the first bullet of each kind reads its file in the middle of play
     // (the plain enemy bullet shares the third kind's picture; the homing laser is a spark).
     const char* const shotPictures[] = {
         Projectile::kImage,       ProjectileUpgrade::kImage, Projectile2::kImage,      Projectile2Upgrade::kImage,
         EnemyProjectile3::kImage, EnemyProjectile2::kImage,  EnemyProjectile4::kImage, "Images/fire.png",
+        kPlainEnemyBullet.image,  kCommonEnemyBullet.image,  kSpinningEnemyBullet.image, kFastEnemyBullet.image,
+        kMainGunBullet.image,     kWingmanBullet.image,
     };
-    for (const char* picture : shotPictures) eng::TextureCache::instance().addImage(picture);
+    for (const char* picture : shotPictures) readPicture(picture);
+    for (const char* picture : {ET_TURRET::kImage, ET_OBJECT::kImage, ET_MID_BOSS::kImage, ET_BATTLESHIP::kImage})
+        readPicture(picture);
     // Enemy bullets and big enemies share a batch per picture: made now, in the scene at first use.
     BattleRoster& roster = BattleRoster::current();
     for (const char* picture :

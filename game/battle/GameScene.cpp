@@ -126,6 +126,9 @@ bool GameScene::initGameSceneWithMission(int mission) {
     createFloor(tileImage);
     createBattleNodes();
     warmUpBattlePools();
+    // The grid sorts the craft's shots each pass: room for as many as their list holds.
+    const eng::Size win = eng::SceneManager::instance().getWinSize();
+    shotGrid.reserve(roster_.shots().capacity(), win.width, win.height);
     prepareEnemiesOfScript(script_.levelPaths(), enemyBulletSpeed_);
     createPhysics();
     startMissionSound();

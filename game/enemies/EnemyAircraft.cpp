@@ -38,8 +38,10 @@ EnemyAircraft::EnemyAircraft() = default;
 
 EnemyAircraft::~EnemyAircraft() = default;
 
-void EnemyAircraft::setPathName(const std::string& name) {
-    if (name != pathName_) pathName_ = name;
+void EnemyAircraft::setPathName(std::string_view name) {
+    keptPathName_ = BattleRoster::current().keptPathName(name);
+    if (keptPathName_) pathName_.clear();
+    else pathName_.assign(name);
 }
 
 void EnemyAircraft::setDropItem(const std::string& name) {
@@ -153,7 +155,7 @@ void EnemyAircraft::runPathSequence(const eng::Vec2& start, std::vector<eng::Fin
 }
 
 void EnemyAircraft::methodForParsingPath() {
-    EnemyPath* path = BattleRoster::current().enemyPath(pathName_.c_str());
+    EnemyPath* path = BattleRoster::current().enemyPath(getPathName().c_str());
     const size_t n = path ? path->count() : 0;
     if (n <= 1) {
         fallStraightDown();

@@ -1,5 +1,6 @@
 #include "enemies/jets/ET_JET.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -136,7 +137,19 @@ void ET_JET::setClassName(const std::string& name) {
     if (name != className) className = name;
 }
 
-void ET_JET::setInfo(const ScriptAttributes& attributes) { *info = attributes; }
+void ET_JET::setInfo(const ScriptAttributes& attributes) {
+    // A kept copy of an entry with the same keys takes the values into its own strings and
+    // nodes; only another shape of entry is copied anew.
+    const bool sameKeys = info->size() == attributes.size() &&
+                          std::equal(info->begin(), info->end(), attributes.begin(),
+                                     [](const auto& kept, const auto& given) { return kept.first == given.first; });
+    if (!sameKeys) {
+        *info = attributes;
+        return;
+    }
+    auto given = attributes.begin();
+    for (auto& kept : *info) kept.second = (given++)->second;
+}
 
 void ET_JET::setParentEnemy(EnemyAircraft* parent) {
     if (parentEnemy.get() != parent) parentEnemy = parent;

@@ -56,7 +56,7 @@ void ET_JET_01::initInfo(const ScriptAttributes& info, EnemyAircraft* parent) {
     };
     setStartPosition({2 * scriptFloat(text("pos_x")), 2 * scriptFloat(text("pos_y"))});
     const int num = scriptInt(text("num"));
-    setPathName(std::string(text("path")));
+    setPathName(text("path"));
     startWithHitPoints(scriptFloat(text("hit_point")));
     const int speed = scriptInt(text("speed"));
     if (speed > 0) {
