@@ -152,6 +152,12 @@ void Scheduler::dropRecordIfEmpty(Record* record) {
     dropRecord(record);
 }
 
+void Scheduler::reserveTargets(size_t targets) {
+    records_.reserve(targets);
+    updates_.reserve(targets);
+    releaseLater_.reserve(targets);
+}
+
 void Scheduler::dropRecord(Record* record) {
     if (record->dead) return;
     record->dead = true;

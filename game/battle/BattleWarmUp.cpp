@@ -133,6 +133,9 @@ void warmUpBattlePools() {
     eng::recycled_blocks::reserve(sizeof(HitCircle), kActionsOfAKind);
     eng::recycled_blocks::reserve(sizeof(HitPolygon), 16);
     warmUpTimers();
+    // A bomb lets go of a screenful of bullets inside one tick.
+    eng::SceneManager::instance().getScheduler().reserveTargets(kTimedTargets);
+    eng::Node::removeFromParents(nullptr, 0);
     for (const char* picture : kPicturesShownLater) readPicture(picture);
     // Shot pictures, else the first bullet of each kind reads its file in the middle of play
     // (the plain enemy bullet shares the third kind's picture; the homing laser is a spark).

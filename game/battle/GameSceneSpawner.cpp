@@ -199,6 +199,7 @@ void keepBulletsReady(size_t wanted) {
 void prepareEnemiesOfScript(const LevelPaths& paths, int enemyBulletSpeed) {
     constexpr size_t kSquadronsAtOnce = 12;
     const ScriptAttributes* largestSquadron = nullptr;
+    size_t longestSquadronText = 0;
     size_t spinningBullets = 0;
     std::map<size_t, int> wanted;  // bytes of one enemy -> how many to keep ready
     auto want = [&wanted](size_t size, int count) {
@@ -216,15 +217,18 @@ void prepareEnemiesOfScript(const LevelPaths& paths, int enemyBulletSpeed) {
             for (const SpawnRule::Part& part : rule->parts) want(part.size, part.count);
             if (rule->make == spawnSquadron && (!largestSquadron || entry->attribute.size() > largestSquadron->size()))
                 largestSquadron = &entry->attribute;
-            if (rule->make == spawnSquadron)
+            if (rule->make == spawnSquadron) {
                 want(ET_JET::sizeOfJetKind(entry->getAttribute("e_type")), scriptInt(entry->getAttribute("num")));
+                for (const auto& [key, value] : entry->attribute)
+                    longestSquadronText = std::max({longestSquadronText, key.size(), value.size()});
+            }
         }
     }
     for (const auto& [size, count] : wanted) eng::recycled_blocks::reserve(size, static_cast<size_t>(count));
     keepBulletsReady<EnemyProjectile3>(spinningBullets);
     if (enemyBulletSpeed > 0)
         keepBulletsReady<EnemyProjectile2>(static_cast<size_t>(kCommonBulletsTimesSpeed / enemyBulletSpeed));
-    if (largestSquadron) ET_JET::prepareEntryCopies(*largestSquadron, kSquadronsAtOnce);
+    if (largestSquadron) ET_JET::prepareEntryCopies(*largestSquadron, kSquadronsAtOnce, longestSquadronText);
 }
 
 namespace {
