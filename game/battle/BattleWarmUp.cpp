@@ -29,6 +29,14 @@
 #include "engine/core/SceneManager.h"
 #include "engine/render/TextureCache.h"
 #include "player/EnemyProjectile.h"
+#include "player/PI_ASSIST.h"
+#include "player/PI_BOMB.h"
+#include "player/PI_GUN_FLUSH.h"
+#include "player/PI_GUN_STRAIGHT.h"
+#include "player/PI_LIFE.h"
+#include "player/PI_SCORE_01.h"
+#include "player/PI_SCORE_02.h"
+#include "player/PI_SCORE_03.h"
 #include "player/EnemyProjectile2.h"
 #include "player/EnemyProjectile3.h"
 #include "player/EnemyProjectile4.h"
@@ -51,6 +59,8 @@ constexpr size_t kWingmanShots = 64;
 constexpr size_t kEnemyBullets = 160;
 constexpr size_t kExplosions = 32;
 constexpr size_t kHits = 32;
+// Pickups of one kind on the screen at once (medals from a wave of kills).
+constexpr size_t kPickupsOfAKind = 24;
 // Homing lasers of each kind in flight at once: both drones fire pairs, twice as often boosted.
 constexpr size_t kHomingLasers = 24;
 // Sprites in a shared batch at once: a bullet picture's batch may hold the whole bullet list
@@ -75,6 +85,11 @@ constexpr size_t kStepListsOfASize = 48;
 template <class... Kinds>
 void reserveActions() {
     (eng::recycled_blocks::reserve(sizeof(Kinds), kActionsOfAKind), ...);
+}
+
+template <class... Kinds>
+void reservePickups() {
+    (eng::recycled_blocks::reserve(sizeof(Kinds), kPickupsOfAKind), ...);
 }
 
 // The scheduler keeps the records of timers that ended for the next ones: running a crowd
@@ -178,6 +193,9 @@ void warmUpBattlePools() {
                    eng::Animate, ActionLagrangeTo>();
     for (size_t bytes = 16; bytes <= kStepListBytes; bytes += 16)
         eng::recycled_blocks::reserve(bytes, kStepListsOfASize);
+    reservePickups<PI_GUN_FLUSH, PI_GUN_STRAIGHT, PI_ASSIST, PI_BOMB, PI_LIFE, PI_SCORE_01, PI_SCORE_02,
+                   PI_SCORE_03>();
+    PI_SCORE_01::prepareTurn(kMedal250.image);
     effects::reservePreset<ParticleExploding>(kExplosions);
     effects::reservePreset<ParticleEffect>(kExplosions);
     effects::reservePreset<ParticleEffect2>(kExplosions);
