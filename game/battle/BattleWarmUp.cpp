@@ -22,6 +22,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/RecycledBlocks.h"
+#include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Animation.h"
 #include "engine/scene/Node.h"
@@ -78,6 +79,8 @@ constexpr size_t kPathStepsOfAKind = 1536;
 // Nodes with timers or a per-frame update at once at the busiest, and timers on each.
 constexpr size_t kTimedTargets = 768;
 constexpr int kTimersPerTarget = 3;
+// Objects made in one frame at the busiest (a bomb's explosions, a boss's rings of bullets).
+constexpr size_t kAutoreleasedAtOnce = 4096;
 // Step lists of sequences (two per sequence), by bytes up to this, ready at load.
 constexpr size_t kStepListBytes = 512;
 constexpr size_t kStepListsOfASize = 48;
@@ -151,6 +154,7 @@ void warmUpBattlePools() {
     // A bomb lets go of a screenful of bullets inside one tick.
     eng::SceneManager::instance().getScheduler().reserveTargets(kTimedTargets);
     eng::Node::removeFromParents(nullptr, 0);
+    eng::AutoreleasePool::current().reserve(kAutoreleasedAtOnce);
     for (const char* picture : kPicturesShownLater) readPicture(picture);
     // Shot pictures, else the first bullet of each kind reads its file in the middle of play
     // (the plain enemy bullet shares the third kind's picture; the homing laser is a spark).

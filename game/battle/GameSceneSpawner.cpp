@@ -26,11 +26,14 @@
 #include "enemies/ground/ET_TANK.h"
 #include "enemies/ground/ET_TURRET.h"
 #include "enemies/EnemyAircraft.h"
+#include "enemies/EnemyPath.h"
 #include "enemies/jets/ET_JET.h"
+#include "enemies/jets/ET_JET_01.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/RecycledBlocks.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Sprite.h"
 #include "battle/BattleWarmUp.h"
 #include "player/EnemyProjectile2.h"
 #include "player/EnemyProjectile3.h"
@@ -143,7 +146,7 @@ void readBossPictures(const std::string& type) {
     for (const BossPictures& boss : kBossPictures) {
         if (type != boss.type) continue;
         for (const char* picture : boss.pictures)
-            if (picture) eng::TextureCache::instance().addImage(picture);
+            if (picture) eng::TextureCache::instance().addImage(eng::Sprite::keptPictureName(picture));
     }
 }
 
@@ -198,6 +201,7 @@ void keepBulletsReady(size_t wanted) {
 
 void prepareEnemiesOfScript(const LevelPaths& paths, int enemyBulletSpeed) {
     constexpr size_t kSquadronsAtOnce = 12;
+    constexpr size_t kJetsAtOnce = 128;
     const ScriptAttributes* largestSquadron = nullptr;
     size_t longestSquadronText = 0;
     size_t spinningBullets = 0;
@@ -229,6 +233,11 @@ void prepareEnemiesOfScript(const LevelPaths& paths, int enemyBulletSpeed) {
     if (enemyBulletSpeed > 0)
         keepBulletsReady<EnemyProjectile2>(static_cast<size_t>(kCommonBulletsTimesSpeed / enemyBulletSpeed));
     if (largestSquadron) ET_JET::prepareEntryCopies(*largestSquadron, kSquadronsAtOnce, longestSquadronText);
+    size_t longestPath = 0;
+    for (const auto& [name, path] : BattleRoster::current().paths())
+        if (path) longestPath = std::max(longestPath, path->count());
+    EnemyAircraft::preparePathFlights(longestPath);
+    ET_JET_01::prepareJets(kJetsAtOnce);
 }
 
 namespace {

@@ -49,6 +49,8 @@ public:
     virtual void enemyAircraftFire(float dt);
     // Builds and runs the flight along the enemy's path.
     virtual void methodForParsingPath();
+    // Room for the flight of a path of `points` points, so that no flight built in play grows it.
+    static void preparePathFlights(size_t points);
     virtual const std::string& getPathName() const { return keptPathName_ ? *keptPathName_ : pathName_; }
     // A loaded path's name is the roster's own copy, pointed at: an enemy made in play copies none.
     virtual void setPathName(std::string_view name);
