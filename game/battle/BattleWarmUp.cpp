@@ -29,6 +29,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/TextureCache.h"
+#include "player/DronesExtension.h"
 #include "player/EnemyProjectile.h"
 #include "player/PI_ASSIST.h"
 #include "player/PI_BOMB.h"
@@ -42,6 +43,7 @@
 #include "player/EnemyProjectile3.h"
 #include "player/EnemyProjectile4.h"
 #include "player/LaserBeam.h"
+#include "player/OrbitersExtension.h"
 #include "player/Projectile.h"
 #include "player/Projectile2.h"
 #include "player/Projectile2Upgrade.h"
@@ -50,6 +52,7 @@
 #include "player/ShotPool.h"
 #include "player/TraceLaser.h"
 #include "player/TraceLaserUpgrade.h"
+#include "player/WingmanExtension.h"
 
 namespace {
 // In flight at once in the busiest battles: the craft's volleys cross the screen in about a
@@ -62,6 +65,8 @@ constexpr size_t kExplosions = 32;
 constexpr size_t kHits = 32;
 // Pickups of one kind on the screen at once (medals from a wave of kills).
 constexpr size_t kPickupsOfAKind = 24;
+// Add-ons of one kind at once, and those let go of in the same frame as new ones come.
+constexpr size_t kAddOnsOfAKind = 8;
 // Homing lasers of each kind in flight at once: both drones fire pairs, twice as often boosted.
 constexpr size_t kHomingLasers = 24;
 // Sprites in a shared batch at once: a bullet picture's batch may hold the whole bullet list
@@ -88,6 +93,11 @@ constexpr size_t kStepListsOfASize = 48;
 template <class... Kinds>
 void reserveActions() {
     (eng::recycled_blocks::reserve(sizeof(Kinds), kActionsOfAKind), ...);
+}
+
+template <class... Kinds>
+void reserveAddOns() {
+    (eng::recycled_blocks::reserve(sizeof(Kinds), kAddOnsOfAKind), ...);
 }
 
 template <class... Kinds>
@@ -200,6 +210,10 @@ void warmUpBattlePools() {
     reservePickups<PI_GUN_FLUSH, PI_GUN_STRAIGHT, PI_ASSIST, PI_BOMB, PI_LIFE, PI_SCORE_01, PI_SCORE_02,
                    PI_SCORE_03>();
     PI_SCORE_01::prepareTurn(kMedal250.image);
+    // The craft's add-ons, made at a weapon pickup, and what they make with them.
+    reserveAddOns<WingmanExtension, LaserExtension, OrbitersExtension, DronesExtension>();
+    eng::recycled_blocks::reserve(sizeof(AddOnHitCircle), kAddOnsOfAKind);
+    LaserExtension::prepareFlicker();
     effects::reservePreset<ParticleExploding>(kExplosions);
     effects::reservePreset<ParticleEffect>(kExplosions);
     effects::reservePreset<ParticleEffect2>(kExplosions);

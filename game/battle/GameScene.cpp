@@ -44,6 +44,8 @@ constexpr size_t kFireSystems = 128;
 constexpr size_t kLineSystems = 48;
 // Ripples alive at once on a floor tile: a kill's ripple lasts its lifespan, kills come in bursts.
 constexpr size_t kRipplesPerTile = 24;
+// Children of the battle layer at once at the busiest (pickups, add-ons, enemies off a batch).
+constexpr size_t kLayerChildren = 512;
 
 constexpr int kCraftZ = 10;
 constexpr float kCraftStartY = 200;
@@ -196,7 +198,12 @@ void GameScene::createBattleNodes() {
     eng::SpriteFrameCache::instance().addSpriteFramesWithFile("SpriteSheet/enemySprite.plist");
     eng::SpriteFrameCache::instance().addSpriteFramesWithFile("SpriteSheet/laserSprite.plist");
     laserBatch_ = ClipSpriteBatchNode::create("SpriteSheet/laserSprite.png");
-    if (laserBatch_) addChild(laserBatch_, 3);
+    if (laserBatch_) {
+        laserBatch_->reserveChildren(Fighter1::kAddOnsAtOnce);
+        addChild(laserBatch_, 3);
+    }
+    // The layer holds the craft's add-ons, trails, pickups and unbatched enemies.
+    reserveChildren(kLayerChildren);
 }
 
 void GameScene::setPolygonInOrder(b2PolygonShape& shape, const b2Vec2* vertices, int count) {

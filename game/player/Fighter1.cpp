@@ -47,6 +47,7 @@ bool Fighter1::init() {
     if (!initWithFile(kImage)) return false;
     defineShape();
     extensions.clear();
+    extensions.reserve(kAddOnsAtOnce);
     invincible = true;
     fireTimer = fireInterval + 10;
     setHp(kFullHp);

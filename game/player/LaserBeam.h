@@ -25,6 +25,8 @@ public:
     // On the craft's nose inside the battle's clipped batch; auto-released, or null when a
     // frame or picture is missing or there is no battle to put it in.
     static LaserExtension* create();
+    // Builds the beam's flicker from the laser sheet (loaded), shared by the battle's beams.
+    static void prepareFlicker();
     LaserExtension();
     ~LaserExtension() override;
     bool init() override;
