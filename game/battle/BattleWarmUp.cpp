@@ -213,7 +213,7 @@ void warmUpBattlePools() {
     // The craft's add-ons, made at a weapon pickup, and what they make with them.
     reserveAddOns<WingmanExtension, LaserExtension, OrbitersExtension, DronesExtension>();
     eng::recycled_blocks::reserve(sizeof(AddOnHitCircle), kAddOnsOfAKind);
-    LaserExtension::prepareFlicker();
+    LaserExtension::prepareForBattle(kAddOnsOfAKind);
     effects::reservePreset<ParticleExploding>(kExplosions);
     effects::reservePreset<ParticleEffect>(kExplosions);
     effects::reservePreset<ParticleEffect2>(kExplosions);

@@ -98,7 +98,9 @@ LaserExtension::~LaserExtension() {
     dropGlowRing(hitGlow_);
 }
 
-void LaserExtension::prepareFlicker() {
+void LaserExtension::prepareForBattle(size_t beams) {
+    // A beam let go of in the frame a new one comes holds its parts a moment longer.
+    eng::recycled_blocks::reserve(sizeof(LaserPart), 2 * beams);
     eng::Animation*& kept = keptFlicker();
     if (kept) kept->release();
     kept = eng::Animation::create();
@@ -128,7 +130,7 @@ bool LaserExtension::init() {
     setScaleX(kOriginal.scale);
     damagePerSecond = kOriginal.damage;
 
-    if (!keptFlicker()) prepareFlicker();
+    if (!keptFlicker()) prepareForBattle(0);
     eng::Speed* flicker =
         eng::Speed::create(eng::RepeatForever::create(eng::Animate::create(keptFlicker())), 1.0f);
     flicker->setTag(kAnimationTag);
@@ -232,7 +234,6 @@ void LaserExtension::setUpgraded(int level) {
 void LaserExtension::buildGlowRing(GlowRing& ring) {
     eng::ParticleBatch* sparks = BattleRoster::current().fireBatch();
     if (!sparks) return;
-    ring.systems.reserve(kGlowRing);
     for (size_t i = 0; i < kGlowRing; ++i) {
         ParticleLaserHit* glow = ParticleLaserHit::create(1.0f);
         if (!glow) return;
@@ -241,14 +242,14 @@ void LaserExtension::buildGlowRing(GlowRing& ring) {
         glow->setAutoRemoveOnFinish(false);
         glow->stopSystem();
         sparks->addChild(glow, 4);
-        ring.systems.emplace_back(glow);
+        ring.systems[ring.count++] = glow;
     }
 }
 
 void LaserExtension::fireGlow(GlowRing& ring, float sizeFactor, const eng::Vec2& at) {
-    if (ring.systems.empty()) return;
+    if (ring.count == 0) return;
     ParticleLaserHit* glow = ring.systems[ring.next].get();
-    ring.next = (ring.next + 1) % ring.systems.size();
+    ring.next = (ring.next + 1) % ring.count;
     glow->setStartSize(ring.startSize * sizeFactor);
     glow->setEndSize(ring.endSize * sizeFactor);
     glow->setPosition(at);
@@ -256,9 +257,11 @@ void LaserExtension::fireGlow(GlowRing& ring, float sizeFactor, const eng::Vec2&
 }
 
 void LaserExtension::dropGlowRing(GlowRing& ring) {
-    for (auto& glow : ring.systems)
-        if (glow->getParent()) glow->removeFromParent(true);
-    ring.systems.clear();
+    for (size_t i = 0; i < ring.count; ++i) {
+        if (ring.systems[i]->getParent()) ring.systems[i]->removeFromParent(true);
+        ring.systems[i] = nullptr;
+    }
+    ring.count = 0;
 }
 
 void LaserExtension::hideBeam(float width) {
