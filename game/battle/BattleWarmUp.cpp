@@ -31,6 +31,7 @@
 #include "engine/render/TextureCache.h"
 #include "player/DronesExtension.h"
 #include "player/EnemyProjectile.h"
+#include "player/Fighter1.h"
 #include "player/PI_ASSIST.h"
 #include "player/PI_BOMB.h"
 #include "player/PI_GUN_FLUSH.h"
@@ -126,9 +127,7 @@ void warmUpTimers() {
 }
 
 // A picture's file read and its name kept, so that a sprite made of it in play copies no name.
-void readPicture(const char* picture) {
-    eng::TextureCache::instance().addImage(eng::Sprite::keptPictureName(picture));
-}
+void readPicture(const char* picture) { eng::TextureCache::instance().addImage(eng::Sprite::keptPictureName(picture)); }
 
 // Pictures first shown in the middle of a battle: pickups, add-ons and the end-of-battle panels.
 const char* const kPicturesShownLater[] = {
@@ -169,8 +168,8 @@ void warmUpBattlePools() {
     // Shot pictures, else the first bullet of each kind reads its file in the middle of play
     // (the plain enemy bullet shares the third kind's picture; the homing laser is a spark).
     const char* const shotPictures[] = {
-        Projectile::kImage,       ProjectileUpgrade::kImage, Projectile2::kImage,      Projectile2Upgrade::kImage,
-        EnemyProjectile3::kImage, EnemyProjectile2::kImage,  EnemyProjectile4::kImage, "Images/fire.png",
+        Projectile::kImage,       ProjectileUpgrade::kImage, Projectile2::kImage,        Projectile2Upgrade::kImage,
+        EnemyProjectile3::kImage, EnemyProjectile2::kImage,  EnemyProjectile4::kImage,   "Images/fire.png",
         kPlainEnemyBullet.image,  kCommonEnemyBullet.image,  kSpinningEnemyBullet.image, kFastEnemyBullet.image,
         kMainGunBullet.image,     kWingmanBullet.image,
     };
@@ -207,11 +206,14 @@ void warmUpBattlePools() {
                    eng::Animate, ActionLagrangeTo>();
     for (size_t bytes = 16; bytes <= kStepListBytes; bytes += 16)
         eng::recycled_blocks::reserve(bytes, kStepListsOfASize);
-    reservePickups<PI_GUN_FLUSH, PI_GUN_STRAIGHT, PI_ASSIST, PI_BOMB, PI_LIFE, PI_SCORE_01, PI_SCORE_02,
-                   PI_SCORE_03>();
+    reservePickups<PI_GUN_FLUSH, PI_GUN_STRAIGHT, PI_ASSIST, PI_BOMB, PI_LIFE, PI_SCORE_01, PI_SCORE_02, PI_SCORE_03>();
     PI_SCORE_01::prepareTurn(kMedal250.image);
     // The craft's add-ons, made at a weapon pickup, and what they make with them.
     reserveAddOns<WingmanExtension, LaserExtension, OrbitersExtension, DronesExtension>();
+    // The craft that comes back after a loss, while the lost one may still be let go of.
+    eng::recycled_blocks::reserve(sizeof(Fighter1), 1);
+    eng::recycled_blocks::reserve(sizeof(CraftHitShape), 1);
+    eng::recycled_blocks::reserve(sizeof(Fighter::AddOnList::value_type) * Fighter1::kAddOnsAtOnce, 1);
     eng::recycled_blocks::reserve(sizeof(AddOnHitCircle), kAddOnsOfAKind);
     LaserExtension::prepareForBattle(kAddOnsOfAKind);
     effects::reservePreset<ParticleExploding>(kExplosions);

@@ -10,10 +10,9 @@ public:
     static constexpr int kHitPointPercentPerPass = 50;
     static constexpr int kMostHitPointPercent = 400;
     // From this pass on every pass is scaled alike; only the boss it keeps differs.
-    static constexpr int kFullyScaledPass =
-        kMostExtraJets > (kMostHitPointPercent - 100) / kHitPointPercentPerPass
-            ? kMostExtraJets
-            : (kMostHitPointPercent - 100) / kHitPointPercentPerPass;
+    static constexpr int kFullyScaledPass = kMostExtraJets > (kMostHitPointPercent - 100) / kHitPointPercentPerPass
+                                                ? kMostExtraJets
+                                                : (kMostHitPointPercent - 100) / kHitPointPercentPerPass;
 
     // Jets added to every squadron on pass `pass` (0: the first pass, as written).
     static int extraJets(int pass);

@@ -165,6 +165,15 @@ void GameScene::createFloor(const char* tileImage) {
 }
 
 void GameScene::createShipTrail() {
+    if (spareTrail_) {
+        // As a new one: no point yet, at the layer's origin until the craft's first move.
+        shipTrail_ = spareTrail_.get();
+        shipTrail_->reset();
+        shipTrail_->setPosition(eng::Vec2());
+        addChild(shipTrail_, 0);
+        spareTrail_ = nullptr;
+        return;
+    }
     shipTrail_ = eng::MotionStreak::create(0.25f, 5, 64, eng::Color3B(255, 255, 255), "Images/shipTrail.png");
     if (shipTrail_) addChild(shipTrail_, 0);
 }

@@ -131,8 +131,7 @@ bool LaserExtension::init() {
     damagePerSecond = kOriginal.damage;
 
     if (!keptFlicker()) prepareForBattle(0);
-    eng::Speed* flicker =
-        eng::Speed::create(eng::RepeatForever::create(eng::Animate::create(keptFlicker())), 1.0f);
+    eng::Speed* flicker = eng::Speed::create(eng::RepeatForever::create(eng::Animate::create(keptFlicker())), 1.0f);
     flicker->setTag(kAnimationTag);
     runAction(flicker);
 
