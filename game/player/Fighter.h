@@ -47,9 +47,9 @@ public:
     float fireInterval = 0;
     float fireTimer = 0;
     float boostTimer = 0;
-    b2PolygonShape* hitShape = nullptr;                     // owned; in points around the craft's centre
-    AddOnList extensions;                                   // in the order attached
-    int weaponType = 0;                                     // 0 none, 1 spread, 2 laser, 3 homing
+    b2PolygonShape* hitShape = nullptr;  // owned; in points around the craft's centre
+    AddOnList extensions;                // in the order attached
+    int weaponType = 0;                  // 0 none, 1 spread, 2 laser, 3 homing
     bool firing = false;
     int salvoCount = 0;
     int salvoLength = 0;

@@ -3,10 +3,10 @@
 # host: the golden replays, whole missions by the autopilot, bosses included, and the endless
 # mode played to its end. Enemies, their paths, hit shapes and timers, pickups, the craft's
 # add-ons, bullets, lasers, batches, ripples, sound names and the endless mode's later passes
-# allocate nothing once warm; what is left (a boss's trail and children list at its arrival,
-# the craft coming back after a loss, the drones' lightning at their pickup, a particle store
-# at a new high, the high-score save on the last life) is held under the bounds measured
-# when it was last brought down, with a small margin.
+# allocate nothing once warm, nor does the craft's return after a loss; what is left (a
+# boss's trail and children list at its arrival, the drones' lightning at their pickup, a
+# particle store at a new high, the high-score save on the last life) is held under the
+# bounds measured when it was last brought down, with a small margin.
 # Usage: frame_allocations.sh BUILD_DIR SOURCE_DIR
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 bin="$build/bin/zorvanth-headless"
@@ -21,9 +21,9 @@ runs=(
     "infinity-0|6|--replay $src/tests/replays/infinity-0.replay"
     "mission-1|5|--difficulty normal --mission 1 --autopilot --seed 1 --until-end --frames 216000"
     "mission-3|12|--difficulty normal --mission 3 --autopilot --seed 1 --until-end --frames 216000"
-    "mission-5|16|--difficulty normal --mission 5 --autopilot --seed 1 --until-end --frames 216000"
+    "mission-5|8|--difficulty normal --mission 5 --autopilot --seed 1 --until-end --frames 216000"
     "mission-6|12|--difficulty normal --mission 6 --autopilot --seed 1 --until-end --frames 216000"
-    "endless|135|--difficulty infinity --mission 0 --autopilot --seed 1 --until-end --frames 36000"
+    "endless|120|--difficulty infinity --mission 0 --autopilot --seed 1 --until-end --frames 36000"
 )
 for run in "${runs[@]}"; do
     IFS='|' read -r name bound args <<<"$run"
