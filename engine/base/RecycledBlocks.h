@@ -34,8 +34,10 @@ struct RecycledAllocator {
     RecycledAllocator() = default;
     template <typename U>
     RecycledAllocator(const RecycledAllocator<U>&) noexcept {}  // NOLINT(google-explicit-constructor)
-    T* allocate(size_t n) { return static_cast<T*>(recycled_blocks::take(n * sizeof(T))); }
-    void deallocate(T* p, size_t n) noexcept { recycled_blocks::giveBack(p, n * sizeof(T)); }
+    // T may be a pointer (a deque's map of blocks): its size is what is meant.
+    static constexpr size_t kBytes = sizeof(T);  // NOLINT(bugprone-sizeof-expression)
+    T* allocate(size_t n) { return static_cast<T*>(recycled_blocks::take(n * kBytes)); }
+    void deallocate(T* p, size_t n) noexcept { recycled_blocks::giveBack(p, n * kBytes); }
     template <typename U>
     bool operator==(const RecycledAllocator<U>&) const noexcept {
         return true;

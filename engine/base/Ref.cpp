@@ -27,6 +27,11 @@ void AutoreleasePool::add(Ref* object) {
     if (object) objects_.push_back(object);
 }
 
+void AutoreleasePool::reserve(size_t objects) {
+    objects_.reserve(objects);
+    draining_.reserve(objects);
+}
+
 void AutoreleasePool::drain() {
     // Releasing may destroy objects whose destructors auto-release others: those land in
     // objects_ and wait for the next drain.

@@ -37,6 +37,8 @@ class AutoreleasePool {
 public:
     static AutoreleasePool& current();
     void add(Ref* object);
+    // Room for `objects` auto-released between two drains (a scene's busiest frame).
+    void reserve(size_t objects);
     // Releases every object added since the last drain. Objects added while draining wait for the next drain.
     void drain();
     size_t size() const { return objects_.size(); }

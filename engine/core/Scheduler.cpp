@@ -13,6 +13,8 @@ namespace {
 // Tolerance when comparing accumulated time with an interval: frame times arrive as floats,
 // and 144 frames of 1/144 s must still make a full second.
 constexpr double kTimeEpsilon = 1e-6;
+// Timers a target starts with room for (an enemy's logic, fire and a flash or two).
+constexpr size_t kTimersPerRecord = 4;
 }  // namespace
 
 Scheduler::Scheduler() {
@@ -31,7 +33,13 @@ Scheduler::~Scheduler() {
 // Records, timers and updates that ended wait in free lists, so that targets coming and going
 // in steady play (shots, explosions, enemies) allocate nothing once warmed up.
 Scheduler::Record* Scheduler::newRecord() {
-    if (freeRecords_.empty()) return new Record();
+    if (freeRecords_.empty()) {
+        // Room for a few timers from the start: a reused record takes on targets with more
+        // timers than its last one had.
+        auto* r = new Record();
+        r->timers.reserve(kTimersPerRecord);
+        return r;
+    }
     Record* r = freeRecords_.back();
     freeRecords_.pop_back();
     return r;
@@ -150,6 +158,12 @@ void Scheduler::dropRecordIfEmpty(Record* record) {
     for (Timer* t : record->timers)
         if (!t->dead) return;
     dropRecord(record);
+}
+
+void Scheduler::reserveTargets(size_t targets) {
+    records_.reserve(targets);
+    updates_.reserve(targets);
+    releaseLater_.reserve(targets);
 }
 
 void Scheduler::dropRecord(Record* record) {

@@ -38,6 +38,8 @@ public:
 
     // Advances every unpaused update and timer by dt (scaled by the time scale).
     void update(float dt);
+    // Room for `targets` targets with timers or updates, and for as many let go in one tick.
+    void reserveTargets(size_t targets);
 
     // Calls `callback` every frame; lower priority numbers run first, equal ones in order of
     // scheduling. Scheduling again for the same target replaces the call-back and priority.

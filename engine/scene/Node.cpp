@@ -147,9 +147,18 @@ void Node::removeAllChildren(bool cleanup) {
     endTraversal();
 }
 
+namespace {
+constexpr size_t kParentsAtOnce = 16;
+}  // namespace
+
 void Node::removeFromParents(Node* const* nodes, size_t count, bool cleanup) {
-    // A handful at most: the bullet batches and the battle layer.
-    static std::vector<Node*> parents;
+    // A handful at most: the bullet batches and the battle layer. Made at the first call,
+    // which a scene's load may make with no nodes.
+    static std::vector<Node*> parents = [] {
+        std::vector<Node*> made;
+        made.reserve(kParentsAtOnce);
+        return made;
+    }();
     parents.clear();
     for (size_t i = 0; i < count; ++i) {
         Node* node = nodes[i];

@@ -89,7 +89,7 @@ public:
     // Takes every node of `nodes` off its parent, each parent's children compacted in one pass
     // that keeps the others' order (a bomb clears a screen of bullets at once); then each
     // leaves (exit, cleanup, release) as removeFromParent would have it, in the order given.
-    // Nodes without a parent are skipped.
+    // Nodes without a parent are skipped; a call with no nodes makes its working list.
     static void removeFromParents(Node* const* nodes, size_t count, bool cleanup = true);
     // Marked by removeFromParents and not gone yet.
     bool isLeaving() const { return leaving_; }

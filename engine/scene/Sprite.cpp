@@ -9,15 +9,6 @@
 namespace eng {
 
 namespace {
-// Picture names given as text in the code, each kept once: the texture cache is asked with the
-// kept string, never with a new copy.
-const std::string& internedPictureName(const char* file) {
-    static std::set<std::string, std::less<>> names;
-    auto it = names.find(file);
-    if (it == names.end()) it = names.emplace(file).first;
-    return *it;
-}
-
 template <typename F>
 Sprite* makeSprite(F init) {
     Sprite* s = new Sprite();
@@ -77,7 +68,16 @@ bool Sprite::initWithTexture(Texture* texture, const Rect& rect, bool rotated) {
 
 bool Sprite::initWithFile(const std::string& file) { return initWithTexture(TextureCache::instance().addImage(file)); }
 
-bool Sprite::initWithFile(const char* file) { return file && initWithFile(internedPictureName(file)); }
+// Picture names given as text in the code, each kept once: the texture cache is asked with the
+// kept string, never with a new copy.
+const std::string& Sprite::keptPictureName(const char* file) {
+    static std::set<std::string, std::less<>> names;
+    auto it = names.find(file);
+    if (it == names.end()) it = names.emplace(file).first;
+    return *it;
+}
+
+bool Sprite::initWithFile(const char* file) { return file && initWithFile(keptPictureName(file)); }
 
 bool Sprite::initWithFile(const std::string& file, const Rect& rect) {
     Texture* texture = TextureCache::instance().addImage(file);

@@ -41,6 +41,9 @@ public:
     // bullet or turret made in battle copies no string (false for a null name).
     bool initWithFile(const char* file);
     bool initWithFile(const std::string& file, const Rect& rect);
+    // The program's kept copy of a picture name given in the code, made at its first use: a
+    // scene's load asks for the names its play will use, so play itself makes none.
+    static const std::string& keptPictureName(const char* file);
     bool initWithSpriteFrame(SpriteFrame* frame);
     bool initWithSpriteFrameName(const std::string& name);
 

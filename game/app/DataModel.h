@@ -32,7 +32,7 @@ public:
     using ParticleBatches = std::map<std::string, eng::RefPtr<eng::ParticleBatch>>;
     // Looked up by a plain name without making a string (shots ask on every shot).
     using SpriteBatches = std::map<std::string, eng::RefPtr<eng::SpriteBatch>, std::less<>>;
-    using PathCache = std::map<std::string, eng::RefPtr<EnemyPath>>;
+    using PathCache = std::map<std::string, eng::RefPtr<EnemyPath>, std::less<>>;
 
     // The one instance, created and loaded from the settings store on first use.
     static DataModel* sharedDataModel();

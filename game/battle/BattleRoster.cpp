@@ -30,6 +30,8 @@ constexpr size_t kPendingRemovalCapacity = 256;
 // lists never grow in battle.
 constexpr size_t kCraftShotsAtOnce = 512;
 constexpr size_t kEnemyShotsAtOnce = 1024;
+// Enemies alive at once at the busiest (the endless mode's waves, a boss and its parts).
+constexpr size_t kEnemiesAtOnce = 512;
 
 // Emptied through a local so that an object removing itself while it goes finds an empty list.
 template <typename Container>
@@ -62,6 +64,7 @@ bool BattleRoster::isActive() const { return &current() == this; }
 
 BattleRoster::BattleRoster() {
     pendingEnemyRemovals_.reserve(kPendingRemovalCapacity);
+    enemies_.reserve(kEnemiesAtOnce);
     shots_.reserve(kCraftShotsAtOnce);
     enemyShots_.reserve(kEnemyShotsAtOnce);
     leavingShots_.reserve(kEnemyShotsAtOnce);
@@ -224,8 +227,13 @@ void BattleRoster::preloadEnemyPath(const std::string& difficulty, const char* n
 }
 
 EnemyPath* BattleRoster::enemyPath(const char* name) const {
-    auto it = paths_.find(name ? name : "");
+    auto it = paths_.find(std::string_view(name ? name : ""));
     return it == paths_.end() ? nullptr : it->second.get();
+}
+
+const std::string* BattleRoster::keptPathName(std::string_view name) const {
+    auto it = paths_.find(name);
+    return it == paths_.end() ? nullptr : &it->first;
 }
 
 void BattleRoster::clear() {

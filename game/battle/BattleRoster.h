@@ -5,6 +5,7 @@
 // battle, and its battle accessors read the active roster.
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
@@ -29,7 +30,7 @@ public:
     using ParticleBatches = std::map<std::string, eng::RefPtr<eng::ParticleBatch>>;
     // Looked up by a plain name without making a string (shots ask on every shot).
     using SpriteBatches = std::map<std::string, eng::RefPtr<eng::SpriteBatch>, std::less<>>;
-    using PathCache = std::map<std::string, eng::RefPtr<EnemyPath>>;
+    using PathCache = std::map<std::string, eng::RefPtr<EnemyPath>, std::less<>>;
 
     // The active roster: the running battle's, or between battles an idle one that stays
     // empty unless something is made outside a battle (emptied by clearData).
@@ -125,6 +126,8 @@ public:
     void preloadEnemyPath(const std::string& difficulty, const char* name);
     // The cached path, or null when it was never loaded.
     EnemyPath* enemyPath(const char* name) const;
+    // The cache's own copy of a loaded path's name (kept while the battle lives); null when none is loaded.
+    const std::string* keptPathName(std::string_view name) const;
 
     // Drops every object of the battle: shots, enemies, batches, paths, then the craft, the
     // display and the layer, and empties the shot and effect pools kept for the process.

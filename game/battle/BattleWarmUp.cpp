@@ -22,16 +22,29 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/ActionManager.h"
 #include "engine/base/RecycledBlocks.h"
+#include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Animation.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/TextureCache.h"
+#include "player/DronesExtension.h"
 #include "player/EnemyProjectile.h"
+#include "player/Fighter1.h"
+#include "player/PI_ASSIST.h"
+#include "player/PI_BOMB.h"
+#include "player/PI_GUN_FLUSH.h"
+#include "player/PI_GUN_STRAIGHT.h"
+#include "player/PI_LIFE.h"
+#include "player/PI_SCORE_01.h"
+#include "player/PI_SCORE_02.h"
+#include "player/PI_SCORE_03.h"
 #include "player/EnemyProjectile2.h"
 #include "player/EnemyProjectile3.h"
 #include "player/EnemyProjectile4.h"
 #include "player/LaserBeam.h"
+#include "player/OrbitersExtension.h"
 #include "player/Projectile.h"
 #include "player/Projectile2.h"
 #include "player/Projectile2Upgrade.h"
@@ -40,6 +53,7 @@
 #include "player/ShotPool.h"
 #include "player/TraceLaser.h"
 #include "player/TraceLaserUpgrade.h"
+#include "player/WingmanExtension.h"
 
 namespace {
 // In flight at once in the busiest battles: the craft's volleys cross the screen in about a
@@ -50,6 +64,10 @@ constexpr size_t kWingmanShots = 64;
 constexpr size_t kEnemyBullets = 160;
 constexpr size_t kExplosions = 32;
 constexpr size_t kHits = 32;
+// Pickups of one kind on the screen at once (medals from a wave of kills).
+constexpr size_t kPickupsOfAKind = 24;
+// Add-ons of one kind at once, and those let go of in the same frame as new ones come.
+constexpr size_t kAddOnsOfAKind = 8;
 // Homing lasers of each kind in flight at once: both drones fire pairs, twice as often boosted.
 constexpr size_t kHomingLasers = 24;
 // Sprites in a shared batch at once: a bullet picture's batch may hold the whole bullet list
@@ -67,6 +85,8 @@ constexpr size_t kPathStepsOfAKind = 1536;
 // Nodes with timers or a per-frame update at once at the busiest, and timers on each.
 constexpr size_t kTimedTargets = 768;
 constexpr int kTimersPerTarget = 3;
+// Objects made in one frame at the busiest (a bomb's explosions, a boss's rings of bullets).
+constexpr size_t kAutoreleasedAtOnce = 4096;
 // Step lists of sequences (two per sequence), by bytes up to this, ready at load.
 constexpr size_t kStepListBytes = 512;
 constexpr size_t kStepListsOfASize = 48;
@@ -74,6 +94,16 @@ constexpr size_t kStepListsOfASize = 48;
 template <class... Kinds>
 void reserveActions() {
     (eng::recycled_blocks::reserve(sizeof(Kinds), kActionsOfAKind), ...);
+}
+
+template <class... Kinds>
+void reserveAddOns() {
+    (eng::recycled_blocks::reserve(sizeof(Kinds), kAddOnsOfAKind), ...);
+}
+
+template <class... Kinds>
+void reservePickups() {
+    (eng::recycled_blocks::reserve(sizeof(Kinds), kPickupsOfAKind), ...);
 }
 
 // The scheduler keeps the records of timers that ended for the next ones: running a crowd
@@ -95,6 +125,9 @@ void warmUpTimers() {
         node->unscheduleUpdate();
     }
 }
+
+// A picture's file read and its name kept, so that a sprite made of it in play copies no name.
+void readPicture(const char* picture) { eng::TextureCache::instance().addImage(eng::Sprite::keptPictureName(picture)); }
 
 // Pictures first shown in the middle of a battle: pickups, add-ons and the end-of-battle panels.
 const char* const kPicturesShownLater[] = {
@@ -127,14 +160,22 @@ void warmUpBattlePools() {
     eng::recycled_blocks::reserve(sizeof(HitCircle), kActionsOfAKind);
     eng::recycled_blocks::reserve(sizeof(HitPolygon), 16);
     warmUpTimers();
-    for (const char* picture : kPicturesShownLater) eng::TextureCache::instance().addImage(picture);
+    // A bomb lets go of a screenful of bullets inside one tick.
+    eng::SceneManager::instance().getScheduler().reserveTargets(kTimedTargets);
+    eng::Node::removeFromParents(nullptr, 0);
+    eng::AutoreleasePool::current().reserve(kAutoreleasedAtOnce);
+    for (const char* picture : kPicturesShownLater) readPicture(picture);
     // Shot pictures, else the first bullet of each kind reads its file in the middle of play
     // (the plain enemy bullet shares the third kind's picture; the homing laser is a spark).
     const char* const shotPictures[] = {
-        Projectile::kImage,       ProjectileUpgrade::kImage, Projectile2::kImage,      Projectile2Upgrade::kImage,
-        EnemyProjectile3::kImage, EnemyProjectile2::kImage,  EnemyProjectile4::kImage, "Images/fire.png",
+        Projectile::kImage,       ProjectileUpgrade::kImage, Projectile2::kImage,        Projectile2Upgrade::kImage,
+        EnemyProjectile3::kImage, EnemyProjectile2::kImage,  EnemyProjectile4::kImage,   "Images/fire.png",
+        kPlainEnemyBullet.image,  kCommonEnemyBullet.image,  kSpinningEnemyBullet.image, kFastEnemyBullet.image,
+        kMainGunBullet.image,     kWingmanBullet.image,
     };
-    for (const char* picture : shotPictures) eng::TextureCache::instance().addImage(picture);
+    for (const char* picture : shotPictures) readPicture(picture);
+    for (const char* picture : {ET_TURRET::kImage, ET_OBJECT::kImage, ET_MID_BOSS::kImage, ET_BATTLESHIP::kImage})
+        readPicture(picture);
     // Enemy bullets and big enemies share a batch per picture: made now, in the scene at first use.
     BattleRoster& roster = BattleRoster::current();
     for (const char* picture :
@@ -165,6 +206,16 @@ void warmUpBattlePools() {
                    eng::Animate, ActionLagrangeTo>();
     for (size_t bytes = 16; bytes <= kStepListBytes; bytes += 16)
         eng::recycled_blocks::reserve(bytes, kStepListsOfASize);
+    reservePickups<PI_GUN_FLUSH, PI_GUN_STRAIGHT, PI_ASSIST, PI_BOMB, PI_LIFE, PI_SCORE_01, PI_SCORE_02, PI_SCORE_03>();
+    PI_SCORE_01::prepareTurn(kMedal250.image);
+    // The craft's add-ons, made at a weapon pickup, and what they make with them.
+    reserveAddOns<WingmanExtension, LaserExtension, OrbitersExtension, DronesExtension>();
+    // The craft that comes back after a loss, while the lost one may still be let go of.
+    eng::recycled_blocks::reserve(sizeof(Fighter1), 1);
+    eng::recycled_blocks::reserve(sizeof(CraftHitShape), 1);
+    eng::recycled_blocks::reserve(sizeof(Fighter::AddOnList::value_type) * Fighter1::kAddOnsAtOnce, 1);
+    eng::recycled_blocks::reserve(sizeof(AddOnHitCircle), kAddOnsOfAKind);
+    LaserExtension::prepareForBattle(kAddOnsOfAKind);
     effects::reservePreset<ParticleExploding>(kExplosions);
     effects::reservePreset<ParticleEffect>(kExplosions);
     effects::reservePreset<ParticleEffect2>(kExplosions);

@@ -40,29 +40,43 @@ eng::RefPtr<ScriptEntry> scaledEntry(const ScriptEntry& entry, int pass) {
 int EndlessPass::extraJets(int pass) { return std::clamp(pass, 0, kMostExtraJets); }
 
 int EndlessPass::hitPointPercent(int pass) {
-    // 50 points more a pass; the pass is bounded first so the product cannot overflow.
-    return std::min(100 + 50 * std::clamp(pass, 0, 100), kMostHitPointPercent);
+    // The pass is bounded first so the product cannot overflow.
+    return std::min(100 + kHitPointPercentPerPass * std::clamp(pass, 0, 100), kMostHitPointPercent);
 }
 
 bool EndlessPass::isBossPass(int pass) { return pass % 2 == 1; }
 
 int EndlessPass::nextPass(int pass) { return pass < INT_MAX ? pass + 1 : pass; }
 
-LevelPaths EndlessPass::scriptForPass(const LevelPaths& kept, int pass) {
+LevelPaths EndlessPass::scaledEntries(const LevelPaths& kept, int pass) {
+    if (pass == 0) return copyLevelPaths(kept);
+    LevelPaths out;
+    for (const LevelPath& path : kept) {
+        LevelPath& copy = out.emplace_back();
+        for (const auto& entry : path) copy.push_back(scaledEntry(*entry, pass));
+    }
+    return out;
+}
+
+void EndlessPass::appendPass(const LevelPaths& scaled, int pass, LevelPaths& out) {
     int bosses = 0;
-    for (const LevelPath& path : kept)
+    for (const LevelPath& path : scaled)
         for (const auto& entry : path) bosses += isBossEntry(*entry) ? 1 : 0;
     // Each boss pass brings the next boss of the script, round and round.
     const int bossToKeep = isBossPass(pass) && bosses > 0 ? (pass / 2) % bosses : -1;
-    LevelPaths out;
     int boss = 0;
-    for (const LevelPath& path : kept) {
+    for (const LevelPath& path : scaled) {
         LevelPath& copy = out.emplace_back();
         for (const auto& entry : path) {
             if (isBossEntry(*entry) && boss++ != bossToKeep) continue;
-            copy.push_back(pass == 0 ? entry : scaledEntry(*entry, pass));
+            copy.push_back(entry);
         }
         if (copy.empty()) out.pop_back();  // an empty level path would hold the script for good
     }
+}
+
+LevelPaths EndlessPass::scriptForPass(const LevelPaths& kept, int pass) {
+    LevelPaths out;
+    appendPass(scaledEntries(kept, pass), pass, out);
     return out;
 }

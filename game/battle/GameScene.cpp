@@ -45,6 +45,8 @@ constexpr size_t kFireSystems = 128;
 constexpr size_t kLineSystems = 48;
 // Ripples alive at once on a floor tile: a kill's ripple lasts its lifespan, kills come in bursts.
 constexpr size_t kRipplesPerTile = 24;
+// Children of the battle layer at once at the busiest (pickups, add-ons, enemies off a batch).
+constexpr size_t kLayerChildren = 512;
 
 constexpr int kCraftZ = 10;
 constexpr float kCraftStartY = 200;
@@ -127,6 +129,9 @@ bool GameScene::initGameSceneWithMission(int mission) {
     createFloor(tileImage);
     createBattleNodes();
     warmUpBattlePools();
+    // The grid sorts the craft's shots each pass: room for as many as their list holds.
+    const eng::Size win = eng::SceneManager::instance().getWinSize();
+    shotGrid.reserve(roster_.shots().capacity(), win.width, win.height);
     prepareEnemiesOfScript(script_.levelPaths(), enemyBulletSpeed_);
     createPhysics();
     startMissionSound();
@@ -161,6 +166,15 @@ void GameScene::createFloor(const char* tileImage) {
 }
 
 void GameScene::createShipTrail() {
+    if (spareTrail_) {
+        // As a new one: no point yet, at the layer's origin until the craft's first move.
+        shipTrail_ = spareTrail_.get();
+        shipTrail_->reset();
+        shipTrail_->setPosition(eng::Vec2());
+        addChild(shipTrail_, 0);
+        spareTrail_ = nullptr;
+        return;
+    }
     shipTrail_ = eng::MotionStreak::create(0.25f, 5, 64, eng::Color3B(255, 255, 255), "Images/shipTrail.png");
     if (shipTrail_) addChild(shipTrail_, 0);
 }
@@ -194,7 +208,12 @@ void GameScene::createBattleNodes() {
     eng::SpriteFrameCache::instance().addSpriteFramesWithFile("SpriteSheet/enemySprite.plist");
     eng::SpriteFrameCache::instance().addSpriteFramesWithFile("SpriteSheet/laserSprite.plist");
     laserBatch_ = ClipSpriteBatchNode::create("SpriteSheet/laserSprite.png");
-    if (laserBatch_) addChild(laserBatch_, 3);
+    if (laserBatch_) {
+        laserBatch_->reserveChildren(Fighter1::kAddOnsAtOnce);
+        addChild(laserBatch_, 3);
+    }
+    // The layer holds the craft's add-ons, trails, pickups and unbatched enemies.
+    reserveChildren(kLayerChildren);
 }
 
 void GameScene::setPolygonInOrder(b2PolygonShape& shape, const b2Vec2* vertices, int count) {

@@ -12,6 +12,7 @@
 #include "battle/ShotGrid.h"
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scene/ColorLayer.h"
 
 namespace eng {
@@ -166,6 +167,7 @@ private:
     ClipSpriteBatchNode* laserBatch_ = nullptr;
     FloorTiles floorTiles_{};
     eng::MotionStreak* shipTrail_ = nullptr;
+    eng::RefPtr<eng::MotionStreak> spareTrail_;  // the lost craft's trail, for its return
 
     // The mission's speeds, points a second.
     int enemyBulletSpeed_ = 0;

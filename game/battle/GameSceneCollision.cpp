@@ -262,7 +262,11 @@ void GameScene::fighterExpo() {
         model->checkPointTotalScore = 0;
     }
 
-    if (shipTrail_) shipTrail_->removeFromParent(true);
+    // The trail waits for the craft's return rather than being made again.
+    if (shipTrail_) {
+        spareTrail_ = shipTrail_;
+        shipTrail_->removeFromParent(true);
+    }
     shipTrail_ = nullptr;
     if (craftBody_) craftBody_->GetUserData().pointer = 0;
 

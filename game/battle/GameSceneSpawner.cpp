@@ -26,11 +26,14 @@
 #include "enemies/ground/ET_TANK.h"
 #include "enemies/ground/ET_TURRET.h"
 #include "enemies/EnemyAircraft.h"
+#include "enemies/EnemyPath.h"
 #include "enemies/jets/ET_JET.h"
+#include "enemies/jets/ET_JET_01.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/RecycledBlocks.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Sprite.h"
 #include "battle/BattleWarmUp.h"
 #include "player/EnemyProjectile2.h"
 #include "player/EnemyProjectile3.h"
@@ -143,7 +146,7 @@ void readBossPictures(const std::string& type) {
     for (const BossPictures& boss : kBossPictures) {
         if (type != boss.type) continue;
         for (const char* picture : boss.pictures)
-            if (picture) eng::TextureCache::instance().addImage(picture);
+            if (picture) eng::TextureCache::instance().addImage(eng::Sprite::keptPictureName(picture));
     }
 }
 
@@ -198,7 +201,9 @@ void keepBulletsReady(size_t wanted) {
 
 void prepareEnemiesOfScript(const LevelPaths& paths, int enemyBulletSpeed) {
     constexpr size_t kSquadronsAtOnce = 12;
+    constexpr size_t kJetsAtOnce = 128;
     const ScriptAttributes* largestSquadron = nullptr;
+    size_t longestSquadronText = 0;
     size_t spinningBullets = 0;
     std::map<size_t, int> wanted;  // bytes of one enemy -> how many to keep ready
     auto want = [&wanted](size_t size, int count) {
@@ -216,15 +221,23 @@ void prepareEnemiesOfScript(const LevelPaths& paths, int enemyBulletSpeed) {
             for (const SpawnRule::Part& part : rule->parts) want(part.size, part.count);
             if (rule->make == spawnSquadron && (!largestSquadron || entry->attribute.size() > largestSquadron->size()))
                 largestSquadron = &entry->attribute;
-            if (rule->make == spawnSquadron)
+            if (rule->make == spawnSquadron) {
                 want(ET_JET::sizeOfJetKind(entry->getAttribute("e_type")), scriptInt(entry->getAttribute("num")));
+                for (const auto& [key, value] : entry->attribute)
+                    longestSquadronText = std::max({longestSquadronText, key.size(), value.size()});
+            }
         }
     }
     for (const auto& [size, count] : wanted) eng::recycled_blocks::reserve(size, static_cast<size_t>(count));
     keepBulletsReady<EnemyProjectile3>(spinningBullets);
     if (enemyBulletSpeed > 0)
         keepBulletsReady<EnemyProjectile2>(static_cast<size_t>(kCommonBulletsTimesSpeed / enemyBulletSpeed));
-    if (largestSquadron) ET_JET::prepareEntryCopies(*largestSquadron, kSquadronsAtOnce);
+    if (largestSquadron) ET_JET::prepareEntryCopies(*largestSquadron, kSquadronsAtOnce, longestSquadronText);
+    size_t longestPath = 0;
+    for (const auto& [name, path] : BattleRoster::current().paths())
+        if (path) longestPath = std::max(longestPath, path->count());
+    EnemyAircraft::preparePathFlights(longestPath);
+    ET_JET_01::prepareJets(kJetsAtOnce);
 }
 
 namespace {

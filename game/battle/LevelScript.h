@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/RecycledBlocks.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
 
@@ -45,8 +46,10 @@ public:
     int sumOfChild(std::string_view childName) const;
 };
 
-using LevelPath = std::deque<eng::RefPtr<ScriptEntry>>;
-using LevelPaths = std::deque<LevelPath>;
+// The lists come from the recycled blocks: the endless mode lets go of a pass's lists as it
+// plays them and makes the next pass's in the frame it begins.
+using LevelPath = std::deque<eng::RefPtr<ScriptEntry>, eng::RecycledAllocator<eng::RefPtr<ScriptEntry>>>;
+using LevelPaths = std::deque<LevelPath, eng::RecycledAllocator<LevelPath>>;
 
 // One mission block of a settings file, speeds already converted.
 struct MissionSettings {

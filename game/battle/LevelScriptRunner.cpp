@@ -1,5 +1,7 @@
 #include "battle/LevelScriptRunner.h"
 
+#include <algorithm>
+
 #include "app/DataModel.h"
 #include "battle/EndlessPass.h"
 #include "events/BattleLog.h"
@@ -35,13 +37,30 @@ bool checkPointInsideScript(const LevelPaths& paths, int pathLevel, float positi
 
 void LevelScriptRunner::keepForEndless() {
     endlessSource_ = copyLevelPaths(paths_);
+    scaleEndlessPasses();
     // The first pass is played as written, but its bosses wait for the boss passes.
-    paths_ = EndlessPass::scriptForPass(endlessSource_, 0);
+    paths_.clear();
+    EndlessPass::appendPass(endlessScaled_.front(), 0, paths_);
+}
+
+void LevelScriptRunner::scaleEndlessPasses() {
+    // Scaling copies every entry's texts, some nine hundred allocations a pass: made here once
+    // rather than in the frame a pass begins.
+    endlessScaled_.clear();
+    for (int pass = 0; pass <= EndlessPass::kFullyScaledPass; ++pass)
+        endlessScaled_.push_back(EndlessPass::scaledEntries(endlessSource_, pass));
+    // Lists for a boss pass and a pass without, let go at once: their blocks wait for the
+    // refills, whose lists come from the same recycled blocks.
+    LevelPaths spare;
+    EndlessPass::appendPass(endlessScaled_.back(), 1, spare);
+    EndlessPass::appendPass(endlessScaled_.back(), 2, spare);
 }
 
 void LevelScriptRunner::refillEndless() {
+    if (endlessScaled_.empty()) scaleEndlessPasses();
     endlessPass_ = EndlessPass::nextPass(endlessPass_);
-    for (LevelPath& path : EndlessPass::scriptForPass(endlessSource_, endlessPass_)) paths_.push_back(std::move(path));
+    const int scale = std::min(endlessPass_, EndlessPass::kFullyScaledPass);
+    EndlessPass::appendPass(endlessScaled_[static_cast<size_t>(scale)], endlessPass_, paths_);
 }
 
 void LevelScriptRunner::scrollToCheckPoint(DataModel& model, int tileMapSpeed) {

@@ -1,6 +1,8 @@
 #pragma once
 // The level script as it is played: the level paths still to come, the scroll position into
 // the first of them, the check points taken on the way, and the endless mode's refills.
+#include <vector>
+
 #include "battle/LevelScript.h"
 
 class DataModel;
@@ -13,10 +15,11 @@ public:
     // --- loading ---
     // A new, empty level path at the end of the script, for a script file's entries.
     LevelPath& addLevelPath() { return paths_.emplace_back(); }
-    // Endless mode: keeps the loaded entries so that a spent script can be refilled, and
-    // plays the first pass from them.
+    // Endless mode: keeps the loaded entries so that a spent script can be refilled, scales
+    // them for every pass to come, and plays the first pass from them.
     void keepForEndless();
-    // Endless mode: appends the next pass, denser and tougher (EndlessPass).
+    // Endless mode: appends the next pass, denser and tougher (EndlessPass), from the entries
+    // scaled at load; a source set without keepForEndless is scaled at the first refill.
     void refillEndless();
     // Drops what lies before the saved check point (dropping a check point that lies past the
     // script) and sets the scroll position a few seconds of `tileMapSpeed` before it.
@@ -47,6 +50,10 @@ public:
 private:
     LevelPaths paths_;
     LevelPaths endlessSource_;
+    // The source as each pass plays it, up to the first fully scaled pass (shared by the rest).
+    std::vector<LevelPaths> endlessScaled_;
     float scrollPosition_ = 0;
     int endlessPass_ = 0;  // passes of the endless script begun before this one
+
+    void scaleEndlessPasses();
 };

@@ -55,6 +55,14 @@ void ShotGrid::build(const std::vector<eng::RefPtr<ProjectileBase>>& shots, floa
     spentCount_ = 0;
 }
 
+void ShotGrid::reserve(size_t shots, float screenWidth, float screenHeight) {
+    const size_t cells = static_cast<size_t>(linesFor(screenWidth)) * static_cast<size_t>(linesFor(screenHeight));
+    cellStart_.reserve(cells + 1);
+    for (std::vector<uint32_t>* list : {&byCell_, &cellOfShot_, &everywhere_, &picked_}) list->reserve(shots);
+    listed_.reserve(shots);
+    spent_.reserve(shots);
+}
+
 const std::vector<uint32_t>& ShotGrid::candidates(float lowX, float highX, float lowY, float highY) {
     picked_.clear();
     if (columns_ == 0 || !(lowX <= highX) || !(lowY <= highY)) return picked_;

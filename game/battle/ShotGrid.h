@@ -17,6 +17,8 @@ public:
     // Sorts `shots` by the cell under them. Shots off the screen go to the ring of edge cells;
     // shots without a number for a coordinate are met by every enemy.
     void build(const std::vector<eng::RefPtr<ProjectileBase>>& shots, float screenWidth, float screenHeight);
+    // Room for `shots` shots over a screen of this size, so that no pass grows the grid.
+    void reserve(size_t shots, float screenWidth, float screenHeight);
     // Indices into the list as it was built, of the shots whose cell meets the box, highest
     // index first (the order a walk down the list meets them). Valid until the next call.
     const std::vector<uint32_t>& candidates(float lowX, float highX, float lowY, float highY);

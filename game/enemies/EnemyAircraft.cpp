@@ -32,14 +32,32 @@ void addToBatch(eng::ParticleBatch* batch, eng::Node* effect, const eng::Vec2& a
     batch->addChild(effect, 0);
 }
 
+// A flight's steps and curve pieces while it is built, kept from one enemy to the next.
+std::vector<eng::FiniteTimeAction*>& flightSteps() {
+    static std::vector<eng::FiniteTimeAction*> steps;
+    return steps;
+}
+
+std::vector<PathSegment>& flightSegments() {
+    static std::vector<PathSegment> segments;
+    return segments;
+}
+
 }  // namespace
 
 EnemyAircraft::EnemyAircraft() = default;
 
+void EnemyAircraft::preparePathFlights(size_t points) {
+    flightSteps().reserve(points + 2);
+    flightSegments().reserve(points + 2);
+}
+
 EnemyAircraft::~EnemyAircraft() = default;
 
-void EnemyAircraft::setPathName(const std::string& name) {
-    if (name != pathName_) pathName_ = name;
+void EnemyAircraft::setPathName(std::string_view name) {
+    keptPathName_ = BattleRoster::current().keptPathName(name);
+    if (keptPathName_) pathName_.clear();
+    else pathName_.assign(name);
 }
 
 void EnemyAircraft::setDropItem(const std::string& name) {
@@ -153,7 +171,7 @@ void EnemyAircraft::runPathSequence(const eng::Vec2& start, std::vector<eng::Fin
 }
 
 void EnemyAircraft::methodForParsingPath() {
-    EnemyPath* path = BattleRoster::current().enemyPath(pathName_.c_str());
+    EnemyPath* path = BattleRoster::current().enemyPath(getPathName().c_str());
     const size_t n = path ? path->count() : 0;
     if (n <= 1) {
         fallStraightDown();
@@ -166,7 +184,7 @@ void EnemyAircraft::methodForParsingPath() {
         return;
     }
 
-    static std::vector<eng::FiniteTimeAction*> actions;
+    std::vector<eng::FiniteTimeAction*>& actions = flightSteps();
     actions.clear();
     if (n == 2) {
         shiftPath_ = true;
@@ -178,7 +196,7 @@ void EnemyAircraft::methodForParsingPath() {
     }
 
     const float shiftX = shiftPath_ ? startPosition_.x : 0;
-    static std::vector<PathSegment> segments;
+    std::vector<PathSegment>& segments = flightSegments();
     buildCurveSegments(path->getPoints(), shiftX, segments);
     for (const PathSegment& s : segments) {
         CurveConfig config;

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/LevelScript.h"
@@ -48,8 +49,11 @@ public:
     virtual void enemyAircraftFire(float dt);
     // Builds and runs the flight along the enemy's path.
     virtual void methodForParsingPath();
-    virtual const std::string& getPathName() const { return pathName_; }
-    virtual void setPathName(const std::string& name);
+    // Room for the flight of a path of `points` points, so that no flight built in play grows it.
+    static void preparePathFlights(size_t points);
+    virtual const std::string& getPathName() const { return keptPathName_ ? *keptPathName_ : pathName_; }
+    // A loaded path's name is the roster's own copy, pointed at: an enemy made in play copies none.
+    virtual void setPathName(std::string_view name);
     virtual const std::string& getDropItem() const { return dropItem_; }
     virtual void setDropItem(const std::string& name);
 
@@ -124,7 +128,8 @@ private:
     eng::Vec2 lastPosition_;
     eng::Vec2 startPosition_;
     std::unique_ptr<b2Shape> hitShape_;  // belongs to no body
-    std::string pathName_;
+    const std::string* keptPathName_ = nullptr;
+    std::string pathName_;  // a name no loaded path has
     std::string dropItem_;  // empty: carries nothing
 
 protected:

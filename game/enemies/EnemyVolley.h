@@ -51,7 +51,7 @@ inline void enlistWithStartAndPath(EnemyAircraft* enemy, const ScriptAttributes&
     BattleRoster::current().enemies().push_back(enemy);
     enemy->setStartPosition(
         {2 * scriptFloat(attributeText(info, "pos_x")), 2 * scriptFloat(attributeText(info, "pos_y"))});
-    enemy->setPathName(std::string(attributeText(info, "path")));
+    enemy->setPathName(attributeText(info, "path"));
     enemy->setShiftPath(scriptBool(attributeText(info, "path_align")));
 }
 

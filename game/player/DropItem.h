@@ -5,10 +5,13 @@
 #include <box2d/box2d.h>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/RecycledBlocks.h"
 #include "engine/scene/Sprite.h"
 #include "player/DropKinds.h"
 
-class DropItem : public eng::Sprite {
+// Pickups drop with nearly every kill (medals) and often between: their memory is reused like
+// the enemies'.
+class DropItem : public eng::Sprite, public eng::RecycledStorage {
 public:
     static constexpr const char* kRemoveKey = "removeBodyItem";
 

@@ -6,12 +6,19 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/RecycledBlocks.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Sprite.h"
 #include "player/FighterExtension.h"
 
-class Fighter : public eng::Sprite {
+// The craft's hit outline, from the recycled blocks like the craft.
+struct CraftHitShape final : b2PolygonShape, eng::RecycledStorage {};
+
+// From the recycled blocks: the craft that comes back after a loss takes the lost one's memory.
+class Fighter : public eng::Sprite, public eng::RecycledStorage {
 public:
+    using AddOnList = std::vector<eng::RefPtr<FighterExtension>, eng::RecycledAllocator<eng::RefPtr<FighterExtension>>>;
+
     static constexpr float kFullHp = 200;
     static constexpr float kFireInterval = 0.35f;
     static constexpr float kBoostFireInterval = 0.075f;
@@ -40,9 +47,9 @@ public:
     float fireInterval = 0;
     float fireTimer = 0;
     float boostTimer = 0;
-    b2PolygonShape* hitShape = nullptr;                     // owned; in points around the craft's centre
-    std::vector<eng::RefPtr<FighterExtension>> extensions;  // in the order attached
-    int weaponType = 0;                                     // 0 none, 1 spread, 2 laser, 3 homing
+    b2PolygonShape* hitShape = nullptr;  // owned; in points around the craft's centre
+    AddOnList extensions;                // in the order attached
+    int weaponType = 0;                  // 0 none, 1 spread, 2 laser, 3 homing
     bool firing = false;
     int salvoCount = 0;
     int salvoLength = 0;

@@ -28,7 +28,7 @@ constexpr float kSalvoInterval = 0.075f;
 #include "player/FighterHitOutline.def"
 #undef HIT_OUTLINE
 // Bodies first, while the battle's world still knows them.
-void dropAddOns(std::vector<eng::RefPtr<FighterExtension>>& extensions) {
+void dropAddOns(Fighter::AddOnList& extensions) {
     for (auto& extension : extensions) {
         extension->removeBody();
         if (extension->getParent()) extension->removeFromParent(true);
@@ -47,6 +47,7 @@ bool Fighter1::init() {
     if (!initWithFile(kImage)) return false;
     defineShape();
     extensions.clear();
+    extensions.reserve(kAddOnsAtOnce);
     invincible = true;
     fireTimer = fireInterval + 10;
     setHp(kFullHp);
@@ -62,7 +63,7 @@ bool Fighter1::init() {
 
 void Fighter1::defineShape() {
     delete hitShape;
-    hitShape = new b2PolygonShape();
+    hitShape = new CraftHitShape();
     GameScene::setPolygonInOrder(*hitShape, kFighterHitOutline, static_cast<int>(std::size(kFighterHitOutline)));
 }
 

@@ -14,7 +14,7 @@ FighterExtension::~FighterExtension() {
 
 void FighterExtension::defineShape() {
     delete hitShape;
-    hitShape = new b2CircleShape();
+    hitShape = new AddOnHitCircle();
     hitShape->m_radius = 16;
     hitShape->m_p.Set(0, 0);
 }

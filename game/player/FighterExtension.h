@@ -4,9 +4,14 @@
 // them when its weapon family changes or it is destroyed.
 #include <box2d/box2d.h>
 
+#include "engine/base/RecycledBlocks.h"
 #include "engine/scene/Sprite.h"
 
-class FighterExtension : public eng::Sprite {
+// An add-on's hit circle, from the recycled blocks like the add-on itself.
+struct AddOnHitCircle final : b2CircleShape, eng::RecycledStorage {};
+
+// Add-ons come and go with every weapon pickup: their memory is reused like the enemies'.
+class FighterExtension : public eng::Sprite, public eng::RecycledStorage {
 public:
     FighterExtension();
     ~FighterExtension() override;

@@ -13,6 +13,7 @@
 #include "effects/ResizeToOriginal.h"
 #include "enemies/EnemyAircraft.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/base/RecycledBlocks.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/AudioPlayer.h"
 #include "engine/scene/Animation.h"
@@ -43,6 +44,21 @@ ClipSpriteBatchNode* laserBatch() {
 }
 
 eng::Size winSize() { return eng::SceneManager::instance().getWinSize(); }
+
+// The beam's header and tail, from the recycled blocks like the beam.
+struct LaserPart final : eng::Sprite, eng::RecycledStorage {};
+
+eng::Sprite* createLaserPart(const char* picture) {
+    auto* part = new LaserPart();
+    return eng::autoreleaseIfInit<eng::Sprite>(part, part->initWithFile(picture));
+}
+
+// The beam's nine-frame flicker. Kept to the end of the program on purpose, as the medals'
+// turn: its frames must not be let go after the device.
+eng::Animation*& keptFlicker() {
+    static eng::Animation* flicker = nullptr;
+    return flicker;
+}
 
 // Box2D transform of a hit shape placed at p with the node's rotation (whole degrees, clockwise).
 b2Transform placedAt(const eng::Vec2& p, float rotation) {
@@ -82,6 +98,21 @@ LaserExtension::~LaserExtension() {
     dropGlowRing(hitGlow_);
 }
 
+void LaserExtension::prepareForBattle(size_t beams) {
+    // A beam let go of in the frame a new one comes holds its parts a moment longer.
+    eng::recycled_blocks::reserve(sizeof(LaserPart), 2 * beams);
+    eng::Animation*& kept = keptFlicker();
+    if (kept) kept->release();
+    kept = eng::Animation::create();
+    char frame[16];
+    for (int i = 1; i <= 9; ++i) {
+        std::snprintf(frame, sizeof frame, "laser%d.png", i);
+        kept->addSpriteFrameWithName(frame);
+    }
+    kept->setDelayPerUnit(0.08f);
+    kept->retain();
+}
+
 bool LaserExtension::init() {
     if (!initWithSpriteFrameName(kFirstFrame)) return false;
     const Fighter* craft = BattleRoster::current().fighter();
@@ -89,8 +120,8 @@ bool LaserExtension::init() {
     ClipSpriteBatchNode* batch = laserBatch();
     if (!craft || !layer || !batch) return false;
     // Both pictures before anything is attached, so a failure leaves nothing behind.
-    laserHeader = eng::Sprite::create(kHeaderImage);
-    laserTail = eng::Sprite::create(kTailImage);
+    laserHeader = createLaserPart(kHeaderImage);
+    laserTail = createLaserPart(kTailImage);
     if (!laserHeader || !laserTail) return false;
 
     setAnchorPoint(eng::Vec2(0.5f, 0));
@@ -99,14 +130,8 @@ bool LaserExtension::init() {
     setScaleX(kOriginal.scale);
     damagePerSecond = kOriginal.damage;
 
-    eng::Animation* animation = eng::Animation::create();
-    char frame[16];
-    for (int i = 1; i <= 9; ++i) {
-        std::snprintf(frame, sizeof frame, "laser%d.png", i);
-        animation->addSpriteFrameWithName(frame);
-    }
-    animation->setDelayPerUnit(0.08f);
-    eng::Speed* flicker = eng::Speed::create(eng::RepeatForever::create(eng::Animate::create(animation)), 1.0f);
+    if (!keptFlicker()) prepareForBattle(0);
+    eng::Speed* flicker = eng::Speed::create(eng::RepeatForever::create(eng::Animate::create(keptFlicker())), 1.0f);
     flicker->setTag(kAnimationTag);
     runAction(flicker);
 
@@ -208,7 +233,6 @@ void LaserExtension::setUpgraded(int level) {
 void LaserExtension::buildGlowRing(GlowRing& ring) {
     eng::ParticleBatch* sparks = BattleRoster::current().fireBatch();
     if (!sparks) return;
-    ring.systems.reserve(kGlowRing);
     for (size_t i = 0; i < kGlowRing; ++i) {
         ParticleLaserHit* glow = ParticleLaserHit::create(1.0f);
         if (!glow) return;
@@ -217,14 +241,14 @@ void LaserExtension::buildGlowRing(GlowRing& ring) {
         glow->setAutoRemoveOnFinish(false);
         glow->stopSystem();
         sparks->addChild(glow, 4);
-        ring.systems.emplace_back(glow);
+        ring.systems[ring.count++] = glow;
     }
 }
 
 void LaserExtension::fireGlow(GlowRing& ring, float sizeFactor, const eng::Vec2& at) {
-    if (ring.systems.empty()) return;
+    if (ring.count == 0) return;
     ParticleLaserHit* glow = ring.systems[ring.next].get();
-    ring.next = (ring.next + 1) % ring.systems.size();
+    ring.next = (ring.next + 1) % ring.count;
     glow->setStartSize(ring.startSize * sizeFactor);
     glow->setEndSize(ring.endSize * sizeFactor);
     glow->setPosition(at);
@@ -232,9 +256,11 @@ void LaserExtension::fireGlow(GlowRing& ring, float sizeFactor, const eng::Vec2&
 }
 
 void LaserExtension::dropGlowRing(GlowRing& ring) {
-    for (auto& glow : ring.systems)
-        if (glow->getParent()) glow->removeFromParent(true);
-    ring.systems.clear();
+    for (size_t i = 0; i < ring.count; ++i) {
+        if (ring.systems[i]->getParent()) ring.systems[i]->removeFromParent(true);
+        ring.systems[i] = nullptr;
+    }
+    ring.count = 0;
 }
 
 void LaserExtension::hideBeam(float width) {

@@ -4,7 +4,7 @@
 // widen it and raise its damage rate; its sound is restarted every half second while it fires.
 #include <box2d/box2d.h>
 
-#include <vector>
+#include <array>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
@@ -25,6 +25,9 @@ public:
     // On the craft's nose inside the battle's clipped batch; auto-released, or null when a
     // frame or picture is missing or there is no battle to put it in.
     static LaserExtension* create();
+    // Builds the beam's flicker from the laser sheet (loaded), shared by the battle's beams,
+    // and makes room for the header and tail of `beams` beams.
+    static void prepareForBattle(size_t beams);
     LaserExtension();
     ~LaserExtension() override;
     bool init() override;
@@ -56,7 +59,9 @@ public:
 
 private:
     struct GlowRing {
-        std::vector<eng::RefPtr<ParticleLaserHit>> systems;
+        // Held in the beam itself: a beam made at a pickup allocates no list.
+        std::array<eng::RefPtr<ParticleLaserHit>, kGlowRing> systems;
+        size_t count = 0;
         size_t next = 0;
         float startSize = 0;
         float endSize = 0;

@@ -24,7 +24,8 @@ void PI_GUN_FLUSH::changeItem(float) {
     if (kind && ++changesMade == static_cast<int>(kind->blinkFrom / kChangeEvery))
         runAction(eng::RepeatForever::create(eng::Blink::create(0.5f, 1)));
     itemKind = (itemKind + 1) % 3;
-    if (eng::Texture* icon = eng::TextureCache::instance().addImage(iconFor(itemKind))) setTexture(icon);
+    if (eng::Texture* icon = eng::TextureCache::instance().addImage(keptPictureName(iconFor(itemKind))))
+        setTexture(icon);
 }
 
 void PI_GUN_FLUSH::itemPickup() {

@@ -28,6 +28,8 @@ eng::Animation* medalTurn(const char* picture) {
 }
 }  // namespace
 
+void PI_SCORE_01::prepareTurn(const char* picture) { medalTurn(picture); }
+
 bool PI_SCORE_01::initKind(const DropKind& dropKind, const eng::Vec2& p) {
     scoreValue = dropKind.amount;
     return DropItem::initKind(dropKind, p);

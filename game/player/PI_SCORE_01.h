@@ -1,11 +1,9 @@
 #pragma once
 // A score medal (250 points): wanders, changing direction at random once a second, and
 // vanishes after 15 s without blinking.
-#include "engine/base/RecycledBlocks.h"
 #include "player/DropItem.h"
 
-// Medals drop with nearly every kill: their memory is reused like the enemies'.
-class PI_SCORE_01 : public DropItem, public eng::RecycledStorage {
+class PI_SCORE_01 : public DropItem {
 public:
     static constexpr const char* kMoveKey = "moveBodyItem";
     static constexpr const char* kTurnImage = "Images/dropitem2.png";  // the far side of the turn
@@ -14,6 +12,8 @@ public:
         return dropAs<PI_SCORE_01>(kMedal250, position);
     }
     bool initKind(const DropKind& dropKind, const eng::Vec2& position);
+    // Builds the medals' shared turn for `picture` before the first medal drops.
+    static void prepareTurn(const char* picture);
 
     virtual void moveBodyItem(float dt);
 

@@ -150,6 +150,8 @@ void TraceLaser::moveToTargetPosition() {
     auto& enemies = BattleRoster::current().enemies();
     if (!enemies.empty()) {
         static std::vector<EnemyAircraft*> candidates;
+        // Room for the whole enemy list, which the battle makes at load.
+        if (candidates.capacity() < enemies.capacity()) candidates.reserve(enemies.capacity());
         candidates.clear();
         const eng::Size win = eng::SceneManager::instance().getWinSize();
         const eng::Rect screen(0, 0, win.width, win.height);

@@ -19,6 +19,9 @@ void FrameStats::beginFrame(double now) {
     now_ = now;
     if (!counting_) return;
     countedBefore_ = frame_allocations::counted();
+#ifdef ZV_TRACE_ALLOCATIONS
+    std::fputs("---- frame\n", stderr);
+#endif
     frame_allocations::setCounting(true);
     started_ = std::chrono::steady_clock::now();
 }
@@ -28,6 +31,10 @@ void FrameStats::endFrame(bool steady) {
     const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - started_;
     frame_allocations::setCounting(false);
     counting_ = false;
+#ifdef ZV_TRACE_ALLOCATIONS
+    // The traced stacks since the frame began are of an uncounted frame (the end overlay's).
+    if (!steady) std::fputs("---- not counted: the frame after the battle\n", stderr);
+#endif
     if (!steady) {
         if (endMicros_ < 0 && !micros_.empty()) endMicros_ = took.count();
         return;

@@ -5,6 +5,8 @@
 #include <climits>
 
 #include "battle/EndlessPass.h"
+#include "battle/LevelScriptRunner.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -73,6 +75,36 @@ TEST_F(EndlessPassTest, LaterPassesScaleCopiesAndBringTheBossesInTurn) {
     EXPECT_EQ(tank->sumOfChild("hp"), 150);
 }
 
+TEST_F(EndlessPassTest, RefillsPlayTheScaledPassesAndAllocateNothingOnceLoaded) {
+    LevelScriptRunner runner;
+    runner.levelPaths() = copyLevelPaths(kept);
+    runner.keepForEndless();
+    // Past the fully scaled pass, and two turns of the bosses.
+    for (int pass = 1; pass <= EndlessPass::kFullyScaledPass + 4; ++pass) {
+        SCOPED_TRACE(pass);
+        runner.levelPaths().clear();  // the pass before, played to its end
+        size_t allocations = 0;
+        {
+            const zvtest::AllocationScope scope;
+            runner.refillEndless();
+            allocations = scope.count();
+        }
+        EXPECT_EQ(allocations, 0u);
+        const LevelPaths expected = EndlessPass::scriptForPass(kept, pass);
+        const LevelPaths& played = runner.levelPaths();
+        ASSERT_EQ(played.size(), expected.size());
+        for (size_t p = 0; p < played.size(); ++p) {
+            ASSERT_EQ(played[p].size(), expected[p].size());
+            for (size_t e = 0; e < played[p].size(); ++e) {
+                EXPECT_EQ(played[p][e]->name, expected[p][e]->name);
+                EXPECT_EQ(played[p][e]->attribute, expected[p][e]->attribute);
+                EXPECT_EQ(played[p][e]->child, expected[p][e]->child);
+            }
+        }
+    }
+    EXPECT_EQ(jet->getAttribute("num"), "2");
+}
+
 TEST(EndlessPassBounds, TheCountersStayWithinTheirTypes) {
     EXPECT_EQ(EndlessPass::nextPass(0), 1);
     EXPECT_EQ(EndlessPass::nextPass(INT_MAX), INT_MAX);
@@ -80,4 +112,8 @@ TEST(EndlessPassBounds, TheCountersStayWithinTheirTypes) {
         EXPECT_EQ(EndlessPass::extraJets(pass), EndlessPass::kMostExtraJets);
         EXPECT_EQ(EndlessPass::hitPointPercent(pass), EndlessPass::kMostHitPointPercent);
     }
+    // The passes prepared at load end where the scaling stops.
+    EXPECT_LT(EndlessPass::hitPointPercent(EndlessPass::kFullyScaledPass - 1), EndlessPass::kMostHitPointPercent);
+    EXPECT_EQ(EndlessPass::hitPointPercent(EndlessPass::kFullyScaledPass), EndlessPass::kMostHitPointPercent);
+    EXPECT_EQ(EndlessPass::extraJets(EndlessPass::kFullyScaledPass), EndlessPass::kMostExtraJets);
 }

@@ -22,7 +22,7 @@ void readBossInfo(EnemyAircraft& b, const ScriptAttributes& info, float speed, c
         return it == info.end() ? std::string_view() : std::string_view(it->second);
     };
     b.setStartPosition({2 * scriptFloat(text("pos_x")), 2 * scriptFloat(text("pos_y"))});
-    b.setPathName(std::string(text("path")));
+    b.setPathName(text("path"));
     b.startWithHitPoints(scriptFloat(text("hit_point")));
     b.setShiftPath(scriptBool(text("path_align")));
     b.setScore(scriptInt(text("score")));

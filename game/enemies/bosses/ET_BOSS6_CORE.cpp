@@ -1,5 +1,6 @@
 #include "enemies/bosses/ET_BOSS6_CORE.h"
 
+#include <array>
 #include <cmath>
 
 #include "app/DataModel.h"
@@ -88,22 +89,23 @@ void ET_BOSS6_CORE::methodForParsingPath() {
     };
     for (int leg = 0; leg < 4; ++leg) legDuration[leg] = tours[0][leg].distance(tours[0][leg + 1]) / moveSpeed();
 
-    void (ET_BOSS6_CORE::*const spins[4])() = {&ET_BOSS6_CORE::startRotate1, &ET_BOSS6_CORE::startRotate2,
-                                               &ET_BOSS6_CORE::startRotate3, &ET_BOSS6_CORE::startRotate4};
-    std::vector<eng::FiniteTimeAction*> actions;
-    actions.reserve(40);
+    static constexpr void (ET_BOSS6_CORE::*spins[4])() = {&ET_BOSS6_CORE::startRotate1, &ET_BOSS6_CORE::startRotate2,
+                                                          &ET_BOSS6_CORE::startRotate3, &ET_BOSS6_CORE::startRotate4};
+    // The call-backs hold the boss and a leg only, small enough to live in the call-back
+    // itself, and the steps sit on the stack: the boss's arrival makes no list.
+    std::array<eng::FiniteTimeAction*, 40> actions{};
+    size_t count = 0;
     for (const auto& tour : tours) {
         for (int leg = 0; leg < 4; ++leg) {
-            auto spin = spins[leg];
-            actions.push_back(eng::CallFunc::create([this, spin]() { (this->*spin)(); }));
-            actions.push_back(eng::DelayTime::create(kWaitBeforeMove));
-            actions.push_back(
-                eng::EaseInOut::create(eng::MoveTo::create(legDuration[leg], tour[leg + 1]), kMoveEaseRate));
-            actions.push_back(eng::CallFunc::create([this]() { startFire(); }));
-            actions.push_back(eng::DelayTime::create(kWaitAfterMove));
+            actions[count++] = eng::CallFunc::create([this, leg]() { (this->*spins[leg])(); });
+            actions[count++] = eng::DelayTime::create(kWaitBeforeMove);
+            actions[count++] =
+                eng::EaseInOut::create(eng::MoveTo::create(legDuration[leg], tour[leg + 1]), kMoveEaseRate);
+            actions[count++] = eng::CallFunc::create([this]() { startFire(); });
+            actions[count++] = eng::DelayTime::create(kWaitAfterMove);
         }
     }
-    runAction(eng::RepeatForever::create(eng::Sequence::create(actions)));
+    runAction(eng::RepeatForever::create(eng::Sequence::createFrom(actions.data(), count)));
 }
 
 void ET_BOSS6_CORE::spinForLeg(int leg) {

@@ -14,7 +14,7 @@ void readEntry(EnemyAircraft& unit, const ScriptAttributes& info) {
     using enemy_volley::attributeText;
     unit.setStartPosition(
         {2 * scriptFloat(attributeText(info, "pos_x")), 2 * scriptFloat(attributeText(info, "pos_y"))});
-    unit.setPathName(std::string(attributeText(info, "path")));
+    unit.setPathName(attributeText(info, "path"));
     unit.startWithHitPoints(scriptFloat(attributeText(info, "hit_point")));
     unit.setShiftPath(scriptBool(attributeText(info, "path_align")));
     unit.setScore(scriptInt(attributeText(info, "score")));

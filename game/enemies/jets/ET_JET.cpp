@@ -1,5 +1,6 @@
 #include "enemies/jets/ET_JET.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -65,6 +66,12 @@ const JetKind* findJetKind(const std::string& name) {
     return nullptr;
 }
 
+// Nodes of entry copies, with the room of their texts, waiting for the next squadron's entry.
+std::vector<ScriptAttributes::node_type>& spareEntryNodes() {
+    static auto* spare = new std::vector<ScriptAttributes::node_type>();
+    return *spare;
+}
+
 }  // namespace
 
 EnemyAircraft* EnemyAircraft::create(const char* name, const ScriptAttributes& info, EnemyAircraft* parent) {
@@ -86,9 +93,21 @@ ET_JET::~ET_JET() { spareEntryCopies().emplace_back(info); }
 
 bool ET_JET::isJetKind(const std::string& name) { return findJetKind(name) != nullptr; }
 
-void ET_JET::prepareEntryCopies(const ScriptAttributes& entry, size_t count) {
+void ET_JET::prepareEntryCopies(const ScriptAttributes& entry, size_t count, size_t longestText) {
     auto& spare = spareEntryCopies();
     while (spare.size() < count) spare.push_back(std::make_unique<ScriptAttributes>(entry));
+    // Every node in circulation fits a spare list of this size; each text has room for the longest.
+    spareEntryNodes().reserve((count + 1) * entry.size());
+    for (auto& copy : spare) {
+        ScriptAttributes roomy;
+        while (!copy->empty()) {
+            ScriptAttributes::node_type node = copy->extract(copy->begin());
+            node.key().reserve(longestText);
+            node.mapped().reserve(longestText);
+            roomy.insert(roomy.end(), std::move(node));
+        }
+        copy->swap(roomy);
+    }
 }
 
 size_t ET_JET::sizeOfJetKind(const std::string& name) {
@@ -136,7 +155,23 @@ void ET_JET::setClassName(const std::string& name) {
     if (name != className) className = name;
 }
 
-void ET_JET::setInfo(const ScriptAttributes& attributes) { *info = attributes; }
+void ET_JET::setInfo(const ScriptAttributes& attributes) {
+    // The copy's nodes go back to the spare ones and the entry is written into spare nodes,
+    // whose keys and values keep their room: a squadron made in play copies into kept memory.
+    auto& spare = spareEntryNodes();
+    while (!info->empty()) spare.push_back(info->extract(info->begin()));
+    for (const auto& [key, value] : attributes) {
+        if (spare.empty()) {
+            info->emplace_hint(info->end(), key, value);
+            continue;
+        }
+        ScriptAttributes::node_type node = std::move(spare.back());
+        spare.pop_back();
+        node.key() = key;
+        node.mapped() = value;
+        info->insert(info->end(), std::move(node));
+    }
+}
 
 void ET_JET::setParentEnemy(EnemyAircraft* parent) {
     if (parentEnemy.get() != parent) parentEnemy = parent;

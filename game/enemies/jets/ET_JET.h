@@ -11,8 +11,9 @@ class ET_JET : public EnemyAircraft {
 public:
     // The jet kinds a squadron can be made of.
     static bool isJetKind(const std::string& className);
-    // Keeps `count` entry copies ready, shaped like `entry`, for the squadrons to come.
-    static void prepareEntryCopies(const ScriptAttributes& entry, size_t count);
+    // Keeps `count` entry copies ready, shaped like `entry`, for the squadrons to come, each key
+    // and value with room for `longestText` characters.
+    static void prepareEntryCopies(const ScriptAttributes& entry, size_t count, size_t longestText);
     // Bytes of one jet of the kind `className`; 0 for a name that is not a jet kind.
     static size_t sizeOfJetKind(const std::string& className);
     // Makes one jet of the kind `className`; null for a name that is not a jet kind.

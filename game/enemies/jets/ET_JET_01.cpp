@@ -17,7 +17,19 @@ namespace {
 constexpr const char* kEnemySheet = "SpriteSheet/enemySprite.png";
 constexpr int kEnemyBatchZ = 1;
 constexpr float kFirstShotDelay = 1.5f;
+// A zigzag's steps: three a leg, a dozen legs at most, and the end.
+constexpr size_t kZigzagSteps = 64;
+
+std::vector<eng::FiniteTimeAction*>& zigzagSteps() {
+    static std::vector<eng::FiniteTimeAction*> steps;
+    return steps;
+}
 }  // namespace
+
+void ET_JET_01::prepareJets(size_t jets) {
+    BattleRoster::current().prepareSpriteBatch(kEnemySheet, jets);
+    zigzagSteps().reserve(kZigzagSteps);
+}
 
 ET_JET_01* ET_JET_01::enemyAircraftWithInfo(const ScriptAttributes& info, EnemyAircraft* parent) {
     return createJet<ET_JET_01>(info, parent);
@@ -56,7 +68,7 @@ void ET_JET_01::initInfo(const ScriptAttributes& info, EnemyAircraft* parent) {
     };
     setStartPosition({2 * scriptFloat(text("pos_x")), 2 * scriptFloat(text("pos_y"))});
     const int num = scriptInt(text("num"));
-    setPathName(std::string(text("path")));
+    setPathName(text("path"));
     startWithHitPoints(scriptFloat(text("hit_point")));
     const int speed = scriptInt(text("speed"));
     if (speed > 0) {
@@ -125,7 +137,7 @@ void ET_JET_01::runZigzag(int legs, double speedFactor, float pause, const std::
         moveDone();
         return;
     }
-    static std::vector<eng::FiniteTimeAction*> actions;
+    std::vector<eng::FiniteTimeAction*>& actions = zigzagSteps();
     actions.clear();
     for (int i = 0; i < legs; ++i) {
         const float step = i == 0 ? box.height + 80 : 80;

@@ -17,6 +17,8 @@
 class ET_JET_01 : public EnemyAircraft {
 public:
     static ET_JET_01* enemyAircraftWithInfo(const ScriptAttributes& info, EnemyAircraft* parent);
+    // The enemy sheet's batch with room for `jets` jets, and room for the longest zigzag.
+    static void prepareJets(size_t jets);
     virtual bool initEnemyAircraftWithInfo(const ScriptAttributes& info, EnemyAircraft* parent);
 
     // Lists the jet, reads the entry, starts its flight and its fire and logic timers.
