@@ -207,6 +207,8 @@ protected:
     bool leaving_ = false;  // marked by removeFromParents until it has left
     mutable bool transformDirty_ = true;
     mutable AffineTransform transform_;
+    // Sine and cosine of the last non-zero angle the transform was built with.
+    mutable float turnedDegrees_ = 0, turnedCos_ = 1, turnedSin_ = 0;
 
 private:
     friend class ActionManager;

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "engine/render/Texture.h"
+#include "engine/render/UprightQuadWriter.h"
 
 namespace eng {
 
@@ -429,32 +430,50 @@ void ParticleSystem::fillQuadsAs(Quad* out, size_t first, size_t count, const Af
     packColours(field(kColorR) + from, field(kColorG) + from, field(kColorB) + from, field(kColorA) + from,
                 packed_.data() + from, unsigned(first + count - from), premultiply);
     const uint32_t* packed = packed_.data();
-    for (size_t i = first; i < first + count; ++i) {
+    auto centreOf = [&](size_t i) {
         const Vec2 pos(px[i], py[i]);
-        Vec2 centre;
         if (kType == PositionType::Free) {
             // Born where the emitter was in the world: the offset applies after the transform.
-            centre = t.apply(pos) + (Vec2(sx[i], sy[i]) - worldOrigin);
+            return t.apply(pos) + (Vec2(sx[i], sy[i]) - worldOrigin);
         } else if (kType == PositionType::Relative) {
             // Relative offsets are in the parent's space; the emitter's own scale and
             // rotation are rarely used with them, so they apply as to any point.
-            centre = t.apply(pos + (Vec2(sx[i], sy[i]) - position_));
+            return t.apply(pos + (Vec2(sx[i], sy[i]) - position_));
         } else {
-            centre = t.apply(pos + Vec2());
+            return t.apply(pos + Vec2());
         }
-        const float half = size[i] * 0.5f;
+    };
+    auto colourOf = [packed](size_t i) {
         Color4B c;
         std::memcpy(static_cast<void*>(&c), &packed[i], sizeof c);
-        Quad& q = out[i - first];
-        if (rotation[i] == 0) {
-            // Corners (-h,-h), (h,-h), (-h,h), (h,h) through the linear part, without turning.
-            const float ah = t.a * half, bh = t.b * half, ch = t.c * half, dh = t.d * half;
-            q.bl = {centre.x - ah - ch, centre.y - bh - dh, c, 0, 1};
-            q.br = {centre.x + ah - ch, centre.y + bh - dh, c, 1, 1};
-            q.tl = {centre.x - ah + ch, centre.y - bh + dh, c, 0, 0};
-            q.tr = {centre.x + ah + ch, centre.y + bh + dh, c, 1, 0};
-            continue;
+        return c;
+    };
+    const UprightQuadWriter upright(t);
+    const size_t end = first + count;
+    for (size_t i = first; i < end;) {
+        // Most particles never turn: a run of them is written without a call in the loop, so
+        // the writer's corner factors stay in registers.
+        size_t runEnd = i;
+        while (runEnd < end && rotation[runEnd] == 0) ++runEnd;
+        for (; i + 4 <= runEnd; i += 4) {
+            float cx[4], cy[4], half[4];
+            for (size_t k = 0; k < 4; ++k) {
+                const Vec2 centre = centreOf(i + k);
+                cx[k] = centre.x;
+                cy[k] = centre.y;
+                half[k] = size[i + k] * 0.5f;
+            }
+            upright.writeFour(out + (i - first), cx, cy, half, packed + i);
         }
+        for (; i < runEnd; ++i) {
+            const Vec2 centre = centreOf(i);
+            upright.write(out[i - first], centre.x, centre.y, size[i] * 0.5f, colourOf(i));
+        }
+        if (i == end) break;
+        const Vec2 centre = centreOf(i);
+        const float half = size[i] * 0.5f;
+        const Color4B c = colourOf(i);
+        Quad& q = out[i - first];
         // Node rotation is clockwise.
         const float r = -degreesToRadians(rotation[i]);
         const float cr = std::cos(r), sr = std::sin(r);
@@ -468,6 +487,7 @@ void ParticleSystem::fillQuadsAs(Quad* out, size_t first, size_t count, const Af
         q.br = {br.x, br.y, c, 1, 1};
         q.tl = {tl.x, tl.y, c, 0, 0};
         q.tr = {tr.x, tr.y, c, 1, 0};
+        ++i;
     }
 }
 
