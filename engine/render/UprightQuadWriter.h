@@ -46,7 +46,19 @@ public:
     // colour[i] (four bytes in memory order).
     void writeFour(Quad* q, const float* cx, const float* cy, const float* half, const uint32_t* colour) const {
 #if defined(__SSE2__)
-        const __m128 h = _mm_loadu_ps(half), x = _mm_loadu_ps(cx), y = _mm_loadu_ps(cy);
+        writeFour(q, _mm_loadu_ps(cx), _mm_loadu_ps(cy), _mm_loadu_ps(half), colour);
+#else
+        for (int i = 0; i < 4; ++i) {
+            Color4B c;
+            std::memcpy(&c, &colour[i], sizeof c);
+            writeScalar(q[i], cx[i], cy[i], half[i], c);
+        }
+#endif
+    }
+
+#if defined(__SSE2__)
+    // The same with the centres and half sides in registers.
+    void writeFour(Quad* q, __m128 x, __m128 y, __m128 h, const uint32_t* colour) const {
         const __m128 ah = _mm_mul_ps(_mm_set1_ps(a_), h), bh = _mm_mul_ps(_mm_set1_ps(b_), h);
         const __m128 ch = _mm_mul_ps(_mm_set1_ps(c_), h), dh = _mm_mul_ps(_mm_set1_ps(d_), h);
         const __m128 left = _mm_sub_ps(x, ah), right = _mm_add_ps(x, ah);
@@ -65,14 +77,8 @@ public:
         storeCorners(q[1], _mm_movehl_ps(br01, bl01), _mm_movehl_ps(tr01, tl01), colour[1]);
         storeCorners(q[2], _mm_movelh_ps(bl23, br23), _mm_movelh_ps(tl23, tr23), colour[2]);
         storeCorners(q[3], _mm_movehl_ps(br23, bl23), _mm_movehl_ps(tr23, tl23), colour[3]);
-#else
-        for (int i = 0; i < 4; ++i) {
-            Color4B c;
-            std::memcpy(&c, &colour[i], sizeof c);
-            writeScalar(q[i], cx[i], cy[i], half[i], c);
-        }
-#endif
     }
+#endif
 
 private:
     void writeScalar(Quad& q, float cx, float cy, float half, Color4B colour) const {

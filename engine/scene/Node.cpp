@@ -257,8 +257,7 @@ void Node::endTraversal() {
 
 // --- geometry ---
 
-AffineTransform Node::nodeToParentTransform() const {
-    if (!transformDirty_) return transform_;
+AffineTransform Node::buildParentTransform() const {
     float radians = degreesToRadians(rotation_);
     // Most nodes never turn: cos 0 is 1 and sin(+-0) is +-0, without the library call.
     float c = 1, s = radians;

@@ -12,6 +12,10 @@
 #include "engine/render/Texture.h"
 #include "engine/render/UprightQuadWriter.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace eng {
 
 namespace {
@@ -455,6 +459,30 @@ void ParticleSystem::fillQuadsAs(Quad* out, size_t first, size_t count, const Af
         // the writer's corner factors stay in registers.
         size_t runEnd = i;
         while (runEnd < end && rotation[runEnd] == 0) ++runEnd;
+#if defined(__SSE2__)
+        // The centres as centreOf gives them, four at a time, operation for operation.
+        const __m128 ta = _mm_set1_ps(t.a), tb = _mm_set1_ps(t.b), tc = _mm_set1_ps(t.c), td = _mm_set1_ps(t.d);
+        const __m128 ttx = _mm_set1_ps(t.tx), tty = _mm_set1_ps(t.ty), halfOf = _mm_set1_ps(0.5f);
+        const Vec2 shift = kType == PositionType::Free ? worldOrigin : position_;
+        const __m128 shiftX = _mm_set1_ps(shift.x), shiftY = _mm_set1_ps(shift.y);
+        for (; i + 4 <= runEnd; i += 4) {
+            __m128 x = _mm_loadu_ps(px + i), y = _mm_loadu_ps(py + i);
+            if (kType == PositionType::Relative) {
+                x = _mm_add_ps(x, _mm_sub_ps(_mm_loadu_ps(sx + i), shiftX));
+                y = _mm_add_ps(y, _mm_sub_ps(_mm_loadu_ps(sy + i), shiftY));
+            } else if (kType == PositionType::Grouped) {
+                x = _mm_add_ps(x, _mm_setzero_ps());
+                y = _mm_add_ps(y, _mm_setzero_ps());
+            }
+            __m128 cx = _mm_add_ps(_mm_add_ps(_mm_mul_ps(ta, x), _mm_mul_ps(tc, y)), ttx);
+            __m128 cy = _mm_add_ps(_mm_add_ps(_mm_mul_ps(tb, x), _mm_mul_ps(td, y)), tty);
+            if (kType == PositionType::Free) {
+                cx = _mm_add_ps(cx, _mm_sub_ps(_mm_loadu_ps(sx + i), shiftX));
+                cy = _mm_add_ps(cy, _mm_sub_ps(_mm_loadu_ps(sy + i), shiftY));
+            }
+            upright.writeFour(out + (i - first), cx, cy, _mm_mul_ps(_mm_loadu_ps(size + i), halfOf), packed + i);
+        }
+#endif
         for (; i + 4 <= runEnd; i += 4) {
             float cx[4], cy[4], half[4];
             for (size_t k = 0; k < 4; ++k) {
