@@ -23,6 +23,7 @@
 #include "engine/scene/ParticleBatch.h"
 #include "player/EnemyProjectile.h"
 #include "player/Fighter1.h"
+#include "player/ShotPool.h"
 
 namespace {
 
@@ -33,6 +34,10 @@ constexpr int kBulletsPerFrame = 2;  // at 300 points a second they live about 4
 constexpr int kFramesPerExplosion = 6;
 constexpr int kFramesPerRipple = 30;
 constexpr size_t kWarmUpFrames = 600;  // the pools reach the crowd of steady play
+// The crowd of bullets wanders about its mean: over the timed frames it tops the warm-up's
+// highest by a few, and each new high made a shot (0.01 allocations a frame). Room for them
+// beforehand, so the frames timed are the steady state's.
+constexpr size_t kBulletHeadroom = 64;
 
 double threadMicros() {
     timespec t{};
@@ -115,6 +120,7 @@ void BM_HeavyFrameWithChurn(benchmark::State& state) {
         churn();
         zvbench::runFrame(setup.get());
     }
+    ShotPool::reserve<EnemyProjectile>(kBulletHeadroom);
 
     std::vector<double> micros, cpuMicros;
     micros.reserve(static_cast<size_t>(state.max_iterations));

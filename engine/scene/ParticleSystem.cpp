@@ -26,10 +26,6 @@ constexpr unsigned kMaxPoolSize = 1u << 18;
 // A NaN counts as 0, so every colour the pool holds converts to a byte.
 float clamp01(float v) { return !(v >= 0) ? 0 : (v > 1 ? 1 : v); }
 
-Color4F randomColor(const Color4F& base, const Color4F& var) {
-    return {clamp01(base.r + var.r * particleRandomMinus1To1()), clamp01(base.g + var.g * particleRandomMinus1To1()),
-            clamp01(base.b + var.b * particleRandomMinus1To1()), clamp01(base.a + var.a * particleRandomMinus1To1())};
-}
 
 // The pool's arrays are padded to whole groups of this many, and the advance runs over whole
 // groups (the spare slots compute harmless garbage), so its loops need no remainder and the
@@ -49,7 +45,17 @@ void addScaledAtLeast0(float* __restrict value, const float* __restrict rate, fl
 }
 void addScaledClamped(float* __restrict value, const float* __restrict rate, float dt, unsigned live) {
     const unsigned n = wholeGroups(live);
+#if defined(__SSE2__)
+    // clamp01 in four lanes, which the compiler does not find itself: the lesser of v and 1
+    // where v >= 0, else +0 (NaN included); -0 stays -0 as in clamp01.
+    const __m128 step = _mm_set1_ps(dt), one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
+    for (unsigned i = 0; i < n; i += kGroup) {
+        const __m128 v = _mm_add_ps(_mm_loadu_ps(value + i), _mm_mul_ps(_mm_loadu_ps(rate + i), step));
+        _mm_storeu_ps(value + i, _mm_and_ps(_mm_cmpge_ps(v, zero), _mm_min_ps(v, one)));
+    }
+#else
     for (unsigned i = 0; i < n; ++i) value[i] = clamp01(value[i] + rate[i] * dt);
+#endif
 }
 void addConstant(float* __restrict value, float step, unsigned live) {
     const unsigned n = wholeGroups(live);
@@ -118,12 +124,25 @@ RandomBurst* RandomBurst::active_ = nullptr;
 
 }  // namespace
 
-float particleRandomMinus1To1() {
+namespace {
+// The births' sixteen draws each, inlined where they are made.
+inline __attribute__((always_inline)) float randomMinus1To1() {
     // lrand48 is uniform in [0, 2^31).
     RandomBurst* burst = RandomBurst::active();
     const long r = burst ? burst->next() : lrand48();
     return static_cast<float>(static_cast<double>(r) / 1073741824.0 - 1.0);
 }
+}  // namespace
+
+float particleRandomMinus1To1() { return randomMinus1To1(); }
+
+namespace {
+Color4F randomColor(const Color4F& base, const Color4F& var) {
+    // One draw per channel, red first: braces fix the order.
+    return {clamp01(base.r + var.r * randomMinus1To1()), clamp01(base.g + var.g * randomMinus1To1()),
+            clamp01(base.b + var.b * randomMinus1To1()), clamp01(base.a + var.a * randomMinus1To1())};
+}
+}  // namespace
 
 ParticleSystem* ParticleSystem::createWithTotalParticles(unsigned count) {
     auto* system = new ParticleSystem();
@@ -258,10 +277,10 @@ void ParticleSystem::moveParticle(unsigned from, unsigned to) {
 }
 
 void ParticleSystem::initParticle(Particle& p, const AffineTransform& nodeToWorld) {
-    p.timeToLive = std::max(0.0f, life_ + lifeVar_ * particleRandomMinus1To1());
+    p.timeToLive = std::max(0.0f, life_ + lifeVar_ * randomMinus1To1());
 
-    p.origin.x = sourcePosition_.x + posVar_.x * particleRandomMinus1To1();
-    p.origin.y = sourcePosition_.y + posVar_.y * particleRandomMinus1To1();
+    p.origin.x = sourcePosition_.x + posVar_.x * randomMinus1To1();
+    p.origin.y = sourcePosition_.y + posVar_.y * randomMinus1To1();
     p.pos = p.origin;
 
     // A zero life would divide by zero: such a particle shows once at its start values.
@@ -273,17 +292,17 @@ void ParticleSystem::initParticle(Particle& p, const AffineTransform& nodeToWorl
     p.deltaColor = {(end.r - start.r) * invLife, (end.g - start.g) * invLife, (end.b - start.b) * invLife,
                     (end.a - start.a) * invLife};
 
-    float startSize = std::max(0.0f, startSize_ + startSizeVar_ * particleRandomMinus1To1());
+    float startSize = std::max(0.0f, startSize_ + startSizeVar_ * randomMinus1To1());
     p.size = startSize;
     if (endSize_ == kParticleStartSizeEqualToEndSize) {
         p.deltaSize = 0;
     } else {
-        float endSize = std::max(0.0f, endSize_ + endSizeVar_ * particleRandomMinus1To1());
+        float endSize = std::max(0.0f, endSize_ + endSizeVar_ * randomMinus1To1());
         p.deltaSize = (endSize - startSize) * invLife;
     }
 
-    float startSpin = startSpin_ + startSpinVar_ * particleRandomMinus1To1();
-    float endSpin = endSpin_ + endSpinVar_ * particleRandomMinus1To1();
+    float startSpin = startSpin_ + startSpinVar_ * randomMinus1To1();
+    float endSpin = endSpin_ + endSpinVar_ * randomMinus1To1();
     p.rotation = startSpin;
     p.deltaRotation = (endSpin - startSpin) * invLife;
 
@@ -295,19 +314,19 @@ void ParticleSystem::initParticle(Particle& p, const AffineTransform& nodeToWorl
         p.startPos = Vec2();
     }
 
-    float a = degreesToRadians(angle_ + angleVar_ * particleRandomMinus1To1());
+    float a = degreesToRadians(angle_ + angleVar_ * randomMinus1To1());
     if (emitterMode_ == EmitterMode::Gravity) {
-        float speed = speed_ + speedVar_ * particleRandomMinus1To1();
+        float speed = speed_ + speedVar_ * randomMinus1To1();
         p.dir = Vec2(std::cos(a) * speed, std::sin(a) * speed);
-        p.radialAccel = radialAccel_ + radialAccelVar_ * particleRandomMinus1To1();
-        p.tangentialAccel = tangentialAccel_ + tangentialAccelVar_ * particleRandomMinus1To1();
+        p.radialAccel = radialAccel_ + radialAccelVar_ * randomMinus1To1();
+        p.tangentialAccel = tangentialAccel_ + tangentialAccelVar_ * randomMinus1To1();
     } else {
-        float startRadius = startRadius_ + startRadiusVar_ * particleRandomMinus1To1();
-        float endRadius = endRadius_ + endRadiusVar_ * particleRandomMinus1To1();
+        float startRadius = startRadius_ + startRadiusVar_ * randomMinus1To1();
+        float endRadius = endRadius_ + endRadiusVar_ * randomMinus1To1();
         p.radius = startRadius;
         p.deltaRadius = (endRadius - startRadius) * invLife;
         p.angle = a;
-        p.degreesPerSecond = degreesToRadians(rotatePerSecond_ + rotatePerSecondVar_ * particleRandomMinus1To1());
+        p.degreesPerSecond = degreesToRadians(rotatePerSecond_ + rotatePerSecondVar_ * randomMinus1To1());
         p.pos = p.origin + Vec2(std::cos(a), std::sin(a)) * p.radius;
     }
 }
@@ -458,6 +477,12 @@ void ParticleSystem::fillQuadsAs(Quad* out, size_t first, size_t count, const Af
         // Most particles never turn: a run of them is written without a call in the loop, so
         // the writer's corner factors stay in registers.
         size_t runEnd = i;
+#if defined(__SSE2__)
+        // Four at a time while all four do not turn (the pool is padded to whole groups).
+        while (runEnd + 4 <= end &&
+               _mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(rotation + runEnd), _mm_setzero_ps())) == 0xF)
+            runEnd += 4;
+#endif
         while (runEnd < end && rotation[runEnd] == 0) ++runEnd;
 #if defined(__SSE2__)
         // The centres as centreOf gives them, four at a time, operation for operation.
