@@ -40,8 +40,7 @@ uint64_t foldBytes(uint64_t hash, const void* data, size_t size) {
 }
 
 uint64_t foldDraw(uint64_t hash, const DrawCommand& c) {
-    const unsigned state[] = {static_cast<unsigned>(c.primitive), c.program, c.texture,
-                              c.blend.src, c.blend.dst};
+    const unsigned state[] = {static_cast<unsigned>(c.primitive), c.program, c.texture, c.blend.src, c.blend.dst};
     hash = foldBytes(hash, state, sizeof state);
     if (c.mvp) hash = foldBytes(hash, c.mvp, 16 * sizeof(float));
     if (c.hasUniformColor) hash = foldBytes(hash, &c.uniformColor, sizeof c.uniformColor);

@@ -26,7 +26,6 @@ constexpr unsigned kMaxPoolSize = 1u << 18;
 // A NaN counts as 0, so every colour the pool holds converts to a byte.
 float clamp01(float v) { return !(v >= 0) ? 0 : (v > 1 ? 1 : v); }
 
-
 // The pool's arrays are padded to whole groups of this many, and the advance runs over whole
 // groups (the spare slots compute harmless garbage), so its loops need no remainder and the
 // compiler turns them into vector code.

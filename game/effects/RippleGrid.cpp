@@ -226,11 +226,12 @@ int RippleGrid::applyRippleFourAtATime(const RippleRecord& ripple, int first, in
         std::memcpy(&edges, edge + j, sizeof edges);
         if (edges == 0x01010101) continue;
         const __m128i edgeBytes = _mm_cvtsi32_si128(edges);
-        const __m128i edgeWords = _mm_unpacklo_epi16(_mm_unpacklo_epi8(edgeBytes, _mm_setzero_si128()),
-                                                     _mm_setzero_si128());
+        const __m128i edgeWords =
+            _mm_unpacklo_epi16(_mm_unpacklo_epi8(edgeBytes, _mm_setzero_si128()), _mm_setzero_si128());
         const __m128 inside = _mm_castsi128_ps(_mm_cmpeq_epi32(edgeWords, _mm_setzero_si128()));
 
-        const __m128 p01 = _mm_loadu_ps(pos + 2 * j), p23 = _mm_loadu_ps(pos + 2 * j + 4);
+        const size_t at = 2 * static_cast<size_t>(j);  // x of vertex j
+        const __m128 p01 = _mm_loadu_ps(pos + at), p23 = _mm_loadu_ps(pos + at + 4);
         const __m128 dx = _mm_sub_ps(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0)), centreX);
         const __m128 dy = _mm_sub_ps(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1)), centreY);
         const __m128 d = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)));
@@ -238,7 +239,7 @@ int RippleGrid::applyRippleFourAtATime(const RippleRecord& ripple, int first, in
         const __m128 reached = _mm_and_ps(inside, _mm_cmpngt_ps(d, reach));
         if (_mm_movemask_ps(reached) == 0) continue;
 
-        const __m128 c01 = _mm_loadu_ps(coord + 2 * j), c23 = _mm_loadu_ps(coord + 2 * j + 4);
+        const __m128 c01 = _mm_loadu_ps(coord + at), c23 = _mm_loadu_ps(coord + at + 4);
         const __m128 px = _mm_shuffle_ps(c01, c23, _MM_SHUFFLE(2, 0, 2, 0));
         const __m128 py = _mm_shuffle_ps(c01, c23, _MM_SHUFFLE(3, 1, 3, 1));
         const __m128 awayX = _mm_sub_ps(px, texX), awayY = _mm_sub_ps(py, texY);
@@ -251,8 +252,8 @@ int RippleGrid::applyRippleFourAtATime(const RippleRecord& ripple, int first, in
         const __m128 ny = _mm_min_ps(maxT, _mm_max_ps(zero, _mm_add_ps(py, _mm_mul_ps(awayY, gain))));
         const __m128 outX = _mm_or_ps(_mm_and_ps(moves, nx), _mm_andnot_ps(moves, px));
         const __m128 outY = _mm_or_ps(_mm_and_ps(moves, ny), _mm_andnot_ps(moves, py));
-        _mm_storeu_ps(coord + 2 * j, _mm_unpacklo_ps(outX, outY));
-        _mm_storeu_ps(coord + 2 * j + 4, _mm_unpackhi_ps(outX, outY));
+        _mm_storeu_ps(coord + at, _mm_unpacklo_ps(outX, outY));
+        _mm_storeu_ps(coord + at + 4, _mm_unpackhi_ps(outX, outY));
 
         const __m128i lights = _mm_castps_si128(_mm_and_ps(reached, _mm_cmplt_ps(d, highlightReach)));
         if (_mm_movemask_epi8(lights) == 0) continue;
@@ -264,4 +265,3 @@ int RippleGrid::applyRippleFourAtATime(const RippleRecord& ripple, int first, in
     return j;
 }
 #endif
-
