@@ -208,6 +208,8 @@ void RippleGrid::applyRippleToStrip(RippleRecord& ripple, int strip, float swing
 int RippleGrid::applyRippleFourAtATime(const RippleRecord& ripple, int first, int last, float swing, float fade,
                                        uint8_t shade) {
     const __m128 reach = _mm_set1_ps(ripple.currentRadius);
+    const float reachSquared = ripple.currentRadius * ripple.currentRadius;
+    const __m128 wellOutside = _mm_set1_ps(reachSquared * 1.001f + 1.0f);
     const __m128 highlightReach = _mm_set1_ps(kHighlightRadius * contentScale_);
     const __m128 centreX = _mm_set1_ps(ripple.center.x), centreY = _mm_set1_ps(ripple.center.y);
     const __m128 texX = _mm_set1_ps(ripple.centerCoordinate.x), texY = _mm_set1_ps(ripple.centerCoordinate.y);
@@ -234,7 +236,10 @@ int RippleGrid::applyRippleFourAtATime(const RippleRecord& ripple, int first, in
         const __m128 p01 = _mm_loadu_ps(pos + at), p23 = _mm_loadu_ps(pos + at + 4);
         const __m128 dx = _mm_sub_ps(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0)), centreX);
         const __m128 dy = _mm_sub_ps(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1)), centreY);
-        const __m128 d = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)));
+        const __m128 dd = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+        // The loop's cheap rejection: four vertices well outside the reach need no root.
+        if (_mm_movemask_ps(_mm_andnot_ps(_mm_cmpgt_ps(dd, wellOutside), inside)) == 0) continue;
+        const __m128 d = _mm_sqrt_ps(dd);
         // Not beyond the reach (a NaN distance is not beyond it either).
         const __m128 reached = _mm_and_ps(inside, _mm_cmpngt_ps(d, reach));
         if (_mm_movemask_ps(reached) == 0) continue;
