@@ -338,6 +338,13 @@ void ParticleSystem::advanceParticles(float dt) {
     const unsigned aged = wholeGroups(particleCount_);
     for (unsigned i = 0; i < aged; ++i) ttl[i] -= dt;
     for (unsigned i = 0; i < particleCount_;) {
+#if defined(__SSE2__)
+        // Four that all live are stepped over at once.
+        if (i + 4 <= particleCount_ && _mm_movemask_ps(_mm_cmple_ps(_mm_loadu_ps(ttl + i), _mm_setzero_ps())) == 0) {
+            i += 4;
+            continue;
+        }
+#endif
         if (ttl[i] <= 0) {
             --particleCount_;
             if (i != particleCount_) moveParticle(particleCount_, i);
