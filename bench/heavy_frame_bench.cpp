@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -18,9 +19,11 @@
 #include "effects/ParticleEffect2.h"
 #include "effects/ParticleExploding.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/NullRenderDevice.h"
 #include "engine/scene/ParticleBatch.h"
 #include "player/EnemyProjectile.h"
 #include "player/Fighter1.h"
+#include "player/ShotPool.h"
 
 namespace {
 
@@ -31,6 +34,10 @@ constexpr int kBulletsPerFrame = 2;  // at 300 points a second they live about 4
 constexpr int kFramesPerExplosion = 6;
 constexpr int kFramesPerRipple = 30;
 constexpr size_t kWarmUpFrames = 600;  // the pools reach the crowd of steady play
+// The crowd of bullets wanders about its mean: over the timed frames it tops the warm-up's
+// highest by a few, and each new high made a shot (0.01 allocations a frame). Room for them
+// beforehand, so the frames timed are the steady state's.
+constexpr size_t kBulletHeadroom = 64;
 
 double threadMicros() {
     timespec t{};
@@ -91,6 +98,12 @@ void BM_HeavyFrameWithChurn(benchmark::State& state) {
     GameScene* layer = battle->layer();
     Fighter1* craft = battle->craft();
     DataModel* model = DataModel::sharedDataModel();
+    // ZV_DRAW_HASH=1: the null device hashes all it is handed, warm-up included, so that two
+    // builds can be shown to draw the same frames (it slows the frame; time without it).
+    auto* nullDevice = kBackend == Backend::Null ? static_cast<eng::NullRenderDevice*>(&setup->device()) : nullptr;
+    const char* hashing = std::getenv("ZV_DRAW_HASH");
+    const bool hashDraws = nullDevice && hashing && *hashing == '1';
+    if (hashDraws) nullDevice->setHashing(true);
     long frame = 0;
     auto churn = [&] {
         // A stray bullet would end the craft (and this pointer) mid-run: it takes no damage here.
@@ -107,6 +120,7 @@ void BM_HeavyFrameWithChurn(benchmark::State& state) {
         churn();
         zvbench::runFrame(setup.get());
     }
+    ShotPool::reserve<EnemyProjectile>(kBulletHeadroom);
 
     std::vector<double> micros, cpuMicros;
     micros.reserve(static_cast<size_t>(state.max_iterations));
@@ -130,6 +144,10 @@ void BM_HeavyFrameWithChurn(benchmark::State& state) {
     }
     const size_t frames = micros.size();
     state.SetLabel(zvbench::backendName(kBackend));
+    if (hashDraws) {
+        std::fprintf(stderr, "draw_hash=%016llx\n", static_cast<unsigned long long>(nullDevice->drawHash()));
+        nullDevice->setHashing(false);
+    }
     zvbench::reportAllocationsPerFrame(state, allocations, frames, libraryAllocations);
     addPercentiles(state, micros, "median_us", "p99_us");
     addPercentiles(state, cpuMicros, "cpu_median_us", "cpu_p99_us");

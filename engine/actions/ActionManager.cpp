@@ -52,7 +52,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!r) r = newRecord(target, paused);
     action->retain();
     r->slots.push_back(Slot{action, updating_});
-    if (updating_) needsCompaction_ = true;
+    if (updating_) needsCompaction_ = r->untidy = true;
     action->startWithTarget(target);
 }
 
@@ -67,6 +67,7 @@ ActionManager::Record* ActionManager::newRecord(Node* target, bool paused) {
     r->target = target;
     r->paused = paused;
     r->dead = false;
+    r->untidy = false;
     target->retain();
     records_.push_back(r);
     link(target, this, r);
@@ -86,7 +87,7 @@ void ActionManager::removeSlot(Record& record, size_t index) {
     a->stop();
     if (updating_) {
         releaseLater_.push_back(a);
-        needsCompaction_ = true;
+        needsCompaction_ = record.untidy = true;
     } else {
         record.slots.erase(record.slots.begin() + static_cast<std::ptrdiff_t>(index));
         a->release();
@@ -221,11 +222,15 @@ void ActionManager::compact() {
             recycle(r);
             continue;
         }
-        auto& slots = r->slots;
-        size_t live = 0;
-        for (const Slot& s : slots)
-            if (s.action) slots[live++] = Slot{s.action, false};
-        slots.resize(live);
+        // Only a record changed during the update has holes or fresh slots.
+        if (r->untidy) {
+            auto& slots = r->slots;
+            size_t live = 0;
+            for (const Slot& s : slots)
+                if (s.action) slots[live++] = Slot{s.action, false};
+            slots.resize(live);
+            r->untidy = false;
+        }
         records_[kept++] = r;
     }
     records_.resize(kept);

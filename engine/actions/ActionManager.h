@@ -71,6 +71,7 @@ private:
         std::vector<Slot> slots;
         bool paused = false;
         bool dead = false;
+        bool untidy = false;  // a slot was emptied or added during an update: compact it
     };
 
     Record* find(Node* target) const;

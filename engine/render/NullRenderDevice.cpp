@@ -31,6 +31,34 @@ int NullRenderDevice::uniformLocation(unsigned program, const char* name) {
     return 4;
 }
 
+namespace {
+
+uint64_t foldBytes(uint64_t hash, const void* data, size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return hash;
+}
+
+uint64_t foldDraw(uint64_t hash, const DrawCommand& c) {
+    const unsigned state[] = {static_cast<unsigned>(c.primitive), c.program, c.texture, c.blend.src, c.blend.dst};
+    hash = foldBytes(hash, state, sizeof state);
+    if (c.mvp) hash = foldBytes(hash, c.mvp, 16 * sizeof(float));
+    if (c.hasUniformColor) hash = foldBytes(hash, &c.uniformColor, sizeof c.uniformColor);
+    // Field by field: the vertex's padding, if any, holds nothing drawn.
+    for (size_t i = 0; i < c.vertexCount; ++i) {
+        const Vertex& v = c.vertices[i];
+        hash = foldBytes(hash, &v.x, sizeof v.x);
+        hash = foldBytes(hash, &v.y, sizeof v.y);
+        hash = foldBytes(hash, &v.color, sizeof v.color);
+        hash = foldBytes(hash, &v.u, sizeof v.u);
+        hash = foldBytes(hash, &v.v, sizeof v.v);
+    }
+    if (!c.quadIndices && c.indices) hash = foldBytes(hash, c.indices, c.indexCount * sizeof(uint16_t));
+    return hash;
+}
+
+}  // namespace
+
 unsigned NullRenderDevice::createFramebuffer(unsigned texture) { return texture ? nextHandle_++ : 0; }
 
 void NullRenderDevice::draw(const DrawCommand& c) {
@@ -49,6 +77,7 @@ void NullRenderDevice::draw(const DrawCommand& c) {
     r.uniformColor = c.uniformColor;
     r.pointSize = c.pointSize;
     records_.push_back(r);
+    if (hashing_) hash_ = foldDraw(hash_, c);
 }
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 // Render device without a GPU: hands out handles and records every draw call of the frame
 // (cleared at each frame start, so recording allocates nothing once warm).
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -66,6 +67,10 @@ public:
     int liveTextures() const { return liveTextures_; }
     unsigned clears() const { return clears_; }
     const TextureParams& lastTextureParams() const { return lastParams_; }
+    // Folds every vertex, index, matrix and draw state handed over into one running hash, so
+    // two builds can be shown to draw the same pictures without a GPU. Off unless asked.
+    void setHashing(bool on) { hashing_ = on; }
+    uint64_t drawHash() const { return hash_; }
 
 private:
     int width_, height_;
@@ -77,6 +82,8 @@ private:
     bool scissorOn_ = false;
     IntRect scissorBox_;
     TextureParams lastParams_;
+    bool hashing_ = false;
+    uint64_t hash_ = 14695981039346656037ull;
     std::vector<DrawRecord> records_;
     std::unordered_map<unsigned, std::string> programSources_;
 };

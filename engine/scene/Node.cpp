@@ -266,14 +266,20 @@ void Node::endTraversal() {
 
 // --- geometry ---
 
-AffineTransform Node::nodeToParentTransform() const {
-    if (!transformDirty_) return transform_;
+AffineTransform Node::buildParentTransform() const {
     float radians = degreesToRadians(rotation_);
     // Most nodes never turn: cos 0 is 1 and sin(+-0) is +-0, without the library call.
     float c = 1, s = radians;
     if (radians != 0) {
-        c = std::cos(radians);
-        s = std::sin(radians);
+        // A shot or an enemy moves every frame but seldom turns: the sine and cosine of its
+        // last angle serve until the angle changes.
+        if (rotation_ != turnedDegrees_) {
+            turnedCos_ = std::cos(radians);
+            turnedSin_ = std::sin(radians);
+            turnedDegrees_ = rotation_;
+        }
+        c = turnedCos_;
+        s = turnedSin_;
     }
     AffineTransform t;
     // Clockwise rotation after scaling, about the anchor point.

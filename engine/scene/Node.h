@@ -100,6 +100,9 @@ public:
     // Room for `count` children, so a crowd added later does not grow the list.
     void reserveChildren(size_t count) { children_.reserve(count); }
     size_t getChildrenCount() const;
+    // False when the node has never had a child or lost them all (a cheap test; slots left
+    // by a removal during a walk still count).
+    bool hasChildren() const { return !children_.empty(); }
     Node* getParent() const { return parent_; }
     void setParent(Node* p) { parent_ = p; }
     // Moves this node under another parent keeping it alive.
@@ -107,8 +110,8 @@ public:
     bool isRunning() const { return running_; }
 
     // --- geometry conversions ---
-    // Transform from this node's space to its parent's.
-    AffineTransform nodeToParentTransform() const;
+    // Transform from this node's space to its parent's; rebuilt only after a change.
+    AffineTransform nodeToParentTransform() const { return transformDirty_ ? buildParentTransform() : transform_; }
     AffineTransform nodeToWorldTransform() const;
     AffineTransform worldToNodeTransform() const;
     Vec2 convertToNodeSpace(const Vec2& world) const;
@@ -176,6 +179,7 @@ public:
 
 protected:
     void markTransformDirty() { transformDirty_ = true; }
+    AffineTransform buildParentTransform() const;
     // Detaches a child slot (null during a traversal, erased otherwise) and returns it retained.
     Node* detachChildAt(size_t index);
     void beginTraversal() { ++traversalDepth_; }
@@ -207,6 +211,8 @@ protected:
     bool leaving_ = false;  // marked by removeFromParents until it has left
     mutable bool transformDirty_ = true;
     mutable AffineTransform transform_;
+    // Sine and cosine of the last non-zero angle the transform was built with.
+    mutable float turnedDegrees_ = 0, turnedCos_ = 1, turnedSin_ = 0;
 
 private:
     friend class ActionManager;

@@ -10,6 +10,11 @@
 #include <optional>
 
 #include "engine/render/Texture.h"
+#include "engine/render/UprightQuadWriter.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace eng {
 
@@ -20,11 +25,6 @@ constexpr unsigned kMaxPoolSize = 1u << 18;
 
 // A NaN counts as 0, so every colour the pool holds converts to a byte.
 float clamp01(float v) { return !(v >= 0) ? 0 : (v > 1 ? 1 : v); }
-
-Color4F randomColor(const Color4F& base, const Color4F& var) {
-    return {clamp01(base.r + var.r * particleRandomMinus1To1()), clamp01(base.g + var.g * particleRandomMinus1To1()),
-            clamp01(base.b + var.b * particleRandomMinus1To1()), clamp01(base.a + var.a * particleRandomMinus1To1())};
-}
 
 // The pool's arrays are padded to whole groups of this many, and the advance runs over whole
 // groups (the spare slots compute harmless garbage), so its loops need no remainder and the
@@ -44,7 +44,17 @@ void addScaledAtLeast0(float* __restrict value, const float* __restrict rate, fl
 }
 void addScaledClamped(float* __restrict value, const float* __restrict rate, float dt, unsigned live) {
     const unsigned n = wholeGroups(live);
+#if defined(__SSE2__)
+    // clamp01 in four lanes, which the compiler does not find itself: the lesser of v and 1
+    // where v >= 0, else +0 (NaN included); -0 stays -0 as in clamp01.
+    const __m128 step = _mm_set1_ps(dt), one = _mm_set1_ps(1.0f), zero = _mm_setzero_ps();
+    for (unsigned i = 0; i < n; i += kGroup) {
+        const __m128 v = _mm_add_ps(_mm_loadu_ps(value + i), _mm_mul_ps(_mm_loadu_ps(rate + i), step));
+        _mm_storeu_ps(value + i, _mm_and_ps(_mm_cmpge_ps(v, zero), _mm_min_ps(v, one)));
+    }
+#else
     for (unsigned i = 0; i < n; ++i) value[i] = clamp01(value[i] + rate[i] * dt);
+#endif
 }
 void addConstant(float* __restrict value, float step, unsigned live) {
     const unsigned n = wholeGroups(live);
@@ -113,12 +123,25 @@ RandomBurst* RandomBurst::active_ = nullptr;
 
 }  // namespace
 
-float particleRandomMinus1To1() {
+namespace {
+// The births' sixteen draws each, inlined where they are made.
+inline __attribute__((always_inline)) float randomMinus1To1() {
     // lrand48 is uniform in [0, 2^31).
     RandomBurst* burst = RandomBurst::active();
     const long r = burst ? burst->next() : lrand48();
     return static_cast<float>(static_cast<double>(r) / 1073741824.0 - 1.0);
 }
+}  // namespace
+
+float particleRandomMinus1To1() { return randomMinus1To1(); }
+
+namespace {
+Color4F randomColor(const Color4F& base, const Color4F& var) {
+    // One draw per channel, red first: braces fix the order.
+    return {clamp01(base.r + var.r * randomMinus1To1()), clamp01(base.g + var.g * randomMinus1To1()),
+            clamp01(base.b + var.b * randomMinus1To1()), clamp01(base.a + var.a * randomMinus1To1())};
+}
+}  // namespace
 
 ParticleSystem* ParticleSystem::createWithTotalParticles(unsigned count) {
     auto* system = new ParticleSystem();
@@ -253,10 +276,10 @@ void ParticleSystem::moveParticle(unsigned from, unsigned to) {
 }
 
 void ParticleSystem::initParticle(Particle& p, const AffineTransform& nodeToWorld) {
-    p.timeToLive = std::max(0.0f, life_ + lifeVar_ * particleRandomMinus1To1());
+    p.timeToLive = std::max(0.0f, life_ + lifeVar_ * randomMinus1To1());
 
-    p.origin.x = sourcePosition_.x + posVar_.x * particleRandomMinus1To1();
-    p.origin.y = sourcePosition_.y + posVar_.y * particleRandomMinus1To1();
+    p.origin.x = sourcePosition_.x + posVar_.x * randomMinus1To1();
+    p.origin.y = sourcePosition_.y + posVar_.y * randomMinus1To1();
     p.pos = p.origin;
 
     // A zero life would divide by zero: such a particle shows once at its start values.
@@ -268,17 +291,17 @@ void ParticleSystem::initParticle(Particle& p, const AffineTransform& nodeToWorl
     p.deltaColor = {(end.r - start.r) * invLife, (end.g - start.g) * invLife, (end.b - start.b) * invLife,
                     (end.a - start.a) * invLife};
 
-    float startSize = std::max(0.0f, startSize_ + startSizeVar_ * particleRandomMinus1To1());
+    float startSize = std::max(0.0f, startSize_ + startSizeVar_ * randomMinus1To1());
     p.size = startSize;
     if (endSize_ == kParticleStartSizeEqualToEndSize) {
         p.deltaSize = 0;
     } else {
-        float endSize = std::max(0.0f, endSize_ + endSizeVar_ * particleRandomMinus1To1());
+        float endSize = std::max(0.0f, endSize_ + endSizeVar_ * randomMinus1To1());
         p.deltaSize = (endSize - startSize) * invLife;
     }
 
-    float startSpin = startSpin_ + startSpinVar_ * particleRandomMinus1To1();
-    float endSpin = endSpin_ + endSpinVar_ * particleRandomMinus1To1();
+    float startSpin = startSpin_ + startSpinVar_ * randomMinus1To1();
+    float endSpin = endSpin_ + endSpinVar_ * randomMinus1To1();
     p.rotation = startSpin;
     p.deltaRotation = (endSpin - startSpin) * invLife;
 
@@ -290,19 +313,19 @@ void ParticleSystem::initParticle(Particle& p, const AffineTransform& nodeToWorl
         p.startPos = Vec2();
     }
 
-    float a = degreesToRadians(angle_ + angleVar_ * particleRandomMinus1To1());
+    float a = degreesToRadians(angle_ + angleVar_ * randomMinus1To1());
     if (emitterMode_ == EmitterMode::Gravity) {
-        float speed = speed_ + speedVar_ * particleRandomMinus1To1();
+        float speed = speed_ + speedVar_ * randomMinus1To1();
         p.dir = Vec2(std::cos(a) * speed, std::sin(a) * speed);
-        p.radialAccel = radialAccel_ + radialAccelVar_ * particleRandomMinus1To1();
-        p.tangentialAccel = tangentialAccel_ + tangentialAccelVar_ * particleRandomMinus1To1();
+        p.radialAccel = radialAccel_ + radialAccelVar_ * randomMinus1To1();
+        p.tangentialAccel = tangentialAccel_ + tangentialAccelVar_ * randomMinus1To1();
     } else {
-        float startRadius = startRadius_ + startRadiusVar_ * particleRandomMinus1To1();
-        float endRadius = endRadius_ + endRadiusVar_ * particleRandomMinus1To1();
+        float startRadius = startRadius_ + startRadiusVar_ * randomMinus1To1();
+        float endRadius = endRadius_ + endRadiusVar_ * randomMinus1To1();
         p.radius = startRadius;
         p.deltaRadius = (endRadius - startRadius) * invLife;
         p.angle = a;
-        p.degreesPerSecond = degreesToRadians(rotatePerSecond_ + rotatePerSecondVar_ * particleRandomMinus1To1());
+        p.degreesPerSecond = degreesToRadians(rotatePerSecond_ + rotatePerSecondVar_ * randomMinus1To1());
         p.pos = p.origin + Vec2(std::cos(a), std::sin(a)) * p.radius;
     }
 }
@@ -315,6 +338,13 @@ void ParticleSystem::advanceParticles(float dt) {
     const unsigned aged = wholeGroups(particleCount_);
     for (unsigned i = 0; i < aged; ++i) ttl[i] -= dt;
     for (unsigned i = 0; i < particleCount_;) {
+#if defined(__SSE2__)
+        // Four that all live are stepped over at once.
+        if (i + 4 <= particleCount_ && _mm_movemask_ps(_mm_cmple_ps(_mm_loadu_ps(ttl + i), _mm_setzero_ps())) == 0) {
+            i += 4;
+            continue;
+        }
+#endif
         if (ttl[i] <= 0) {
             --particleCount_;
             if (i != particleCount_) moveParticle(particleCount_, i);
@@ -429,32 +459,80 @@ void ParticleSystem::fillQuadsAs(Quad* out, size_t first, size_t count, const Af
     packColours(field(kColorR) + from, field(kColorG) + from, field(kColorB) + from, field(kColorA) + from,
                 packed_.data() + from, unsigned(first + count - from), premultiply);
     const uint32_t* packed = packed_.data();
-    for (size_t i = first; i < first + count; ++i) {
+    auto centreOf = [&](size_t i) {
         const Vec2 pos(px[i], py[i]);
-        Vec2 centre;
         if (kType == PositionType::Free) {
             // Born where the emitter was in the world: the offset applies after the transform.
-            centre = t.apply(pos) + (Vec2(sx[i], sy[i]) - worldOrigin);
+            return t.apply(pos) + (Vec2(sx[i], sy[i]) - worldOrigin);
         } else if (kType == PositionType::Relative) {
             // Relative offsets are in the parent's space; the emitter's own scale and
             // rotation are rarely used with them, so they apply as to any point.
-            centre = t.apply(pos + (Vec2(sx[i], sy[i]) - position_));
+            return t.apply(pos + (Vec2(sx[i], sy[i]) - position_));
         } else {
-            centre = t.apply(pos + Vec2());
+            return t.apply(pos + Vec2());
         }
-        const float half = size[i] * 0.5f;
+    };
+    auto colourOf = [packed](size_t i) {
         Color4B c;
         std::memcpy(static_cast<void*>(&c), &packed[i], sizeof c);
-        Quad& q = out[i - first];
-        if (rotation[i] == 0) {
-            // Corners (-h,-h), (h,-h), (-h,h), (h,h) through the linear part, without turning.
-            const float ah = t.a * half, bh = t.b * half, ch = t.c * half, dh = t.d * half;
-            q.bl = {centre.x - ah - ch, centre.y - bh - dh, c, 0, 1};
-            q.br = {centre.x + ah - ch, centre.y + bh - dh, c, 1, 1};
-            q.tl = {centre.x - ah + ch, centre.y - bh + dh, c, 0, 0};
-            q.tr = {centre.x + ah + ch, centre.y + bh + dh, c, 1, 0};
-            continue;
+        return c;
+    };
+    const UprightQuadWriter upright(t);
+    const size_t end = first + count;
+    for (size_t i = first; i < end;) {
+        // Most particles never turn: a run of them is written without a call in the loop, so
+        // the writer's corner factors stay in registers.
+        size_t runEnd = i;
+#if defined(__SSE2__)
+        // Four at a time while all four do not turn (the pool is padded to whole groups).
+        while (runEnd + 4 <= end &&
+               _mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(rotation + runEnd), _mm_setzero_ps())) == 0xF)
+            runEnd += 4;
+#endif
+        while (runEnd < end && rotation[runEnd] == 0) ++runEnd;
+#if defined(__SSE2__)
+        // The centres as centreOf gives them, four at a time, operation for operation.
+        const __m128 ta = _mm_set1_ps(t.a), tb = _mm_set1_ps(t.b), tc = _mm_set1_ps(t.c), td = _mm_set1_ps(t.d);
+        const __m128 ttx = _mm_set1_ps(t.tx), tty = _mm_set1_ps(t.ty), halfOf = _mm_set1_ps(0.5f);
+        const Vec2 shift = kType == PositionType::Free ? worldOrigin : position_;
+        const __m128 shiftX = _mm_set1_ps(shift.x), shiftY = _mm_set1_ps(shift.y);
+        for (; i + 4 <= runEnd; i += 4) {
+            __m128 x = _mm_loadu_ps(px + i), y = _mm_loadu_ps(py + i);
+            if (kType == PositionType::Relative) {
+                x = _mm_add_ps(x, _mm_sub_ps(_mm_loadu_ps(sx + i), shiftX));
+                y = _mm_add_ps(y, _mm_sub_ps(_mm_loadu_ps(sy + i), shiftY));
+            } else if (kType == PositionType::Grouped) {
+                x = _mm_add_ps(x, _mm_setzero_ps());
+                y = _mm_add_ps(y, _mm_setzero_ps());
+            }
+            __m128 cx = _mm_add_ps(_mm_add_ps(_mm_mul_ps(ta, x), _mm_mul_ps(tc, y)), ttx);
+            __m128 cy = _mm_add_ps(_mm_add_ps(_mm_mul_ps(tb, x), _mm_mul_ps(td, y)), tty);
+            if (kType == PositionType::Free) {
+                cx = _mm_add_ps(cx, _mm_sub_ps(_mm_loadu_ps(sx + i), shiftX));
+                cy = _mm_add_ps(cy, _mm_sub_ps(_mm_loadu_ps(sy + i), shiftY));
+            }
+            upright.writeFour(out + (i - first), cx, cy, _mm_mul_ps(_mm_loadu_ps(size + i), halfOf), packed + i);
         }
+#endif
+        for (; i + 4 <= runEnd; i += 4) {
+            float cx[4], cy[4], half[4];
+            for (size_t k = 0; k < 4; ++k) {
+                const Vec2 centre = centreOf(i + k);
+                cx[k] = centre.x;
+                cy[k] = centre.y;
+                half[k] = size[i + k] * 0.5f;
+            }
+            upright.writeFour(out + (i - first), cx, cy, half, packed + i);
+        }
+        for (; i < runEnd; ++i) {
+            const Vec2 centre = centreOf(i);
+            upright.write(out[i - first], centre.x, centre.y, size[i] * 0.5f, colourOf(i));
+        }
+        if (i == end) break;
+        const Vec2 centre = centreOf(i);
+        const float half = size[i] * 0.5f;
+        const Color4B c = colourOf(i);
+        Quad& q = out[i - first];
         // Node rotation is clockwise.
         const float r = -degreesToRadians(rotation[i]);
         const float cr = std::cos(r), sr = std::sin(r);
@@ -468,6 +546,7 @@ void ParticleSystem::fillQuadsAs(Quad* out, size_t first, size_t count, const Af
         q.br = {br.x, br.y, c, 1, 1};
         q.tl = {tl.x, tl.y, c, 0, 0};
         q.tr = {tr.x, tr.y, c, 1, 0};
+        ++i;
     }
 }
 

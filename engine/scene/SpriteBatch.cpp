@@ -111,6 +111,12 @@ void SpriteBatch::collect(Node* node, const AffineTransform& parentToWorld, Quad
     auto* sprite = spriteOf(node);
     if (!sprite) return;
     AffineTransform toWorld = node->nodeToParentTransform().then(parentToWorld);
+    // A batch's crowd (bullets, shots) has no children: the sprite's quad alone.
+    if (!node->hasChildren()) {
+        if (sprite->hasPicture())
+            if (Quad* q = sink.take()) sprite->fillWorldQuad(toWorld, *q);
+        return;
+    }
     const std::vector<Node*>& children = node->getChildren();
     size_t i = 0;
     // Children below zero first, then the sprite itself, then the rest.

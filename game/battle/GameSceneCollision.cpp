@@ -2,6 +2,7 @@
 // craft's death and respawn, game over, and the end of a mission.
 #include <cmath>
 #include <cstdint>
+#include <typeinfo>
 
 #include "app/DataModel.h"
 #include "app/PlayerOptions.h"
@@ -152,12 +153,34 @@ void GameScene::hitEnemiesWithShots() {
 bool GameScene::hitCraftWithBullets(Fighter& craft) {
     Fighter* fighter = &craft;
     const b2Transform craftAt = fighterTransform(*fighter);
+    // What can stop a bullet is the craft's shape and its add-ons' (unturned, where they
+    // stand): a bullet outside the box around them all is ruled out without the exact tests.
+    // A craft of another kind might absorb bullets elsewhere, so it keeps every test.
+    const bool boxed = typeid(*fighter) == typeid(Fighter1) || typeid(*fighter) == typeid(Fighter);
+    b2AABB reach;
+    reach.lowerBound.Set(INFINITY, INFINITY);
+    reach.upperBound.Set(-INFINITY, -INFINITY);
+    auto cover = [&reach](const b2Shape& shape, const b2Transform& at) {
+        b2AABB box;
+        shape.ComputeAABB(&box, at, 0);
+        reach.Combine(box);
+    };
+    if (fighter->hitShape) cover(*fighter->hitShape, craftAt);
+    for (const auto& extension : fighter->extensions) {
+        if (!extension->hitShape) continue;
+        const eng::Vec2& at = extension->getPosition();
+        cover(*extension->hitShape, b2Transform(b2Vec2(at.x, at.y), b2Rot(0)));
+    }
+    const float lowX = reach.lowerBound.x - kBoxSlack, highX = reach.upperBound.x + kBoxSlack;
+    const float lowY = reach.lowerBound.y - kBoxSlack, highY = reach.upperBound.y + kBoxSlack;
     // Enemy shots against the add-ons, then the craft.
     auto& bullets = BattleRoster::current().enemyShots();
     for (size_t b = bullets.size(); b-- > 0;) {
-        eng::RefPtr<ProjectileBase> bullet = bullets[b];
-        if (bullet->isLeavingList()) continue;
-        const eng::Vec2 p = bullet->getPosition();
+        ProjectileBase* shot = bullets[b].get();
+        if (shot->isLeavingList()) continue;
+        const eng::Vec2 p = shot->getPosition();
+        if (boxed && (p.x < lowX || p.x > highX || p.y < lowY || p.y > highY)) continue;
+        eng::RefPtr<ProjectileBase> bullet(shot);
         if (fighter->projectileHitExtension(p)) {
             bullet->removeProjectileAnimated(false);
             continue;

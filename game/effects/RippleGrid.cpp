@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 unsigned getPowerOfTwoSize(unsigned n) {
     unsigned p = 1;
     // Stop before overflowing: anything above 2^31 has no power of two in range.
@@ -165,7 +169,11 @@ void RippleGrid::applyRippleToStrip(RippleRecord& ripple, int strip, float swing
         last = first + end;
         first += lo;
     }
-    for (int j = first; j < last; ++j) {
+    int j = first;
+#if defined(__SSE2__)
+    j = applyRippleFourAtATime(ripple, first, last, swing, fade, shade);
+#endif
+    for (; j < last; ++j) {
         if (edge[j]) continue;
         const float dx = pos[j].x - centre.x, dy = pos[j].y - centre.y;
         const float dd = dx * dx + dy * dy;
@@ -192,3 +200,73 @@ void RippleGrid::applyRippleToStrip(RippleRecord& ripple, int strip, float swing
         }
     }
 }
+
+#if defined(__SSE2__)
+// The loop above for four vertices at a time, every lane computed and the results kept where
+// the loop would have written them. Each operation is the scalar one (square roots and
+// divisions are exact in both), so the floor moves by the same bits. Returns where it stopped.
+int RippleGrid::applyRippleFourAtATime(const RippleRecord& ripple, int first, int last, float swing, float fade,
+                                       uint8_t shade) {
+    const __m128 reach = _mm_set1_ps(ripple.currentRadius);
+    const float reachSquared = ripple.currentRadius * ripple.currentRadius;
+    const __m128 wellOutside = _mm_set1_ps(reachSquared * 1.001f + 1.0f);
+    const __m128 highlightReach = _mm_set1_ps(kHighlightRadius * contentScale_);
+    const __m128 centreX = _mm_set1_ps(ripple.center.x), centreY = _mm_set1_ps(ripple.center.y);
+    const __m128 texX = _mm_set1_ps(ripple.centerCoordinate.x), texY = _mm_set1_ps(ripple.centerCoordinate.y);
+    const __m128 swingV = _mm_set1_ps(swing), fadeV = _mm_set1_ps(fade), one = _mm_set1_ps(1.0f);
+    const __m128 zero = _mm_setzero_ps(), maxS = _mm_set1_ps(maxS_), maxT = _mm_set1_ps(maxT_);
+    // Without reach nothing swings, as `reach > 0` in the loop above.
+    const __m128 swings = ripple.currentRadius > 0 ? _mm_castsi128_ps(_mm_set1_epi32(-1)) : zero;
+    const __m128i lit = _mm_set1_epi32(static_cast<int>(0xFF000000u | shade * 0x010101u));
+    const float* pos = &vertice.data()->x;
+    float* coord = &rippleCoordinate.data()->x;
+    const uint8_t* edge = edgeVertice.data();
+    uint8_t* colour = vertexColor.data();
+    int j = first;
+    for (; j + 4 <= last; j += 4) {
+        int edges;
+        std::memcpy(&edges, edge + j, sizeof edges);
+        if (edges == 0x01010101) continue;
+        const __m128i edgeBytes = _mm_cvtsi32_si128(edges);
+        const __m128i edgeWords =
+            _mm_unpacklo_epi16(_mm_unpacklo_epi8(edgeBytes, _mm_setzero_si128()), _mm_setzero_si128());
+        const __m128 inside = _mm_castsi128_ps(_mm_cmpeq_epi32(edgeWords, _mm_setzero_si128()));
+
+        const size_t at = 2 * static_cast<size_t>(j);  // x of vertex j
+        const __m128 p01 = _mm_loadu_ps(pos + at), p23 = _mm_loadu_ps(pos + at + 4);
+        const __m128 dx = _mm_sub_ps(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0)), centreX);
+        const __m128 dy = _mm_sub_ps(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1)), centreY);
+        const __m128 dd = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+        // The loop's cheap rejection: four vertices well outside the reach need no root.
+        if (_mm_movemask_ps(_mm_andnot_ps(_mm_cmpgt_ps(dd, wellOutside), inside)) == 0) continue;
+        const __m128 d = _mm_sqrt_ps(dd);
+        // Not beyond the reach (a NaN distance is not beyond it either).
+        const __m128 reached = _mm_and_ps(inside, _mm_cmpngt_ps(d, reach));
+        if (_mm_movemask_ps(reached) == 0) continue;
+
+        const __m128 c01 = _mm_loadu_ps(coord + at), c23 = _mm_loadu_ps(coord + at + 4);
+        const __m128 px = _mm_shuffle_ps(c01, c23, _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128 py = _mm_shuffle_ps(c01, c23, _MM_SHUFFLE(3, 1, 3, 1));
+        const __m128 awayX = _mm_sub_ps(px, texX), awayY = _mm_sub_ps(py, texY);
+        const __m128 len = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(awayX, awayX), _mm_mul_ps(awayY, awayY)));
+        const __m128 moves = _mm_and_ps(_mm_and_ps(reached, swings), _mm_cmpgt_ps(len, zero));
+        const __m128 gain =
+            _mm_div_ps(_mm_mul_ps(_mm_mul_ps(swingV, _mm_sub_ps(one, _mm_div_ps(d, reach))), fadeV), len);
+        // std::clamp(v, 0, top): v below 0 gives 0, above top gives top, else (NaN too) v.
+        const __m128 nx = _mm_min_ps(maxS, _mm_max_ps(zero, _mm_add_ps(px, _mm_mul_ps(awayX, gain))));
+        const __m128 ny = _mm_min_ps(maxT, _mm_max_ps(zero, _mm_add_ps(py, _mm_mul_ps(awayY, gain))));
+        const __m128 outX = _mm_or_ps(_mm_and_ps(moves, nx), _mm_andnot_ps(moves, px));
+        const __m128 outY = _mm_or_ps(_mm_and_ps(moves, ny), _mm_andnot_ps(moves, py));
+        _mm_storeu_ps(coord + at, _mm_unpacklo_ps(outX, outY));
+        _mm_storeu_ps(coord + at + 4, _mm_unpackhi_ps(outX, outY));
+
+        const __m128i lights = _mm_castps_si128(_mm_and_ps(reached, _mm_cmplt_ps(d, highlightReach)));
+        if (_mm_movemask_epi8(lights) == 0) continue;
+        uint8_t* c = colour + 4 * static_cast<size_t>(j);
+        const __m128i was = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(c),
+                         _mm_or_si128(_mm_and_si128(lights, lit), _mm_andnot_si128(lights, was)));
+    }
+    return j;
+}
+#endif

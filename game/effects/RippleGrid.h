@@ -88,6 +88,8 @@ private:
     void retireAllRipples() { spareRipples_.splice(spareRipples_.end(), rippleList); }
     void applyRipple(RippleRecord& ripple);
     void applyRippleToStrip(RippleRecord& ripple, int strip, float swing, float fade, uint8_t shade);
+    // Vertices first .. last - 1 of one strip, four at a time; returns the first not done.
+    int applyRippleFourAtATime(const RippleRecord& ripple, int first, int last, float swing, float fade, uint8_t shade);
 
     eng::Size contentSize_;
     float maxS_ = 1, maxT_ = 1;

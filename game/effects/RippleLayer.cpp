@@ -1,6 +1,7 @@
 #include "effects/RippleLayer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "effects/EffectsContext.h"
@@ -136,7 +137,7 @@ void RippleLayer::copyPoints(const eng::Vec2* points, std::vector<eng::Vec2>& in
     grid_.refreshStripBounds();
 }
 
-void RippleLayer::fillDrawVertices() {
+void RippleLayer::fillDrawVertices(int first, int end) {
     // At rest the floor's vertices stay as they are: nothing to rewrite.
     const bool atRest = grid_.rippleList.empty() && !grid_.highlightLit();
     if (atRest && drawnAtRest_) return;
@@ -144,11 +145,18 @@ void RippleLayer::fillDrawVertices() {
     const eng::Vec2* coord = grid_.drawCoordinates();
     const uint8_t* colour = grid_.vertexColor.data();
     eng::Vertex* out = drawVertices_.data();
-    const size_t n = drawVertices_.size();
-    for (size_t i = 0; i < n; ++i) {
-        out[i].u = coord[i].x;
-        out[i].v = coord[i].y;
-        out[i].color = eng::Color4B(colour[4 * i], colour[4 * i + 1], colour[4 * i + 2], colour[4 * i + 3]);
+    // While it moves, the strips off the screen are not drawn and are rewritten in the frame
+    // they come on; the resting floor is written whole, as it then stays.
+    const size_t all = drawVertices_.size();
+    const size_t perStrip = static_cast<size_t>(std::max(grid_.verticesPrStrip, 0));
+    const size_t from = atRest ? 0 : std::min(all, static_cast<size_t>(std::max(first, 0)) * perStrip);
+    const size_t n = atRest ? all : std::min(all, static_cast<size_t>(std::max(end, 0)) * perStrip);
+    static_assert(sizeof(eng::Color4B) == 4 && sizeof(eng::Vec2) == 2 * sizeof(float), "RGBA bytes, s and t");
+    // The highlight's four bytes and the coordinate's two floats, each copied whole.
+    for (size_t i = from; i < n; ++i) {
+        std::memcpy(&out[i].color, colour + 4 * i, sizeof out[i].color);
+        std::memcpy(&out[i].u, &coord[i].x, sizeof(float));
+        std::memcpy(&out[i].v, &coord[i].y, sizeof(float));
     }
 }
 
@@ -199,7 +207,7 @@ void RippleLayer::draw(eng::Renderer& renderer, const eng::AffineTransform& node
     int first = 0, end = 0;
     visibleStrips(renderer, nodeToWorld, first, end);
     if (first >= end) return;
-    fillDrawVertices();
+    fillDrawVertices(first, end);
     renderer.pushMatrix();
     renderer.modelView().multiply(nodeToWorld);
     // The picture is added over the tint; the highlight then multiplies it by 1 + colour, so

@@ -60,7 +60,9 @@ public:
 private:
     void copyPoints(const eng::Vec2* points, std::vector<eng::Vec2>& into);
     void useFloorTexture(eng::Texture* texture);
-    void fillDrawVertices();
+    // Coordinates and colours of strips [first, end) for this frame's draw; all of them once
+    // the floor comes to rest, then none until it moves again.
+    void fillDrawVertices(int first, int end);
     // Strips [first, end) that can reach the screen through `nodeToWorld`.
     void visibleStrips(const eng::Renderer& renderer, const eng::AffineTransform& nodeToWorld, int& first,
                        int& end) const;
