@@ -28,6 +28,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/ShaderCache.h"
 #include "engine/render/TextureCache.h"
 #include "player/DronesExtension.h"
 #include "player/EnemyProjectile.h"
@@ -216,6 +217,9 @@ void warmUpBattlePools() {
     eng::recycled_blocks::reserve(sizeof(Fighter::AddOnList::value_type) * Fighter1::kAddOnsAtOnce, 1);
     eng::recycled_blocks::reserve(sizeof(AddOnHitCircle), kAddOnsOfAKind);
     LaserExtension::prepareForBattle(kAddOnsOfAKind);
+    TraceLaser::prepareTargets(BattleRoster::current().enemies().capacity());
+    // The drones' lightning draws plain lines: their shader is made here, not at its first draw.
+    eng::ShaderCache::instance().builtIn(eng::BuiltInProgram::PositionUColor);
     effects::reservePreset<ParticleExploding>(kExplosions);
     effects::reservePreset<ParticleEffect>(kExplosions);
     effects::reservePreset<ParticleEffect2>(kExplosions);

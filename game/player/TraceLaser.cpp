@@ -18,6 +18,12 @@
 
 namespace {
 
+// The enemies on the screen a laser picks its target from; room for the whole enemy list.
+std::vector<EnemyAircraft*>& targetCandidates() {
+    static std::vector<EnemyAircraft*> candidates;
+    return candidates;
+}
+
 constexpr const char* kAcquireKey = "moveToTargetPosition";
 constexpr float kAcquireDelay = 0.1f;       // the laser coasts on its kick this long
 constexpr float kHomingFrequency = 45.0f;   // Hz of the steering joint
@@ -146,11 +152,12 @@ void TraceLaser::removeTraceBody() {
     bodyWorld_ = nullptr;
 }
 
+void TraceLaser::prepareTargets(size_t enemies) { targetCandidates().reserve(enemies); }
+
 void TraceLaser::moveToTargetPosition() {
     auto& enemies = BattleRoster::current().enemies();
     if (!enemies.empty()) {
-        static std::vector<EnemyAircraft*> candidates;
-        // Room for the whole enemy list, which the battle makes at load.
+        std::vector<EnemyAircraft*>& candidates = targetCandidates();
         if (candidates.capacity() < enemies.capacity()) candidates.reserve(enemies.capacity());
         candidates.clear();
         const eng::Size win = eng::SceneManager::instance().getWinSize();

@@ -21,6 +21,8 @@ public:
     // Launched from `position` with a one-step kick `force` (newtons); auto-released, or null
     // when its picture cannot be loaded or there is no battle world to fly in.
     static TraceLaser* createProjectileAtPostion(const eng::Vec2& position, const eng::Vec2& force);
+    // Room to pick a target among `enemies` enemies (the battle's load).
+    static void prepareTargets(size_t enemies);
     bool initProjectileAtPostion(const eng::Vec2& position, const eng::Vec2& force);
     TraceLaser();
     ~TraceLaser() override;

@@ -22,7 +22,7 @@ runs=(
     "mission-1|5|--difficulty normal --mission 1 --autopilot --seed 1 --until-end --frames 216000"
     "mission-3|12|--difficulty normal --mission 3 --autopilot --seed 1 --until-end --frames 216000"
     "mission-5|8|--difficulty normal --mission 5 --autopilot --seed 1 --until-end --frames 216000"
-    "mission-6|12|--difficulty normal --mission 6 --autopilot --seed 1 --until-end --frames 216000"
+    "mission-6|10|--difficulty normal --mission 6 --autopilot --seed 1 --until-end --frames 216000"
     "endless|120|--difficulty infinity --mission 0 --autopilot --seed 1 --until-end --frames 36000"
 )
 for run in "${runs[@]}"; do
