@@ -110,7 +110,8 @@ SCALES = {
     ENDLESS: dict(jets=1.0, hp=1.4, boss=1.0, bullet=1.0, jet=1.0, tile=0),
 }
 # Lives: about one per mission on easy, one per two missions on the harder campaigns. A sheet's
-# "PI_LIFE" pickup or boss marked `every_other` keeps its life out of the odd missions there.
+# "PI_LIFE" pickup or boss marked `every_other` keeps its life out of the even missions there, so
+# that a campaign's first mission is its gentlest.
 THIN_LIVES = {"normal", "hard"}
 
 
@@ -244,10 +245,13 @@ class Mission:
             attrs.append(("item", item))
         return name, attrs, children
 
-    def carrier(self, item, rng):
+    def carrier(self, item, rng, sturdy=0):
         """A lone floating object in the middle of the floor that carries a pickup: easy to
-        shoot, so the pickup is as good as promised."""
+        shoot, so the pickup is as good as promised. A `sturdy` one takes that many hit points
+        and so rides lower before it breaks: its pickup starts nearer the craft."""
         name, attrs, children = self.floor_unit("ET_OBJECT", rng.choice([130, 160, 190]), rng, item)
+        if sturdy:
+            attrs = [(k, sturdy if k == "hit_point" else v) for k, v in attrs]
         return name, attrs, children, "Carries %s." % item
 
     def mid_boss(self, kind, rng, item=None):
@@ -266,8 +270,8 @@ class Mission:
         return "combo_att", attrs, children, "A battleship." if kind in BATTLESHIPS else "A mid-boss."
 
     def thin_life(self, spec):
-        """Whether this life is left out: `every_other` on a harder campaign's odd mission."""
-        return bool(spec.get("every_other")) and self.difficulty in THIN_LIVES and self.number % 2 == 1
+        """Whether this life is left out: `every_other` on a harder campaign's even mission."""
+        return bool(spec.get("every_other")) and self.difficulty in THIN_LIVES and self.number % 2 == 0
 
     def boss(self, spec):
         """The boss entry; a sheet's `hp_scale` (campaign -> factor) toughens it on top of the campaign's
@@ -372,7 +376,7 @@ class Mission:
         for pickup in section.get("pickups", []):
             if self.thin_life(pickup):
                 continue
-            out.append((start + pickup["at"], *self.carrier(pickup["item"], rng)))
+            out.append((start + pickup["at"], *self.carrier(pickup["item"], rng, pickup.get("sturdy", 0))))
         return out
 
     def build(self):
