@@ -110,8 +110,7 @@ SCALES = {
     ENDLESS: dict(jets=1.0, hp=1.4, boss=1.0, bullet=1.0, jet=1.0, tile=0),
 }
 # Lives: about one per mission on easy, one per two missions on the harder campaigns. A sheet's
-# "PI_LIFE" pickup or boss marked `every_other` keeps its life out of the even missions there, so
-# that a campaign's first mission is its gentlest.
+# "PI_LIFE" pickup or boss marked `every_other` keeps its life out of the odd missions there.
 THIN_LIVES = {"normal", "hard"}
 
 
@@ -270,8 +269,8 @@ class Mission:
         return "combo_att", attrs, children, "A battleship." if kind in BATTLESHIPS else "A mid-boss."
 
     def thin_life(self, spec):
-        """Whether this life is left out: `every_other` on a harder campaign's even mission."""
-        return bool(spec.get("every_other")) and self.difficulty in THIN_LIVES and self.number % 2 == 0
+        """Whether this life is left out: `every_other` on a harder campaign's odd mission."""
+        return bool(spec.get("every_other")) and self.difficulty in THIN_LIVES and self.number % 2 == 1
 
     def boss(self, spec):
         """The boss entry; a sheet's `hp_scale` (campaign -> factor) toughens it on top of the campaign's
