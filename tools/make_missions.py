@@ -244,10 +244,13 @@ class Mission:
             attrs.append(("item", item))
         return name, attrs, children
 
-    def carrier(self, item, rng):
+    def carrier(self, item, rng, sturdy=0):
         """A lone floating object in the middle of the floor that carries a pickup: easy to
-        shoot, so the pickup is as good as promised."""
+        shoot, so the pickup is as good as promised. A `sturdy` one takes that many hit points
+        and so rides lower before it breaks: its pickup starts nearer the craft."""
         name, attrs, children = self.floor_unit("ET_OBJECT", rng.choice([130, 160, 190]), rng, item)
+        if sturdy:
+            attrs = [(k, sturdy if k == "hit_point" else v) for k, v in attrs]
         return name, attrs, children, "Carries %s." % item
 
     def mid_boss(self, kind, rng, item=None):
@@ -372,7 +375,7 @@ class Mission:
         for pickup in section.get("pickups", []):
             if self.thin_life(pickup):
                 continue
-            out.append((start + pickup["at"], *self.carrier(pickup["item"], rng)))
+            out.append((start + pickup["at"], *self.carrier(pickup["item"], rng, pickup.get("sturdy", 0))))
         return out
 
     def build(self):
