@@ -46,6 +46,7 @@ bool HostRunner::launch(eng::RenderDevice* device, int frameWidth, int frameHeig
     if (launched_) return true;
     launched_ = true;
     device_ = device;
+    driverMemory_.frameDone(0);
     renderer_ = std::make_unique<eng::Renderer>(device);
     SceneManager& sm = SceneManager::instance();
     sm.setRenderer(renderer_.get());
@@ -61,6 +62,7 @@ void HostRunner::frame(float dt) {
     if (!sm.isAnimating()) return;
     sm.drawFrame(dt);
     ++frames_;
+    driverMemory_.frameDone(renderer_->drawStatesSeen());
     if (recorder_) recorder_->frameRan(dt);
 }
 
