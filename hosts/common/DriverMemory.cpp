@@ -35,8 +35,10 @@ bool releaseMapping(const char* line, const char* name) {
 void DriverMemory::frameDone(size_t statesSeen) {
     if (statesSeen == lastStates_) return;
     lastStates_ = statesSeen;
-    releaseLibraryCode(kCompilerLibrary);
+    releaseCompilerCode();
 }
+
+void DriverMemory::releaseCompilerCode() { releaseLibraryCode(kCompilerLibrary); }
 
 int DriverMemory::releaseLibraryCode(const char* name) {
     int released = 0;

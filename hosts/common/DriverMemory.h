@@ -7,9 +7,13 @@
 
 class DriverMemory {
 public:
-    // Call once the GL context exists (states 0) and after each frame with the renderer's count
-    // of draw states met so far; the pages are handed back whenever that count has changed.
+    // Call after each frame with the renderer's count of draw states met so far; the pages are
+    // handed back whenever that count has changed (the first frame, a battle's load).
     void frameDone(size_t statesSeen);
+
+    // Hands the compiler's pages back now: before a battle that loads ahead of the first frame,
+    // whose compiles would otherwise find the pages its loading touched still resident.
+    static void releaseCompilerCode();
 
     // Drops this process's resident pages of the code of every mapped library whose file name
     // contains `name`. Code only: those pages were never written, so nothing is lost. Returns the

@@ -46,7 +46,6 @@ bool HostRunner::launch(eng::RenderDevice* device, int frameWidth, int frameHeig
     if (launched_) return true;
     launched_ = true;
     device_ = device;
-    driverMemory_.frameDone(0);
     renderer_ = std::make_unique<eng::Renderer>(device);
     SceneManager& sm = SceneManager::instance();
     sm.setRenderer(renderer_.get());
