@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "hosts/common/BattleRecording.h"
+#include "hosts/common/DriverMemory.h"
 #include "hosts/common/GameStart.h"
 #include "hosts/common/HostOptions.h"
 #include "hosts/common/ReplayFile.h"
@@ -60,6 +61,7 @@ bool setUpBattleRun(const char* program, const HostOptions& options, const Repla
         std::fprintf(stderr, "%s: %s\n", program, error.c_str());
         return false;
     }
+    if (replay || battleAsked(options)) DriverMemory::releaseCompilerCode();
     if (replay) prepareReplayBattle(replay->header.relativeControl);
     if (battleAsked(options) && !startBattle(options)) {
         std::fprintf(stderr, "%s: the battle could not be set up\n", program);

@@ -61,6 +61,7 @@ void HostRunner::frame(float dt) {
     if (!sm.isAnimating()) return;
     sm.drawFrame(dt);
     ++frames_;
+    driverMemory_.frameDone(renderer_->drawStatesSeen());
     if (recorder_) recorder_->frameRan(dt);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "hosts/common/DriverMemory.h"
 
 namespace eng {
 class Application;
@@ -68,4 +69,5 @@ private:
     bool screenTouchesIgnored_ = false;
     ReplayRecorder* recorder_ = nullptr;
     long frames_ = 0;
+    DriverMemory driverMemory_;
 };
