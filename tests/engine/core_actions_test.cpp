@@ -273,8 +273,7 @@ TEST_F(ActionsTest, MoveToThenCallMatchesTheSequenceOfBoth) {
     RefPtr<MoveToThenCall> one(MoveToThenCall::create(0, Vec2(), [&] { ++oneCalls; }));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.duration);
-        RefPtr<Sequence> seq(
-            Sequence::create(MoveTo::create(c.duration, c.to), CallFunc::create([&] { ++seqCalls; })));
+        RefPtr<Sequence> seq(Sequence::create(MoveTo::create(c.duration, c.to), CallFunc::create([&] { ++seqCalls; })));
         node->setPosition(c.from);
         twin->setPosition(c.from);
         seq->startWithTarget(node);
