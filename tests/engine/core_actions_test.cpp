@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -267,6 +268,11 @@ TEST_F(ActionsTest, MoveToThenCallMatchesTheSequenceOfBoth) {
         // Within the slack of its end: called, not yet done, as the sequence.
         {1e-6f, Vec2(1, 2), Vec2(3, 4), {1e-7f, 1e-7f}},
     };
+    auto bitsOf = [](float f) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        return bits;
+    };
     Node* twin = Node::create();
     scene->addChild(twin);
     int seqCalls = 0, oneCalls = 0;
@@ -282,7 +288,8 @@ TEST_F(ActionsTest, MoveToThenCallMatchesTheSequenceOfBoth) {
         for (float dt : c.dts) {
             seq->step(dt);
             one->step(dt);
-            ASSERT_EQ(std::memcmp(&node->getPosition(), &twin->getPosition(), sizeof(Vec2)), 0);
+            ASSERT_EQ(bitsOf(node->getPositionX()), bitsOf(twin->getPositionX()));
+            ASSERT_EQ(bitsOf(node->getPositionY()), bitsOf(twin->getPositionY()));
             ASSERT_EQ(seqCalls, oneCalls);
             ASSERT_EQ(seq->isDone(), one->isDone());
         }
