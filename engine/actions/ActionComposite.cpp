@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/actions/ActionInterval.h"
+#include "engine/scene/Node.h"
 
 namespace eng {
 
@@ -95,6 +96,63 @@ Sequence* Sequence::clone() const {
     for (const auto& a : actions_) copies.push_back(a->clone());
     return create(copies);
 }
+
+// --- MoveToThenCall ---
+
+MoveToThenCall* MoveToThenCall::create(float duration, const Vec2& position, std::function<void()> fn) {
+    auto* a = new MoveToThenCall();
+    a->fn_ = std::move(fn);
+    return autoreleaseIfInit(a, a->initWithDuration(duration, position));
+}
+
+bool MoveToThenCall::initWithDuration(float duration, const Vec2& position) {
+    // The move's duration as its own init clamps it; the sum with the call's 0 is the same float.
+    ActionInterval::initWithDuration(duration);
+    moveDuration_ = duration_;
+    end_ = position;
+    return true;
+}
+
+void MoveToThenCall::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    stage_ = 0;
+}
+
+void MoveToThenCall::stop() {
+    stage_ = 0;
+    ActionInterval::stop();
+}
+
+void MoveToThenCall::step(float dt) {
+    elapsed_ += dt;
+    bool complete = elapsed_ >= duration_;
+    advanceTo(complete ? duration_ : elapsed_, complete);
+}
+
+void MoveToThenCall::update(float t) { advanceTo(static_cast<double>(t) * duration_, t >= 1); }
+
+void MoveToThenCall::advanceTo(double now, bool complete) {
+    if (!target_ || stage_ == 2) return;
+    if (stage_ == 0) {
+        start_ = target_->getPosition();
+        delta_ = end_ - start_;
+        stage_ = 1;
+    }
+    const double end = moveDuration_;
+    if (!complete && now + finishSlack(duration_) < end) {
+        const float t = static_cast<float>(std::max(0.0, now) / end);
+        target_->setPosition(t >= 1 ? end_ : start_ + delta_ * t);
+        return;
+    }
+    target_->setPosition(end_);
+    stage_ = 2;
+    // Kept alive through the call: it may remove the node or stop this action.
+    RefPtr<Ref> self(this);
+    RefPtr<Node> target(target_);
+    if (fn_) fn_();
+}
+
+MoveToThenCall* MoveToThenCall::clone() const { return create(moveDuration_, end_, fn_); }
 
 // --- Repeat ---
 

@@ -4,6 +4,7 @@
 // Subclass ActionInterval for custom curves: override startWithTarget (call the base first),
 // update(t) and clone.
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -179,6 +180,29 @@ protected:
     std::vector<double, RecycledAllocator<double>> ends_;  // end time of each action from the start of the sequence
     size_t current_ = 0;                                   // first action not finished yet
     bool currentStarted_ = false;
+};
+
+// A MoveTo and then a call-back, as one action: step for step the positions and the frame of
+// the call that Sequence(MoveTo, CallFunc) gives, without the composite's inner calls (a shot's
+// flight, hundreds of them a frame). The move starts from where the target is on its first step.
+class MoveToThenCall : public ActionInterval {
+public:
+    static MoveToThenCall* create(float duration, const Vec2& position, std::function<void()> fn);
+    // A stopped one set up again allocates nothing; the call-back is kept.
+    bool initWithDuration(float duration, const Vec2& position);
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void step(float dt) override;
+    void update(float t) override;
+    MoveToThenCall* clone() const override;
+
+private:
+    void advanceTo(double now, bool complete);
+
+    std::function<void()> fn_;
+    Vec2 end_, start_, delta_;
+    float moveDuration_ = 0;
+    uint8_t stage_ = 0;  // 0 the move not begun, 1 moving, 2 called
 };
 
 // Runs an action `times` times in a row.

@@ -48,20 +48,16 @@ void ProjectileBase::prepareForReuse() {
 
 void ProjectileBase::moveToTargetPosition() {
     const float duration = speed > 0 ? getPosition().distance(targetPosition) / speed : 0;
-    // The same three actions each time the shot is fired: nothing is allocated in full fire.
+    // The same action each time the shot is fired: nothing is allocated in full fire.
     if (flight_ && flight_->getTarget()) flight_ = nullptr;  // still flying: a second flight
     prepareFlight();
-    move_->initWithDuration(duration, targetPosition);
-    eng::FiniteTimeAction* const steps[] = {move_.get(), done_.get()};
-    flight_->initWithActions(steps, 2);
+    flight_->initWithDuration(duration, targetPosition);
     runAction(flight_.get());
 }
 
 void ProjectileBase::prepareFlight() {
     if (flight_) return;
-    move_ = eng::MoveTo::create(0, targetPosition);
-    done_ = eng::CallFunc::create([this]() { projectileMoveFinished(); });
-    flight_ = eng::Sequence::create(move_.get(), done_.get());
+    flight_ = eng::MoveToThenCall::create(0, targetPosition, [this]() { projectileMoveFinished(); });
 }
 
 void ProjectileBase::projectileMoveFinished() { removeProjectileAnimated(false); }

@@ -48,9 +48,7 @@ private:
     friend class ShotPool;
     friend class BattleRoster;
     // The flight, kept for the next time the shot is fired.
-    eng::RefPtr<eng::MoveTo> move_;
-    eng::RefPtr<eng::CallFunc> done_;
-    eng::RefPtr<eng::Sequence> flight_;
+    eng::RefPtr<eng::MoveToThenCall> flight_;
     ShotKind* poolKind_ = nullptr;  // null: not pooled
     const char* pictureName_ = nullptr;
     bool waitingInPool_ = false;

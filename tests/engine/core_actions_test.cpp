@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/actions/Actions.h"
@@ -249,4 +251,50 @@ TEST_F(ActionsTest, TaggedActionsAndPausedTargets) {
     scene->addChild(offstage);
     frames(30);
     EXPECT_EQ(offstage->getPositionX(), 10);
+}
+
+// A shot's one-action flight must land where the two-action sequence did, bit for bit and on the
+// same step, or replays drift.
+TEST_F(ActionsTest, MoveToThenCallMatchesTheSequenceOfBoth) {
+    struct Case {
+        float duration;
+        Vec2 from, to;
+        std::vector<float> dts;
+    };
+    const std::vector<Case> cases = {
+        {4.8f, Vec2(123.4f, 877.1f), Vec2(-311.7f, -92.3f), std::vector<float>(300, 1.0f / 60)},
+        {0.83333f, Vec2(5, 5), Vec2(6.1f, 900), {0.016f, 0.017f, 0.4f, 0.0f, 0.3999f, 0.2f}},
+        {0, Vec2(1, 2), Vec2(3, 4), {1.0f / 60}},
+        // Within the slack of its end: called, not yet done, as the sequence.
+        {1e-6f, Vec2(1, 2), Vec2(3, 4), {1e-7f, 1e-7f}},
+    };
+    auto bitsOf = [](float f) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        return bits;
+    };
+    Node* twin = Node::create();
+    scene->addChild(twin);
+    int seqCalls = 0, oneCalls = 0;
+    RefPtr<MoveToThenCall> one(MoveToThenCall::create(0, Vec2(), [&] { ++oneCalls; }));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.duration);
+        RefPtr<Sequence> seq(Sequence::create(MoveTo::create(c.duration, c.to), CallFunc::create([&] { ++seqCalls; })));
+        node->setPosition(c.from);
+        twin->setPosition(c.from);
+        seq->startWithTarget(node);
+        one->initWithDuration(c.duration, c.to);  // set up again, as a recycled shot does
+        one->startWithTarget(twin);
+        for (float dt : c.dts) {
+            seq->step(dt);
+            one->step(dt);
+            ASSERT_EQ(bitsOf(node->getPositionX()), bitsOf(twin->getPositionX()));
+            ASSERT_EQ(bitsOf(node->getPositionY()), bitsOf(twin->getPositionY()));
+            ASSERT_EQ(seqCalls, oneCalls);
+            ASSERT_EQ(seq->isDone(), one->isDone());
+        }
+        seq->stop();
+        one->stop();
+    }
+    EXPECT_EQ(oneCalls, static_cast<int>(cases.size()));
 }
