@@ -11,6 +11,7 @@
 #include "enemies/bosses/BossPatterns.h"
 #include "enemies/bosses/ET_BOSS2_BODY.h"
 #include "enemies/bosses/ET_BOSS2_TAIL.h"
+#include "effects/PointStores.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Ref.h"
@@ -74,6 +75,11 @@ void ET_BOSS2_HEAD::initInfo() {
     methodForParsingPath();
     setLastPosition(getPosition());  // no turn before the first move
     scheduleLogic();
+}
+
+void ET_BOSS2_HEAD::prepareSegmentTrails() {
+    for (int n = 1; n <= kBodyCount; ++n) point_stores::reserve(ET_BOSS2_BODY::trailRoom(kBodySpacing * n), 1);
+    point_stores::reserve(ET_BOSS2_BODY::trailRoom(kTailDistance), 1);
 }
 
 void ET_BOSS2_HEAD::spawnBody(float) {

@@ -20,6 +20,8 @@ public:
     bool initEnemyAircraftWithInfo(int hitPoint, int score);
     // The spawner's maker: the entry's summed "hp" and "score"; no other attribute is read.
     static void spawnFromScript(const ScriptEntry& entry, int variant);
+    // The segments' tracks, made at the battle's load so the boss's arrival takes them.
+    static void prepareSegmentTrails();
 
     // Adds the next piece of the chain behind the head.
     virtual void spawnBody(float dt);
