@@ -80,6 +80,8 @@ struct SpawnRule {
 
 // The last boss's rings of eight: about 400 in flight at once.
 constexpr size_t kLastBossRings = 448;
+// The fourth mission's boss on the hard campaign: its spirals outlast the bullets every battle keeps.
+constexpr size_t kLongBossSpirals = 256;
 
 const SpawnRule kSpawnRules[] = {
     {"jet_att", nullptr, 0, spawnSquadron, sizeof(ET_JET), {}},
@@ -114,7 +116,7 @@ const SpawnRule kSpawnRules[] = {
      0,
      ET_BOSS2_HEAD::prepareSegmentTrails},
     {"combo_att", "ET_AIRCRAFT_BOSS", 0, ET_BOSS3::spawnFromScript, sizeof(ET_BOSS3), {{}, {}}},
-    {"combo_att", "ET_BOSS_05", 0, ET_BOSS4::spawnFromScript, sizeof(ET_BOSS4), {{}, {}}},
+    {"combo_att", "ET_BOSS_05", 0, ET_BOSS4::spawnFromScript, sizeof(ET_BOSS4), {{}, {}}, kLongBossSpirals},
     {"combo_att", "ET_BIGBATTLESHIP_BOSS", 0, nullptr, 0, {}},  // makes nothing
     {"combo_att",
      "ET_FIGHTER_BOSS_LV7",

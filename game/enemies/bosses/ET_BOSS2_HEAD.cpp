@@ -103,7 +103,7 @@ void ET_BOSS2_HEAD::methodForParsingPath() {
     stopAllActions();
     if (!(moveSpeed() > 0)) return;
 
-    std::vector<eng::FiniteTimeAction*> actions;
+    std::vector<eng::FiniteTimeAction*, eng::RecycledAllocator<eng::FiniteTimeAction*>> actions;
     actions.reserve(4 * n + 6);
     auto fireAfterCurve = [this]() { startFire(); };
     const eng::Vec2 entry(-w, H);
@@ -130,7 +130,7 @@ void ET_BOSS2_HEAD::methodForParsingPath() {
         actions.push_back(eng::CallFunc::create(fireAfterCurve));
     }
     actions.push_back(eng::MoveTo::create(0, entry));
-    runAction(eng::RepeatForever::create(eng::Sequence::create(actions)));
+    runAction(eng::RepeatForever::create(eng::Sequence::createFrom(actions.data(), actions.size())));
 }
 
 void ET_BOSS2_HEAD::startFire() {
@@ -167,7 +167,7 @@ void ET_BOSS2_HEAD::removeEnemyAircraftAnimated(bool animated) {
     if (isRemoved()) return;
     eng::RefPtr<ET_BOSS2_HEAD> keepAlive(this);
     // The whole chain goes with the head; wrecks have scored already and stay silent.
-    std::vector<eng::RefPtr<ET_BOSS2_HEAD>> chain;
+    SegmentList chain;
     chain.swap(segments);
     auto& enemies = BattleRoster::current().enemies();
     for (auto& piece : chain) {
