@@ -22,7 +22,7 @@ ActionManager::~ActionManager() {
 }
 
 void ActionManager::reserveTargets(size_t targets) {
-    constexpr size_t kActionsPerTarget = 8;
+    constexpr size_t kActionsPerTarget = 4;
     // A bomb's bulk removal puts an action and the target of each record aside.
     releaseLater_.reserve(2 * targets);
     const size_t known = records_.size() + freeRecords_.size();
