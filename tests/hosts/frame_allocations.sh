@@ -3,11 +3,12 @@
 # host: the golden replays, every campaign mission played whole by the autopilot on each
 # difficulty, bosses included, and the endless mode played to its end. What a battle makes in
 # play (enemies, a boss and its parts, their tracks, routes and children lists, shots,
-# pickups, the craft's add-ons and the drones' bolts) is kept ready from its load, so most runs
-# allocate nothing; the bounds are what is measured. What is left (one or two in a run): a flying boss's action
-# record growing past its room (1), a jet's timer record at a new high (1), an explosion's
-# particle store at a new high in a bomb's kills (1). The endless bound holds the high-score
-# save when the last life is lost (it writes the scores of the runs before it too), which stays.
+# pickups, the craft's add-ons and the drones' bolts) is kept ready from its load, so most
+# runs allocate nothing; the bounds are what is measured. What is left (one or two in a run):
+# a flying boss's action record growing past its room, a jet's timer record at a new high,
+# an explosion's particle store at a new high in a bomb's kills. The endless bound holds the
+# high-score save when the last life is lost (it writes the scores of the runs before it
+# too), which stays.
 # Usage: frame_allocations.sh BUILD_DIR SOURCE_DIR
 source "$(dirname "${BASH_SOURCE[0]}")/lib/common.sh"
 bin="$build/bin/zorvanth-headless"
