@@ -26,8 +26,8 @@ namespace {
 
 constexpr int kFrameWidth = 640, kFrameHeight = 960;
 constexpr double kWarmSeconds = 3;
-constexpr long kEndlessFrames = 10 * 60 * 60;
-constexpr long kCampaignFrames = 20 * 60 * 60;  // a cap far beyond the longest mission
+constexpr long kEndlessFrames = 10L * 60 * 60;
+constexpr long kCampaignFrames = 20L * 60 * 60;  // a cap far beyond the longest mission
 const char* const kDifficulties[] = {"easy", "normal", "hard", "infinity"};
 
 struct MissionFrames {
