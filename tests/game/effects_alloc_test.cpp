@@ -57,6 +57,12 @@ TEST_F(EffectsAllocation, FloorTrailAndBoltFrames) {
 // A bolt made after the battle's load (a drone pickup) takes the memory kept for it, and the
 // lists it lets go of wait with their room for the next one.
 TEST_F(EffectsAllocation, BoltMadeAfterItsMemoryWasKeptAllocatesNothing) {
+    {
+        // The scheduler's and the release pool's own room, as a battle has them once warm.
+        eng::RefPtr<Lightning> first(Lightning::createWithStrikePoint(Vec2(0, 120)));
+        first->unscheduleUpdate();
+    }
+    eng::AutoreleasePool::current().drain();
     Lightning::prepareForBattle(2);
     const size_t kept = point_stores::waiting(Lightning::kInitialCapacity);
     {
