@@ -99,6 +99,11 @@ public:
     const std::vector<Node*>& getChildren() const;
     // Room for `count` children, so a crowd added later does not grow the list.
     void reserveChildren(size_t count) { children_.reserve(count); }
+    // A node without children yet takes the room of a list made earlier (at a load) and hands
+    // back its own empty one, so children added in play grow nothing.
+    void adoptChildrenRoom(std::vector<Node*>& room) {
+        if (children_.empty() && room.empty()) children_.swap(room);
+    }
     size_t getChildrenCount() const;
     // False when the node has never had a child or lost them all (a cheap test; slots left
     // by a removal during a walk still count).

@@ -217,6 +217,7 @@ void warmUpBattlePools() {
     eng::recycled_blocks::reserve(sizeof(Fighter::AddOnList::value_type) * Fighter1::kAddOnsAtOnce, 1);
     eng::recycled_blocks::reserve(sizeof(AddOnHitCircle), kAddOnsOfAKind);
     LaserExtension::prepareForBattle(kAddOnsOfAKind);
+    DronesExtension::prepareForBattle({Fighter1::kFirstDroneTrail, Fighter1::kSecondDroneTrail}, kAddOnsOfAKind);
     TraceLaser::prepareTargets(BattleRoster::current().enemies().capacity());
     // The drones' lightning draws plain lines: their shader is made here, not at its first draw.
     eng::ShaderCache::instance().builtIn(eng::BuiltInProgram::PositionUColor);

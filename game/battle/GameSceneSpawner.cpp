@@ -74,10 +74,14 @@ struct SpawnRule {
     } parts[2];
     // Spinning bullets the kind has out at once at its busiest, beyond what every battle keeps.
     size_t spinningBullets = 0;
+    // Keeps ready at load what the kind makes at its arrival besides its parts.
+    void (*prepare)() = nullptr;
 };
 
 // The last boss's rings of eight: about 400 in flight at once.
 constexpr size_t kLastBossRings = 448;
+// The fourth mission's boss on the hard campaign: its spirals outlast the bullets every battle keeps.
+constexpr size_t kLongBossSpirals = 256;
 
 const SpawnRule kSpawnRules[] = {
     {"jet_att", nullptr, 0, spawnSquadron, sizeof(ET_JET), {}},
@@ -108,23 +112,28 @@ const SpawnRule kSpawnRules[] = {
      0,
      ET_BOSS2_HEAD::spawnFromScript,
      sizeof(ET_BOSS2_HEAD),
-     {{sizeof(ET_BOSS2_BODY), 5}, {sizeof(ET_BOSS2_TAIL), 1}}},
+     {{sizeof(ET_BOSS2_BODY), 5}, {sizeof(ET_BOSS2_TAIL), 1}},
+     0,
+     ET_BOSS2_HEAD::prepareSegmentTrails},
     {"combo_att", "ET_AIRCRAFT_BOSS", 0, ET_BOSS3::spawnFromScript, sizeof(ET_BOSS3), {{}, {}}},
-    {"combo_att", "ET_BOSS_05", 0, ET_BOSS4::spawnFromScript, sizeof(ET_BOSS4), {{}, {}}},
+    {"combo_att", "ET_BOSS_05", 0, ET_BOSS4::spawnFromScript, sizeof(ET_BOSS4), {{}, {}}, kLongBossSpirals},
     {"combo_att", "ET_BIGBATTLESHIP_BOSS", 0, nullptr, 0, {}},  // makes nothing
     {"combo_att",
      "ET_FIGHTER_BOSS_LV7",
      0,
      ET_BOSS5::spawnFromScript,
      sizeof(ET_BOSS5),
-     {{sizeof(ET_BOSS5_TURRET), 1}, {}}},
+     {{sizeof(ET_BOSS5_TURRET), 1}, {}},
+     0,
+     ET_BOSS5::prepareForBattle},
     {"combo_att",
      "ET_FIGHTER_BOSS_LV8",
      0,
      ET_BOSS6_CORE::spawnFromScript,
      sizeof(ET_BOSS6_CORE),
      {{sizeof(ET_BOSS6_SIDE), 4}, {}},
-     kLastBossRings},
+     kLastBossRings,
+     ET_BOSS6_CORE::prepareForBattle},
 };
 
 // What a boss shows only once it arrives: read with the mission, so its arrival reads no file.
@@ -219,6 +228,7 @@ void prepareEnemiesOfScript(const LevelPaths& paths, int enemyBulletSpeed) {
             readBossPictures(entry->getAttribute("e_type"));
             spinningBullets = std::max(spinningBullets, rule->spinningBullets);
             for (const SpawnRule::Part& part : rule->parts) want(part.size, part.count);
+            if (rule->prepare) rule->prepare();
             if (rule->make == spawnSquadron && (!largestSquadron || entry->attribute.size() > largestSquadron->size()))
                 largestSquadron = &entry->attribute;
             if (rule->make == spawnSquadron) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "effects/PointStores.h"
 #include "engine/scene/DrawPrimitives.h"
 
 namespace {
@@ -24,12 +25,24 @@ bool Lightning::initWithStrikePoint(const eng::Vec2& strike) {
     minDisplacement = 4;
     jitter = 10;
     pointCapacity_ = kInitialCapacity;
+    if (points_.capacity() < static_cast<size_t>(pointCapacity_)) {
+        point_stores::giveBack(points_);
+        points_ = point_stores::take(static_cast<size_t>(pointCapacity_));
+    }
     points_.assign(static_cast<size_t>(pointCapacity_), eng::Vec2());
     // The bolt is drawn through the shared line store: room for all its points from the start.
     eng::DrawPrimitives::reserve(static_cast<size_t>(pointCapacity_));
     pointCount_ = 0;
     scheduleUpdate();
     return true;
+}
+
+Lightning::~Lightning() { point_stores::giveBack(points_); }
+
+void Lightning::prepareForBattle(size_t count) {
+    eng::recycled_blocks::reserve(sizeof(Lightning), count);
+    point_stores::reserve(kInitialCapacity, count);
+    eng::DrawPrimitives::reserve(kInitialCapacity);
 }
 
 void Lightning::update(float) {

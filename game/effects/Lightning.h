@@ -6,15 +6,19 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/RecycledBlocks.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 
-class Lightning : public eng::Node {
+class Lightning : public eng::Node, public eng::RecycledStorage {
 public:
     static constexpr int kInitialCapacity = 240;
 
     static Lightning* createWithStrikePoint(const eng::Vec2& strike);
     bool initWithStrikePoint(const eng::Vec2& strike);
+    ~Lightning() override;
+    // Keeps `count` bolts' memory and the shared line store's room ready from the load.
+    static void prepareForBattle(size_t count);
 
     // Appends the segments of the bolt from a to b; the seed is not used.
     void drawLightning(const eng::Vec2& a, const eng::Vec2& b, int level, int minLevel, int jitter, unsigned long seed);

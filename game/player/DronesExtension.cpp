@@ -4,6 +4,7 @@
 #include "battle/BattleRoster.h"
 #include "battle/GameScene.h"
 #include "effects/Lightning.h"
+#include "effects/PointStores.h"
 #include "engine/platform/AudioPlayer.h"
 #include "player/TraceLaser.h"
 #include "player/TraceLaserUpgrade.h"
@@ -18,9 +19,15 @@ DronesExtension::DronesExtension() = default;
 DronesExtension::~DronesExtension() {
     if (lightning && lightning->getParent()) lightning->removeFromParent(true);
     lightning = nullptr;
+    point_stores::giveBack(trail);
 }
 
-size_t DronesExtension::trailLimit() const { return static_cast<size_t>(trailDistance) * 4 + 512; }
+size_t DronesExtension::trailLimit() const { return trailRoom(trailDistance) - 1; }
+
+void DronesExtension::prepareForBattle(std::initializer_list<int> trailDistances, size_t count) {
+    for (int distance : trailDistances) point_stores::reserve(trailRoom(distance), count);
+    Lightning::prepareForBattle(count);
+}
 
 bool DronesExtension::initWithFollower(eng::Sprite* lead, int distance, float spin) {
     if (!lead || distance < 0) return false;
@@ -32,7 +39,10 @@ bool DronesExtension::initWithFollower(eng::Sprite* lead, int distance, float sp
     spinSpeed = spin;
     fireInterval = 1.0f;
 
-    trail.reserve(trailLimit() + 1);
+    if (trail.capacity() < trailLimit() + 1) {
+        point_stores::giveBack(trail);
+        trail = point_stores::take(trailLimit() + 1);
+    }
     for (int i = 0; i < distance; ++i) trail.emplace_back(f.x, f.y + static_cast<float>(i));
 
     GameScene* layer = BattleRoster::current().layer();

@@ -1,6 +1,8 @@
 #pragma once
 // A drone: trails its follower (the craft or another drone) along the follower's own path,
 // spins, and launches pairs of homing lasers, linked to its follower by a flickering bolt.
+#include <cstddef>
+#include <initializer_list>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -22,6 +24,8 @@ public:
     ~DronesExtension() override;
 
     void update(float dt) override;
+    // Keeps `count` drones' tracks for each trail distance, and their bolts, ready from the load.
+    static void prepareForBattle(std::initializer_list<int> trailDistances, size_t count);
 
     eng::Sprite* follower = nullptr;
     std::vector<eng::Vec2> trail;  // follower's recent positions, newest first
@@ -35,4 +39,5 @@ private:
     void launchPair();
     // Upper bound on the trail so a follower creeping in tiny steps cannot grow it for ever.
     size_t trailLimit() const;
+    static size_t trailRoom(int distance) { return static_cast<size_t>(distance) * 4 + 512 + 1; }
 };

@@ -216,11 +216,11 @@ void Fighter1::laserStep(int level) {
 
 void Fighter1::homingStep(int level) {
     if (level == 1) {
-        attach(DronesExtension::createWithFollower(this, 140, 180), true, phaseFromCraft());
+        attach(DronesExtension::createWithFollower(this, kFirstDroneTrail, 180), true, phaseFromCraft());
     } else if (level == 3) {
         eng::Sprite* lead = extensions.empty() ? static_cast<eng::Sprite*>(this) : extensions.front().get();
         const float phase = phaseFromFirstExtension();
-        attach(DronesExtension::createWithFollower(lead, 120, -180), true, phase);
+        attach(DronesExtension::createWithFollower(lead, kSecondDroneTrail, -180), true, phase);
     } else if (level == 4) {
         for (auto& extension : extensions) extension->upgraded = 1;
     }

@@ -7,6 +7,8 @@ class Fighter1 : public Fighter {
 public:
     // Add-ons of a family at its highest level (wingmen, laser and orbiters, drones).
     static constexpr size_t kAddOnsAtOnce = 8;
+    // How far behind its follower each drone flies: the first behind the craft, the second behind it.
+    static constexpr int kFirstDroneTrail = 140, kSecondDroneTrail = 120;
     static constexpr const char* kImage = "Images/fighter.png";
     static constexpr const char* kFireKey = "fire";
     static constexpr const char* kLogicKey = "fighterLogic";

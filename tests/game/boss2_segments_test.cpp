@@ -315,7 +315,7 @@ TEST_F(SnakeTest, TheHeadTakesItsChainAlongScoringOnlyWhatWasStillWhole) {
         for (int i = 1; i <= c.wrecked; ++i) segment(i)->removeEnemyAircraftAnimated(true);
         model()->setTotalScore(0);
         eng::AudioPlayer::instance().clearRecordedEvents();
-        std::vector<eng::RefPtr<ET_BOSS2_HEAD>> chain(head_->segments);
+        ET_BOSS2_HEAD::SegmentList chain(head_->segments);
         head_->removeEnemyAircraftAnimated(c.shotDown);
         EXPECT_EQ(model()->getTotalScore(), c.scoreAfterHead);
         EXPECT_EQ(soundsPlayed("Sounds/enemyExpo.wav"), c.explosions);

@@ -3,8 +3,11 @@
 
 #include "effects/Blade.h"
 #include "effects/Lightning.h"
+#include "effects/PointStores.h"
 #include "effects/RippleGrid.h"
 #include "effects/RippleLayer.h"
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "effects_fixture.h"
 #include "support/AllocationCounter.h"
 
@@ -49,4 +52,41 @@ TEST_F(EffectsAllocation, FloorTrailAndBoltFrames) {
     EXPECT_EQ(scope.count(), 0u);
     EXPECT_FALSE(floor->getRippleList().empty());
     EXPECT_EQ(blade->getPath().size(), 40u);
+}
+
+// A bolt made after the battle's load (a drone pickup) takes the memory kept for it, and the
+// lists it lets go of wait with their room for the next one.
+TEST_F(EffectsAllocation, BoltMadeAfterItsMemoryWasKeptAllocatesNothing) {
+    {
+        // The scheduler's and the release pool's own room, as a battle has them once warm.
+        eng::RefPtr<Lightning> first(Lightning::createWithStrikePoint(Vec2(0, 120)));
+        first->unscheduleUpdate();
+    }
+    eng::AutoreleasePool::current().drain();
+    Lightning::prepareForBattle(2);
+    const size_t kept = point_stores::waiting(Lightning::kInitialCapacity);
+    {
+        zvtest::AllocationScope scope;
+        eng::RefPtr<Lightning> bolt(Lightning::createWithStrikePoint(Vec2(0, 140)));
+        ASSERT_TRUE(bolt);
+        EXPECT_EQ(scope.count(), 0u);
+        EXPECT_EQ(point_stores::waiting(Lightning::kInitialCapacity), kept - 1);
+        bolt->unscheduleUpdate();  // the scheduler holds it while it updates
+    }
+    eng::AutoreleasePool::current().drain();
+    EXPECT_EQ(point_stores::waiting(Lightning::kInitialCapacity), kept);
+}
+
+TEST_F(EffectsAllocation, PointListsComeBackWithExactlyTheirRoom) {
+    point_stores::reserve(300, 1);
+    point_stores::Store list = point_stores::take(300);
+    EXPECT_EQ(list.capacity(), 300u);  // the segmented boss's tracks count on their exact room
+    list.assign(120, Vec2(1, 1));
+    point_stores::giveBack(list);
+    EXPECT_EQ(list.capacity(), 0u);
+    point_stores::Store again = point_stores::take(300);
+    EXPECT_TRUE(again.empty());
+    EXPECT_EQ(again.capacity(), 300u);
+    EXPECT_EQ(point_stores::take(301).capacity(), 301u);  // no list of that room: a new one
+    point_stores::giveBack(again);
 }

@@ -6,6 +6,7 @@
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/base/RecycledBlocks.h"
 #include "player/EnemyProjectile2.h"
 #include "player/EnemyProjectile3.h"
 #include "player/EnemyProjectile4.h"
@@ -63,7 +64,7 @@ void ET_BOSS1::methodForParsingPath() {
     };
     for (int leg = 0; leg < 4; ++leg) legDuration[leg] = routes[0][leg].distance(routes[0][leg + 1]) / moveSpeed();
 
-    std::vector<eng::FiniteTimeAction*> actions;
+    std::vector<eng::FiniteTimeAction*, eng::RecycledAllocator<eng::FiniteTimeAction*>> actions;
     actions.reserve(40);
     for (const auto& route : routes) {
         for (int leg = 0; leg < 4; ++leg) {
@@ -74,7 +75,7 @@ void ET_BOSS1::methodForParsingPath() {
             actions.push_back(eng::DelayTime::create(kMoveRest));
         }
     }
-    runAction(eng::RepeatForever::create(eng::Sequence::create(actions)));
+    runAction(eng::RepeatForever::create(eng::Sequence::createFrom(actions.data(), actions.size())));
 }
 
 void ET_BOSS1::startRotate(int leg) {

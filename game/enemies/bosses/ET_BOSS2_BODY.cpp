@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "effects/PointStores.h"
 #include "engine/base/Ref.h"
 #include "engine/core/SceneManager.h"
 #include "player/EnemyProjectile4.h"
@@ -41,11 +42,17 @@ bool ET_BOSS2_BODY::initSegment(const char* image, const eng::Color3B& tint, con
 // The plain circle, not the head's outline.
 void ET_BOSS2_BODY::defineShape() { EnemyAircraft::defineShape(); }  // NOLINT(bugprone-parent-virtual-call)
 
+ET_BOSS2_BODY::~ET_BOSS2_BODY() { point_stores::giveBack(trail); }
+
 void ET_BOSS2_BODY::methodForParsingPath() {
     trail.clear();
     if (!leader) return;
-    // Room for the straight start and for the track once it is walked at any speed.
-    trail.reserve(static_cast<size_t>(followDistance) + 2);
+    // The list made at load for this distance, if it is not held already.
+    const size_t room = trailRoom(followDistance);
+    if (trail.capacity() < room) {
+        point_stores::giveBack(trail);
+        trail = point_stores::take(room);
+    }
     const eng::Vec2 h = leader->getPosition();
     for (int i = 0; i < followDistance; ++i) trail.emplace_back(h.x, h.y + static_cast<float>(i));
 }

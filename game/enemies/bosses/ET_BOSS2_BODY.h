@@ -13,6 +13,9 @@ public:
     static ET_BOSS2_BODY* enemyAircraftWithInfo(int hitPoint, int score, ET_BOSS2_HEAD* head, int followDistance,
                                                 int segmentIndex);
     bool initEnemyAircraftWithInfo(int hitPoint, int score, ET_BOSS2_HEAD* head, int followDistance, int segmentIndex);
+    ~ET_BOSS2_BODY() override;
+    // Room of the track: the straight start, and the track once it is walked at any speed.
+    static size_t trailRoom(int followDistance) { return static_cast<size_t>(followDistance) + 2; }
 
     void defineShape() override;
     // Moves the segment to the point `followDistance` of track behind the head, then turns it.

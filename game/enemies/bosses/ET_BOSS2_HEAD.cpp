@@ -11,6 +11,7 @@
 #include "enemies/bosses/BossPatterns.h"
 #include "enemies/bosses/ET_BOSS2_BODY.h"
 #include "enemies/bosses/ET_BOSS2_TAIL.h"
+#include "effects/PointStores.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Ref.h"
@@ -76,6 +77,11 @@ void ET_BOSS2_HEAD::initInfo() {
     scheduleLogic();
 }
 
+void ET_BOSS2_HEAD::prepareSegmentTrails() {
+    for (int n = 1; n <= kBodyCount; ++n) point_stores::reserve(ET_BOSS2_BODY::trailRoom(kBodySpacing * n), 1);
+    point_stores::reserve(ET_BOSS2_BODY::trailRoom(kTailDistance), 1);
+}
+
 void ET_BOSS2_HEAD::spawnBody(float) {
     if (segments.capacity() < kSegmentCount) segments.reserve(kSegmentCount);
     spawnCount += 1;
@@ -97,7 +103,7 @@ void ET_BOSS2_HEAD::methodForParsingPath() {
     stopAllActions();
     if (!(moveSpeed() > 0)) return;
 
-    std::vector<eng::FiniteTimeAction*> actions;
+    std::vector<eng::FiniteTimeAction*, eng::RecycledAllocator<eng::FiniteTimeAction*>> actions;
     actions.reserve(4 * n + 6);
     auto fireAfterCurve = [this]() { startFire(); };
     const eng::Vec2 entry(-w, H);
@@ -124,7 +130,7 @@ void ET_BOSS2_HEAD::methodForParsingPath() {
         actions.push_back(eng::CallFunc::create(fireAfterCurve));
     }
     actions.push_back(eng::MoveTo::create(0, entry));
-    runAction(eng::RepeatForever::create(eng::Sequence::create(actions)));
+    runAction(eng::RepeatForever::create(eng::Sequence::createFrom(actions.data(), actions.size())));
 }
 
 void ET_BOSS2_HEAD::startFire() {
@@ -161,7 +167,7 @@ void ET_BOSS2_HEAD::removeEnemyAircraftAnimated(bool animated) {
     if (isRemoved()) return;
     eng::RefPtr<ET_BOSS2_HEAD> keepAlive(this);
     // The whole chain goes with the head; wrecks have scored already and stay silent.
-    std::vector<eng::RefPtr<ET_BOSS2_HEAD>> chain;
+    SegmentList chain;
     chain.swap(segments);
     auto& enemies = BattleRoster::current().enemies();
     for (auto& piece : chain) {

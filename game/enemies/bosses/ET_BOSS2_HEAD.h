@@ -7,6 +7,7 @@
 #include "battle/LevelScript.h"
 #include "enemies/EnemyAircraft.h"
 #include "engine/base/Color.h"
+#include "engine/base/RecycledBlocks.h"
 #include "engine/base/RefPtr.h"
 
 class ET_BOSS2_HEAD : public EnemyAircraft {
@@ -20,6 +21,8 @@ public:
     bool initEnemyAircraftWithInfo(int hitPoint, int score);
     // The spawner's maker: the entry's summed "hp" and "score"; no other attribute is read.
     static void spawnFromScript(const ScriptEntry& entry, int variant);
+    // The segments' tracks, made at the battle's load so the boss's arrival takes them.
+    static void prepareSegmentTrails();
 
     // Adds the next piece of the chain behind the head.
     virtual void spawnBody(float dt);
@@ -36,7 +39,9 @@ public:
 
     int fanSide = 0;
     int shotCount = 0;
-    std::vector<eng::RefPtr<ET_BOSS2_HEAD>> segments;  // bodies 1 to 5, then the tail
+    // Bodies 1 to 5, then the tail; from the recycled blocks, so the boss's arrival allocates nothing.
+    using SegmentList = std::vector<eng::RefPtr<ET_BOSS2_HEAD>, eng::RecycledAllocator<eng::RefPtr<ET_BOSS2_HEAD>>>;
+    SegmentList segments;
 
 protected:
     // Picture on the battle layer, tinted; false when the picture cannot be had.

@@ -1,6 +1,7 @@
 #include "enemies/bosses/ET_BOSS5.h"
 
 #include <iterator>
+#include <vector>
 
 #include "enemies/HitOutlines.h"
 #include "enemies/bosses/BossPatterns.h"
@@ -24,7 +25,14 @@ const FlyingBossTuning kTuning = {
 // The back turret, from the bottom-left corner of the boss picture.
 constexpr float kTurretX = 150, kTurretY = 226;
 constexpr int kTurretType = 2;
+// The boss's children list, made at the battle's load for the turret it brings.
+std::vector<eng::Node*>& keptChildrenList() {
+    static std::vector<eng::Node*> kept;
+    return kept;
+}
 }  // namespace
+
+void ET_BOSS5::prepareForBattle() { keptChildrenList().reserve(1); }
 
 ET_BOSS5::ET_BOSS5() : FlyingBoss(kTuning) {}
 
@@ -41,6 +49,7 @@ bool ET_BOSS5::initEnemyAircraftWithInfo(const ScriptAttributes& info, int hp, i
     // A missing turret picture leaves the boss without its turret, not without the boss.
     if (ET_BOSS5_TURRET* turret = ET_BOSS5_TURRET::enemyAircraftWithInfo(kTurretType)) {
         turret->setPosition(kTurretX, kTurretY);
+        adoptChildrenRoom(keptChildrenList());
         addChild(turret);
     }
     return true;

@@ -11,6 +11,8 @@ public:
     static ET_BOSS5* enemyAircraftWithInfo(const ScriptAttributes& info, int hitPoint, int score);
     // The spawner's maker: the entry's attributes with its summed "hp" and "score".
     static void spawnFromScript(const ScriptEntry& entry, int variant);
+    // Room for its turret as a child, made at the battle's load.
+    static void prepareForBattle();
 
     // The flying boss, then its back turret.
     bool initEnemyAircraftWithInfo(const ScriptAttributes& info, int hitPoint, int score) override;

@@ -32,7 +32,24 @@ struct PodPlace {
 };
 constexpr PodPlace kPodPlaces[4] = {{-42, -42, 0}, {-42, 192, 90}, {192, 192, 180}, {192, -42, 270}};
 
+constexpr size_t kPodListRoom = 6;
+constexpr size_t kPodCount = 4;
+
+// The pods' list and the core's children list, made at the battle's load for its arrival.
+std::vector<eng::RefPtr<ET_BOSS6_SIDE>>& keptPodList() {
+    static std::vector<eng::RefPtr<ET_BOSS6_SIDE>> kept;
+    return kept;
+}
+std::vector<eng::Node*>& keptChildrenList() {
+    static std::vector<eng::Node*> kept;
+    return kept;
+}
 }  // namespace
+
+void ET_BOSS6_CORE::prepareForBattle() {
+    keptPodList().reserve(kPodListRoom);
+    keptChildrenList().reserve(kPodCount);
+}
 
 ET_BOSS6_CORE* ET_BOSS6_CORE::enemyAircraftWithInfo(const ScriptAttributes& info, int hp, int points) {
     auto* core = new ET_BOSS6_CORE();
@@ -63,9 +80,11 @@ void ET_BOSS6_CORE::initInfo() {
 }
 
 void ET_BOSS6_CORE::spawnSide() {
-    sides.reserve(6);
+    if (sides.empty() && sides.capacity() < kPodListRoom) sides.swap(keptPodList());
+    sides.reserve(kPodListRoom);
+    adoptChildrenRoom(keptChildrenList());
     const int hp = static_cast<int>(static_cast<double>(hitPoints()) * kPodHitPointShare);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < static_cast<int>(kPodCount); ++i) {
         ET_BOSS6_SIDE* pod = ET_BOSS6_SIDE::enemyAircraftWithInfo(hp, score(), i + 1);
         if (!pod) continue;
         pod->setPosition(kPodPlaces[i].x, kPodPlaces[i].y);

@@ -20,6 +20,8 @@ public:
     bool initEnemyAircraftWithInfo(const ScriptAttributes& info, int hitPoint, int score);
     // The spawner's maker: the entry with its summed "hp" and "score".
     static void spawnFromScript(const ScriptEntry& entry, int variant);
+    // The pods' list and room for them as children, made at the battle's load.
+    static void prepareForBattle();
 
     virtual void initInfo();
     // Spiral rings, turning one way (fire3) and then the other (fire4); 25 of each.
