@@ -108,15 +108,13 @@ void ET_BOSS6_CORE::methodForParsingPath() {
     };
     for (int leg = 0; leg < 4; ++leg) legDuration[leg] = tours[0][leg].distance(tours[0][leg + 1]) / moveSpeed();
 
-    static constexpr void (ET_BOSS6_CORE::*spins[4])() = {&ET_BOSS6_CORE::startRotate1, &ET_BOSS6_CORE::startRotate2,
-                                                          &ET_BOSS6_CORE::startRotate3, &ET_BOSS6_CORE::startRotate4};
     // The call-backs hold the boss and a leg only, small enough to live in the call-back
     // itself, and the steps sit on the stack: the boss's arrival makes no list.
     std::array<eng::FiniteTimeAction*, 40> actions{};
     size_t count = 0;
     for (const auto& tour : tours) {
         for (int leg = 0; leg < 4; ++leg) {
-            actions[count++] = eng::CallFunc::create([this, leg]() { (this->*spins[leg])(); });
+            actions[count++] = eng::CallFunc::create([this, leg]() { spinForLeg(leg); });
             actions[count++] = eng::DelayTime::create(kWaitBeforeMove);
             actions[count++] =
                 eng::EaseInOut::create(eng::MoveTo::create(legDuration[leg], tour[leg + 1]), kMoveEaseRate);
