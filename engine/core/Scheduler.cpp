@@ -15,6 +15,9 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 // Timers a target starts with room for (an enemy's logic, fire and a flash or two).
 constexpr size_t kTimersPerRecord = 4;
+// Room a new timer's key starts with: keys past the short-string size (a jet's fire timer, the
+// homing laser's) then fit whichever timer is reused for them.
+constexpr size_t kTimerKeyRoom = 40;
 }  // namespace
 
 Scheduler::Scheduler() {
@@ -56,7 +59,11 @@ void Scheduler::freeRecord(Record* r) {
 }
 
 Scheduler::Timer* Scheduler::newTimer() {
-    if (freeTimers_.empty()) return new Timer();
+    if (freeTimers_.empty()) {
+        auto* t = new Timer();
+        t->key.reserve(kTimerKeyRoom);
+        return t;
+    }
     Timer* t = freeTimers_.back();
     freeTimers_.pop_back();
     return t;

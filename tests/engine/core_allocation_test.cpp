@@ -160,3 +160,29 @@ TEST(FrameAllocations, ReservedTargetsTakeTheirFirstActionsWithoutAllocating) {
     EXPECT_FLOAT_EQ(nodes[0]->getPosition().x, 0.5f);
     m.end();
 }
+
+// A timer let go and taken again for a key past the short-string size (a jet's fire timer after a
+// flash's) finds room for it.
+TEST(FrameAllocations, ReusedTimerTakesALongerKeyWithoutAllocating) {
+    zvtest::resetScenes();
+    SceneManager& m = SceneManager::instance();
+    Scene* scene = Scene::create();
+    m.runWithScene(scene);
+    Node* node = Node::create();
+    scene->addChild(node);
+    int calls = 0;
+    node->schedule([&](float) { ++calls; }, "flash", 0.5f, 0, 0);
+    node->unschedule("flash");
+    m.drawFrame(1.0f / 60);
+    size_t allocations = 0;
+    {
+        zvtest::AllocationScope scope;
+        node->schedule([&](float) { ++calls; }, "enemyFireVolleyTimerKey", 0.01f, 0, 0);
+        allocations = scope.count();
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_TRUE(node->isScheduled("enemyFireVolleyTimerKey"));
+    m.drawFrame(1.0f / 60);
+    EXPECT_EQ(calls, 1);
+    m.end();
+}

@@ -5,8 +5,8 @@
 # play (enemies, a boss and its parts, their tracks, routes and children lists, shots,
 # pickups, the craft's add-ons and the drones' bolts) is kept ready from its load, so most
 # runs allocate nothing; the bounds are what is measured. What is left (one or two in a run):
-# a flying boss's action record growing past its room, a jet's timer record at a new high,
-# an explosion's particle store at a new high in a bomb's kills. The endless bound holds the
+# a flying boss's action record growing past its room, an explosion's particle store at a
+# new high in a bomb's kills. The endless bound holds the
 # high-score save when the last life is lost (it writes the scores of the runs before it
 # too), which stays.
 # Usage: frame_allocations.sh BUILD_DIR SOURCE_DIR
@@ -27,13 +27,13 @@ runs=(
     "easy-mission-2|0|--difficulty easy --mission 2 --autopilot --seed 1 --until-end --frames 216000"
     "normal-mission-2|1|--difficulty normal --mission 2 --autopilot --seed 1 --until-end --frames 216000"
     "hard-mission-2|0|--difficulty hard --mission 2 --autopilot --seed 1 --until-end --frames 216000"
-    "easy-mission-3|1|--difficulty easy --mission 3 --autopilot --seed 1 --until-end --frames 216000"
+    "easy-mission-3|0|--difficulty easy --mission 3 --autopilot --seed 1 --until-end --frames 216000"
     "normal-mission-3|0|--difficulty normal --mission 3 --autopilot --seed 1 --until-end --frames 216000"
     "hard-mission-3|0|--difficulty hard --mission 3 --autopilot --seed 1 --until-end --frames 216000"
-    "easy-mission-4|2|--difficulty easy --mission 4 --autopilot --seed 1 --until-end --frames 216000"
+    "easy-mission-4|1|--difficulty easy --mission 4 --autopilot --seed 1 --until-end --frames 216000"
     "normal-mission-4|2|--difficulty normal --mission 4 --autopilot --seed 1 --until-end --frames 216000"
     "hard-mission-4|0|--difficulty hard --mission 4 --autopilot --seed 1 --until-end --frames 216000"
-    "easy-mission-5|1|--difficulty easy --mission 5 --autopilot --seed 1 --until-end --frames 216000"
+    "easy-mission-5|0|--difficulty easy --mission 5 --autopilot --seed 1 --until-end --frames 216000"
     "normal-mission-5|0|--difficulty normal --mission 5 --autopilot --seed 1 --until-end --frames 216000"
     "hard-mission-5|1|--difficulty hard --mission 5 --autopilot --seed 1 --until-end --frames 216000"
     "easy-mission-6|0|--difficulty easy --mission 6 --autopilot --seed 1 --until-end --frames 216000"
